@@ -1,0 +1,70 @@
+// The application object: the program's windows, its message loop, its error box and its end.
+#pragma once
+
+#include "forms/Component.h"
+#include "forms/Exception.h"
+#include "forms/Published.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QApplication;
+class TForm;
+class TWindowSystem;
+
+// One per process, `Application`. It owns the program's windows from their creation to the end of the process.
+// The program reads no command line: Qt is given none, so its own options (-style, -platform ...) take no effect.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Sets up the toolkit; called first.
+    void Initialize();
+
+    // Creates the one window of class T from its layout, hidden, and sets Reference to it. The first window
+    // created is the MainForm. When the creation fails, Reference stays null and the Exception passes on.
+    template <class T>
+    void CreateForm(T*& Reference)
+    {
+        auto Form = std::make_unique<T>(this);
+        Form->Load(T::Published());
+        Reference = Form.get();
+        Adopt(std::move(Form));
+    }
+
+    // Shows the main window and runs the message loop until the main window is closed.
+    void Run();
+
+    // The error box: the message plus ".", captioned with the Title, an error icon and one OK button; every
+    // window of the program is disabled until it is dismissed.
+    void ShowException(const Exception& E);
+
+    TForm* MainForm() const noexcept { return MainForm_; }
+
+    // The executable's file name without its folder, cut at its first full stop, every character after the
+    // first in lower case: "kvirbel" for kvirbel, "Project1" for Project1.exe.
+    const std::string& Title() const noexcept { return Title_; }
+    static std::string TitleFromExecutable(const std::string& Path);
+
+    // Runs Handler for Sender the way the message loop dispatches an event: an Exception that escapes it is
+    // shown in the error box (an EAbort silently dropped), and the program goes on.
+    void Dispatch(const TNotifyEvent& Handler, TObject* Sender);
+
+    // The layer's own bookkeeping, for TForm.
+    TWindowSystem& Windows() noexcept { return *Windows_; }
+
+private:
+    void Adopt(std::unique_ptr<TForm> Form);
+    static void CleanUpAtExit();
+
+    std::unique_ptr<QApplication> Qt_;
+    std::unique_ptr<TWindowSystem> Windows_;
+    std::vector<std::unique_ptr<TForm>> Forms_;
+    TForm* MainForm_ = nullptr;
+    std::string Title_;
+};
+
+// The application object of this process.
+extern TApplication* const Application;

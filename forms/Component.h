@@ -1,0 +1,29 @@
+// The bases that every object of the layer shares.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+// The root of everything that can be the sender of an event.
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+};
+
+// A named part of a window: the window itself, a control or a menu item. The name is the one the window's
+// layout gives it, and the one its window class binds it by.
+class TComponent : public TObject {
+public:
+    const std::string& Name() const noexcept { return Name_; }
+    void SetName(std::string Name) { Name_ = std::move(Name); }
+
+private:
+    std::string Name_;
+};
+
+// The handler of an event such as OnClick or OnActivate; it gets the object the event came from.
+using TNotifyEvent = std::function<void(TObject* Sender)>;

@@ -1,0 +1,112 @@
+// A window of the program, built from its layout.
+#pragma once
+
+#include "forms/Component.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QScrollArea;
+class TApplication;
+class TMainMenu;
+class TPublished;
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;  // a set of TBorderIcon
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
+                 poMainFormCenter, poOwnerFormCenter };
+
+// A top-level window. A window class derives from it, declares its controls as fields and its behaviour as
+// handlers, and publishes both (TPublished); TApplication::CreateForm builds it from its layout, hidden.
+//
+// Show and Close are the program's requests; the layer decides which window is active and runs OnActivate
+// inside them (TApplication), and only then asks the window system to follow.
+class TForm : public QWidget, public TComponent {
+public:
+    static constexpr std::string_view ClassName = "TForm";
+
+    explicit TForm(TComponent* Owner);
+    ~TForm() override;
+
+    // Makes the window visible, puts it in front of the program's other windows and makes it the active one;
+    // OnActivate runs inside when it was not the active window.
+    void Show();
+    // Hides a secondary window (the next window becomes active inside the call); on the main window, asks the
+    // message loop to end once the running handler has returned.
+    void Close();
+
+    TNotifyEvent OnActivate;
+
+    // Builds the window from its layout resource (the class name in capitals), binding the published fields and
+    // handlers. Raises Exception naming the layout, the line and the fault.
+    void Load(const TPublished& Published);
+    // The same from a layout's text, for layouts that are not resources.
+    void Load(const TPublished& Published, const std::string& LayoutName, const std::string& LayoutText);
+
+    // Window properties, as the layout sets them.
+    std::string Caption() const;
+    void SetCaption(const std::string& Caption);
+    TBorderStyle BorderStyle() const noexcept { return BorderStyle_; }
+    void SetBorderStyle(TBorderStyle Style);
+    TBorderIcons BorderIcons() const noexcept { return BorderIcons_; }
+    void SetBorderIcons(TBorderIcons Icons);
+    TPosition Position() const noexcept { return Position_; }
+    void SetPosition(TPosition Position) { Position_ = Position; }
+    // The outer top-left corner, frame included.
+    int Left() const noexcept { return Left_; }
+    int Top() const noexcept { return Top_; }
+    void SetLeft(int Left);
+    void SetTop(int Top);
+    // Either the client size or the outer size (frame and title bar included) is the designed one.
+    void SetClientWidth(int Width);
+    void SetClientHeight(int Height);
+    void SetWidth(int Width);
+    void SetHeight(int Height);
+    std::optional<QSize> DesignedOuterSize() const;
+    QSize DesignedClientSize() const;
+    QColor Color() const;
+    void SetColor(const QColor& Color);
+    void SetFormIcon(const QIcon& Icon);
+    TMainMenu* Menu() const noexcept { return Menu_; }
+    void SetMenu(TMainMenu* Menu);
+
+    // The area below the menu in which the controls lie; their positions are relative to it.
+    QWidget* Client() const noexcept { return Client_; }
+    // The controls that can take the keyboard focus, in tab order.
+    const std::vector<QWidget*>& TabOrder() const noexcept { return TabOrder_; }
+    void SetTabOrder(std::vector<QWidget*> Controls) { TabOrder_ = std::move(Controls); }
+    // Applies the size and frame the properties describe; the layout reader calls it once all are read.
+    void ApplyDesign();
+
+protected:
+    bool event(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void FitOuterSize();
+
+    TApplication* Owner_;
+    TBorderStyle BorderStyle_ = bsSizeable;
+    TBorderIcons BorderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TPosition Position_ = poDesigned;
+    int Left_ = 0;
+    int Top_ = 0;
+    int ClientWidth_ = 0;
+    int ClientHeight_ = 0;
+    int Width_ = 0;
+    int Height_ = 0;
+    bool OuterSizeDesigned_ = false;
+    bool OuterSizeFitted_ = false;
+    TMainMenu* Menu_ = nullptr;
+    QScrollArea* Scroller_ = nullptr;
+    QWidget* Client_ = nullptr;
+    std::vector<QWidget*> TabOrder_;
+};

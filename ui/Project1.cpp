@@ -1,0 +1,23 @@
+// The program's entry: the five windows, created hidden in this order, and the message loop.
+#include "forms/Application.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+int main()
+{
+    try {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
+        Application->CreateForm(Form3);
+        Application->CreateForm(Form4);
+        Application->CreateForm(Form5);
+        Application->Run();
+    } catch (const Exception& E) {
+        Application->ShowException(E);
+    }
+    return 0;
+}
