@@ -1,0 +1,408 @@
+#include "forms/ActivationModel.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TWindowId = TActivationModel::TWindowId;
+using TControlId = TActivationModel::TControlId;
+
+// The program's five windows, added in the order in which start-up creates them.
+const std::array<std::string, 5> WindowNames{"main", "help", "about", "result", "bonus"};
+
+std::string NameOf(TWindowId Window)
+{
+    return Window == TActivationModel::None ? "none" : WindowNames.at(static_cast<std::size_t>(Window));
+}
+
+TWindowId WindowNamed(const std::string& Name)
+{
+    for (std::size_t Index = 0; Index < WindowNames.size(); ++Index)
+        if (WindowNames[Index] == Name)
+            return static_cast<TWindowId>(Index);
+    ADD_FAILURE() << "no window named " << Name;
+    return TActivationModel::None;
+}
+
+// What a handler throws to leave without returning: "exit" stands for the main window's
+// handler ending the process, "fail" for an exception that the message loop reports.
+struct THandlerLeft {};
+
+// The five windows on the model, with handlers that log each activation and can be told to
+// react once to their next activation, as the program's handlers do: "when result: show bonus".
+// Every activation also checks that the model made its changes before running the handler.
+class TProgram {
+public:
+    TProgram() : FModel({.Activated = [this](TWindowId Window) { OnActivated(Window); }, .CanFocus = {}})
+    {
+        for (std::size_t Index = 0; Index < WindowNames.size(); ++Index)
+            FModel.AddWindow({});
+    }
+
+    void Run(const std::string& Step)
+    {
+        try {
+            Do(Step);
+        } catch (const THandlerLeft&) {
+        }
+    }
+
+    const TActivationModel& Model() const { return FModel; }
+    const std::vector<std::string>& Log() const { return FLog; }
+
+    std::vector<std::string> FrontToBack() const
+    {
+        std::vector<std::string> Names;
+        for (TWindowId Window : FModel.FrontToBack())
+            Names.push_back(NameOf(Window));
+        return Names;
+    }
+
+private:
+    void Do(const std::string& Step)
+    {
+        std::istringstream Words(Step);
+        std::string Verb, Argument;
+        Words >> Verb >> Argument;
+        if (Verb == "show")
+            FModel.Show(WindowNamed(Argument));
+        else if (Verb == "close")
+            FModel.Hide(WindowNamed(Argument));
+        else if (Verb == "click" || Verb == "back")
+            FModel.UserActivated(WindowNamed(Argument));
+        else if (Verb == "leave")
+            FModel.ProgramDeactivated();
+        else if (Verb == "box")
+            FModel.BeginModalBox();
+        else if (Verb == "unbox")
+            FModel.EndModalBox();
+        else if (Verb == "minimize")
+            FModel.Minimize();
+        else if (Verb == "restore")
+            FModel.Restore();
+        else if (Verb == "when" && !Argument.empty() && Argument.back() == ':') {
+            Argument.pop_back();
+            std::string Reaction;
+            std::getline(Words >> std::ws, Reaction);
+            FReactions[WindowNamed(Argument)] = Reaction;
+        } else if (Verb == "exit" || Verb == "fail") {
+            FLog.push_back(Verb);
+            throw THandlerLeft{};
+        } else
+            ADD_FAILURE() << "unknown step: " << Step;
+    }
+
+    void OnActivated(TWindowId Window)
+    {
+        EXPECT_EQ(NameOf(FModel.Active()), NameOf(Window)) << "the handler runs after the window became active";
+        EXPECT_EQ(NameOf(FModel.FrontToBack().front()), NameOf(Window)) << "the handler runs with its window in front";
+        FLog.push_back(NameOf(Window));
+        const auto Found = FReactions.find(Window);
+        if (Found == FReactions.end())
+            return;
+        const std::string Reaction = std::move(Found->second);
+        FReactions.erase(Found);
+        Do(Reaction);
+    }
+
+    TActivationModel FModel;
+    std::vector<std::string> FLog;
+    std::map<TWindowId, std::string> FReactions;
+};
+
+// Steps: "show W" and "close W" are the program's Show and Close; "click W" and "back W" are
+// the user's activation of W, by a click or by coming back from another program; "leave" is
+// going to another program; "box" and "unbox" put up and dismiss the error box; "minimize" and
+// "restore" act on the whole program; "when W: STEP" makes W's next activation handler do STEP,
+// where "exit" and "fail" leave the handler by an exception.
+struct TScenario {
+    const char* Name;
+    std::vector<std::string> Steps;
+    std::vector<std::string> Activations;
+    std::string Active;
+    std::vector<std::string> FrontToBack;
+    bool ProgramHasFocus = true;
+};
+
+void PrintTo(const TScenario& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+class TScenarioTest : public ::testing::TestWithParam<TScenario> {};
+
+const TScenario Scenarios[] = {
+    // The program's own Show and Close.
+    {.Name = "FirstShowingOfMainRunsItsActivation",
+     .Steps = {"show main"},
+     .Activations = {"main"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+    {.Name = "ShowHiddenWindow",
+     .Steps = {"show main", "show help"},
+     .Activations = {"main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "ShowActiveWindowAgainRunsNothing",
+     .Steps = {"show main", "show help", "show help"},
+     .Activations = {"main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "ShowVisibleInactiveWindow",
+     .Steps = {"show main", "show help", "click main", "show help"},
+     .Activations = {"main", "help", "main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "HideInactiveWindowOnlyLeavesTheOrder",
+     .Steps = {"show main", "show help", "click main", "close help"},
+     .Activations = {"main", "help", "main"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+    {.Name = "HideActivePassesToFrontMostOther",
+     .Steps = {"show main", "show help", "show about", "click help", "close help"},
+     .Activations = {"main", "help", "about", "help", "about"},
+     .Active = "about",
+     .FrontToBack = {"about", "main"}},
+    {.Name = "HideActiveSkipsWindowHiddenMeanwhile",
+     .Steps = {"show main", "show bonus", "show help", "close bonus", "close help"},
+     .Activations = {"main", "bonus", "help", "main"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+    {.Name = "HideLastVisibleLeavesNoActiveWindow",
+     .Steps = {"show main", "close main", "close main"},
+     .Activations = {"main"},
+     .Active = "none",
+     .FrontToBack = {},
+     .ProgramHasFocus = false},
+    {.Name = "ShowAfterNoActiveWindowRunsActivation",
+     .Steps = {"show main", "close main", "show main"},
+     .Activations = {"main", "main"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+
+    // What the user does.
+    {.Name = "UserClicksBetweenWindows",
+     .Steps = {"show main", "show help", "click main", "click main", "click help"},
+     .Activations = {"main", "help", "main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "UserLeavesForAnotherProgram",
+     .Steps = {"show main", "show help", "leave"},
+     .Activations = {"main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"},
+     .ProgramHasFocus = false},
+    {.Name = "BackFromAnotherProgramToSameWindowRunsNothing",
+     .Steps = {"show main", "show help", "leave", "back help"},
+     .Activations = {"main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "BackFromAnotherProgramIntoOtherWindow",
+     .Steps = {"show main", "show help", "leave", "back main"},
+     .Activations = {"main", "help", "main"},
+     .Active = "main",
+     .FrontToBack = {"main", "help"}},
+    {.Name = "LateReportAboutHiddenWindowIgnored",
+     .Steps = {"show main", "show help", "close help", "click help"},
+     .Activations = {"main", "help", "main"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+
+    // The error box and minimising.
+    {.Name = "ErrorBoxIgnoresClicksAndReturnsWithoutActivation",
+     .Steps = {"show main", "show help", "box", "click main", "unbox"},
+     .Activations = {"main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "ErrorBoxDismissedAfterVisitToAnotherProgram",
+     .Steps = {"show main", "box", "leave", "back main", "unbox"},
+     .Activations = {"main"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+    {.Name = "ActiveWindowHiddenUnderErrorBoxLeavesNoneActive",
+     .Steps = {"show main", "show help", "box", "close help", "unbox", "click main"},
+     .Activations = {"main", "help", "main"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+    {.Name = "MinimizeAndRestoreRunNothing",
+     .Steps = {"show main", "show help", "minimize", "click main", "restore"},
+     .Activations = {"main", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "MinimizedProgramHasNoFocus",
+     .Steps = {"show main", "minimize"},
+     .Activations = {"main"},
+     .Active = "main",
+     .FrontToBack = {"main"},
+     .ProgramHasFocus = false},
+
+    // Handlers that call back into the model.
+    {.Name = "HandlerShowsBonusInFrontOfResult",
+     .Steps = {"show main", "when result: show bonus", "show result"},
+     .Activations = {"main", "result", "bonus"},
+     .Active = "bonus",
+     .FrontToBack = {"bonus", "result", "main"}},
+    {.Name = "HandlerHidesItsOwnWindow",
+     .Steps = {"show main", "show help", "when about: close about", "show about"},
+     .Activations = {"main", "help", "about", "help"},
+     .Active = "help",
+     .FrontToBack = {"help", "main"}},
+    {.Name = "BonusClosedActivatesResultAgain",
+     .Steps = {"show main", "show result", "show bonus", "close bonus"},
+     .Activations = {"main", "result", "bonus", "result"},
+     .Active = "result",
+     .FrontToBack = {"result", "main"}},
+    {.Name = "ResultClosedWithBonusBehindActivatesBonusNotMain",
+     .Steps = {"show main", "show result", "show bonus", "click result", "close result"},
+     .Activations = {"main", "result", "bonus", "result", "bonus"},
+     .Active = "bonus",
+     .FrontToBack = {"bonus", "main"}},
+    {.Name = "ResultClosedEndsProcessInsideMainActivation",
+     .Steps = {"show main", "show result", "when main: exit", "close result"},
+     .Activations = {"main", "result", "main", "exit"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+    {.Name = "ResultClosedWithHelpInFrontKeepsRunningUntilMainActive",
+     .Steps = {"show main", "show help", "click main", "show result", "click help", "click result", "when main: exit",
+               "close result", "close help"},
+     .Activations = {"main", "help", "main", "result", "help", "result", "help", "main", "exit"},
+     .Active = "main",
+     .FrontToBack = {"main"}},
+    {.Name = "FailingHandlerLeavesModelUsable",
+     .Steps = {"show main", "when help: fail", "show help", "click main"},
+     .Activations = {"main", "help", "fail", "main"},
+     .Active = "main",
+     .FrontToBack = {"main", "help"}},
+};
+
+TEST_P(TScenarioTest, RunsActivationsInOrder)
+{
+    TProgram Program;
+    for (const std::string& Step : GetParam().Steps)
+        Program.Run(Step);
+    EXPECT_EQ(Program.Log(), GetParam().Activations);
+    EXPECT_EQ(NameOf(Program.Model().Active()), GetParam().Active);
+    EXPECT_EQ(Program.FrontToBack(), GetParam().FrontToBack);
+    EXPECT_EQ(Program.Model().ProgramHasFocus(), GetParam().ProgramHasFocus);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActivationModel, TScenarioTest, ::testing::ValuesIn(Scenarios),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The box blocks the whole program, a window shown while it is up included; that window is the
+// one active once the box is gone.
+TEST(ActivationModelTest, ErrorBoxDisablesEveryWindowUntilDismissed)
+{
+    std::vector<TWindowId> Activated;
+    TActivationModel Model({.Activated = [&](TWindowId Window) { Activated.push_back(Window); }, .CanFocus = {}});
+    const TWindowId Main = Model.AddWindow({});
+    const TWindowId Help = Model.AddWindow({});
+    Model.Show(Main);
+    Model.BeginModalBox();
+    Model.Show(Help);
+    EXPECT_FALSE(Model.Enabled(Main));
+    EXPECT_FALSE(Model.Enabled(Help));
+    Model.EndModalBox();
+    EXPECT_TRUE(Model.Enabled(Main));
+    EXPECT_TRUE(Model.Enabled(Help));
+    EXPECT_EQ(Model.Active(), Help);
+    EXPECT_TRUE(Model.ProgramHasFocus());
+    EXPECT_EQ(Activated, (std::vector<TWindowId>{Main, Help}));
+}
+
+TEST(ActivationModelTest, ShowWhileMinimizedBringsProgramBack)
+{
+    TActivationModel Model({});
+    const TWindowId Main = Model.AddWindow({});
+    const TWindowId Bonus = Model.AddWindow({});
+    Model.Show(Main);
+    Model.Minimize();
+    Model.Show(Bonus);
+    EXPECT_FALSE(Model.Minimized());
+    EXPECT_TRUE(Model.ProgramHasFocus());
+    EXPECT_EQ(Model.Active(), Bonus);
+}
+
+TEST(ActivationModelTest, UnknownWindowIsRejected)
+{
+    TActivationModel Model({});
+    Model.AddWindow({});
+    EXPECT_THROW(Model.Show(1), std::out_of_range);
+    EXPECT_THROW(Model.UserActivated(TActivationModel::None), std::out_of_range);
+}
+
+constexpr TControlId First = 10, Second = 11, Third = 12;
+
+struct TFocusCase {
+    const char* Name;
+    std::vector<TControlId> TabOrder;
+    std::set<TControlId> Focusable;
+    TControlId LastFocused;
+    TControlId Expected;
+};
+
+void PrintTo(const TFocusCase& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+class TFocusTargetTest : public ::testing::TestWithParam<TFocusCase> {};
+
+const TFocusCase FocusCases[] = {
+    {"NeverFocusedTakesFirstInTabOrder", {First, Second}, {First, Second}, TActivationModel::None, First},
+    {"LastFocusedKeepsIt", {First, Second}, {First, Second}, Second, Second},
+    {"LastFocusedGoneFallsBackToFirstThatCan", {First, Second, Third}, {Second}, Third, Second},
+    {"NoControlCanLeavesWindowItself", {First, Second}, {}, Second, TActivationModel::None},
+    {"WindowWithoutControls", {}, {}, TActivationModel::None, TActivationModel::None},
+};
+
+TEST_P(TFocusTargetTest, PicksControl)
+{
+    const TFocusCase& Row = GetParam();
+    TActivationModel Model(
+        {.Activated = {}, .CanFocus = [&](TWindowId, TControlId Control) { return Row.Focusable.contains(Control); }});
+    const TWindowId Window = Model.AddWindow(Row.TabOrder);
+    if (Row.LastFocused != TActivationModel::None)
+        Model.UserFocused(Window, Row.LastFocused);
+    EXPECT_EQ(Model.FocusTarget(Window), Row.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(ActivationModel, TFocusTargetTest, ::testing::ValuesIn(FocusCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// As the main window's controls come and go: the last focused control is remembered while it
+// cannot take the focus, and gets it back once it can; each window keeps its own.
+TEST(ActivationModelTest, FocusFollowsControlsAsTheyComeAndGo)
+{
+    std::map<TWindowId, std::set<TControlId>> Focusable;
+    TActivationModel Model({.Activated = {}, .CanFocus = [&](TWindowId Window, TControlId Control) {
+                                return Focusable[Window].contains(Control);
+                            }});
+    const TWindowId Main = Model.AddWindow({First, Second, Third});
+    const TWindowId Bonus = Model.AddWindow({First, Second});
+    Focusable[Main] = {First, Second, Third};
+    Focusable[Bonus] = {First, Second};
+    Model.UserFocused(Main, Third);
+    Model.UserFocused(Bonus, Second);
+
+    Focusable[Main] = {First, Second};
+    EXPECT_EQ(Model.FocusTarget(Main), First);
+    Focusable[Main] = {};
+    EXPECT_EQ(Model.FocusTarget(Main), TActivationModel::None);
+    Focusable[Main] = {Second, Third};
+    EXPECT_EQ(Model.FocusTarget(Main), Third);
+    EXPECT_EQ(Model.FocusTarget(Bonus), Second);
+}
+
+} // namespace
