@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/Component.h"
+#include "forms/Graphics.h"
 
 #include <QColor>
 #include <QIcon>
@@ -70,10 +71,16 @@ public:
     void SetClientHeight(int Height);
     void SetWidth(int Width);
     void SetHeight(int Height);
+    // The outer size, when the layout gives that.
     std::optional<QSize> DesignedOuterSize() const;
+    // The client size, when the layout gives that; an invalid size when it gives the outer size instead.
     QSize DesignedClientSize() const;
-    QColor Color() const;
+    // The colour that fills the client area; labels with ParentColor paint their background in it.
+    QColor Color() const { return Color_; }
     void SetColor(const QColor& Color);
+    // The window's font, which every control with ParentFont takes.
+    const TFont& Font() const noexcept { return Font_; }
+    void SetFont(const TFont& Font);
     void SetFormIcon(const QIcon& Icon);
     TMainMenu* Menu() const noexcept { return Menu_; }
     void SetMenu(TMainMenu* Menu);
@@ -83,7 +90,8 @@ public:
     // The controls that can take the keyboard focus, in tab order.
     const std::vector<QWidget*>& TabOrder() const noexcept { return TabOrder_; }
     void SetTabOrder(std::vector<QWidget*> Controls) { TabOrder_ = std::move(Controls); }
-    // Applies the size and frame the properties describe; the layout reader calls it once all are read.
+    // Applies the frame, size and place the properties describe; the layout reader calls it once all are read.
+    // The frame's kind and buttons take effect here, not when they are set.
     void ApplyDesign();
 
 protected:
@@ -92,6 +100,7 @@ protected:
 
 private:
     void FitOuterSize();
+    void Place();
 
     TApplication* Owner_;
     TBorderStyle BorderStyle_ = bsSizeable;
@@ -105,6 +114,9 @@ private:
     int Height_ = 0;
     bool OuterSizeDesigned_ = false;
     bool OuterSizeFitted_ = false;
+    bool Designed_ = false;
+    QColor Color_;
+    TFont Font_;
     TMainMenu* Menu_ = nullptr;
     QScrollArea* Scroller_ = nullptr;
     QWidget* Client_ = nullptr;

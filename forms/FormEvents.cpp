@@ -1,0 +1,62 @@
+// TForm's part in activation: the program's Show and Close, and what the window system reports.
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/WindowSystem.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QWindow>
+
+void TForm::Show()
+{
+    Owner_->Windows().Show(this);
+}
+
+void TForm::Close()
+{
+    if (this == Owner_->MainForm()) {
+        // The loop ends once the running handler has returned. Not quit(): that would ask every window to close
+        // first, and a close request is what brought us here.
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return;
+    }
+    Owner_->Windows().Hide(this);
+}
+
+bool TForm::event(QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::WindowStateChange:
+        Owner_->Windows().StateChanged(this);
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        FitOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(Event);
+}
+
+void TForm::closeEvent(QCloseEvent* Event)
+{
+    // Accepting would make Qt destroy the native window; a close request takes the path of Close instead.
+    Event->ignore();
+    Owner_->Windows().CloseRequested(this);
+}
+
+void TForm::FitOuterSize()
+{
+    // The frame is known only once the window manager has framed the window; then the client area is sized so
+    // that the outer size is the designed one. Only the first time: later sizes are the user's.
+    const std::optional<QSize> Outer = DesignedOuterSize();
+    if (OuterSizeFitted_ || !Outer || !windowHandle())
+        return;
+    const QMargins Frame = windowHandle()->frameMargins();
+    if (Frame.isNull())
+        return;
+    OuterSizeFitted_ = true;
+    resize(Outer->width() - Frame.left() - Frame.right(), Outer->height() - Frame.top() - Frame.bottom());
+}

@@ -1,0 +1,275 @@
+#include "forms/WindowSystem.h"
+
+#include "forms/Application.h"
+#include "forms/Form.h"
+#include "forms/X11.h"
+
+#include <QFocusEvent>
+#include <QLoggingCategory>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <numeric>
+
+// QT_LOGGING_RULES="kvirbel.activation.debug=true" traces what the layer sees and decides.
+Q_LOGGING_CATEGORY(Trace, "kvirbel.activation", QtWarningMsg)
+
+namespace {
+
+// How long the layer upholds an activation it asked for, and how often it insists, before it takes a report of
+// another window for the user's own doing. Window managers answer within a few milliseconds; a person does not
+// click a window that has just appeared that fast.
+constexpr int RequestPatienceMs = 600;
+constexpr int RequestRetries = 5;
+
+// Runs Leave on every way out of the scope, a thrown exception included.
+template <class F>
+class TScopeExit {
+public:
+    explicit TScopeExit(F Leave) : Leave_(std::move(Leave)) {}
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+    ~TScopeExit() { Leave_(); }
+
+private:
+    F Leave_;
+};
+
+} // namespace
+
+TWindowSystem::TWindowSystem(TApplication& Owner)
+    : Owner_(Owner),
+      Model_({[this](int Id) { Activated(Id); },
+              [this](int Id, int Control) {
+                  QWidget* W = Forms_[static_cast<std::size_t>(Id)]->TabOrder()[static_cast<std::size_t>(Control)];
+                  return W->isEnabled() && W->isVisibleTo(Forms_[static_cast<std::size_t>(Id)]);
+              }})
+{
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
+}
+
+TWindowSystem::~TWindowSystem() = default;
+
+void TWindowSystem::Register(TForm* Form)
+{
+    std::vector<int> TabOrder(Form->TabOrder().size());
+    std::iota(TabOrder.begin(), TabOrder.end(), 0);
+    Model_.AddWindow(std::move(TabOrder));
+    Forms_.push_back(Form);
+    for (QWidget* Control : Form->TabOrder())
+        Control->installEventFilter(this);
+}
+
+int TWindowSystem::IdOf(const TForm* Form) const
+{
+    const auto It = std::find(Forms_.begin(), Forms_.end(), Form);
+    return It == Forms_.end() ? TActivationModel::None : static_cast<int>(It - Forms_.begin());
+}
+
+TForm* TWindowSystem::FormOf(const QWindow* Window) const
+{
+    if (!Window)
+        return nullptr;
+    const auto It = std::find_if(Forms_.begin(), Forms_.end(),
+                                 [Window](const TForm* Form) { return Form->windowHandle() == Window; });
+    return It == Forms_.end() ? nullptr : *It;
+}
+
+void TWindowSystem::Activated(int Id)
+{
+    TForm* Form = Forms_[static_cast<std::size_t>(Id)];
+    qCDebug(Trace) << "OnActivate" << Form->windowTitle();
+    if (Form->OnActivate)
+        Form->OnActivate(Form);
+}
+
+void TWindowSystem::Show(TForm* Form)
+{
+    Change([&] { Model_.Show(IdOf(Form)); });
+}
+
+void TWindowSystem::Hide(TForm* Form)
+{
+    Change([&] { Model_.Hide(IdOf(Form)); });
+}
+
+void TWindowSystem::BeginModalBox()
+{
+    Model_.BeginModalBox();
+}
+
+void TWindowSystem::EndModalBox()
+{
+    Model_.EndModalBox();
+    // The window manager re-activates a window of its own choice once the box is gone; the layer's is the one
+    // that was active before, and its OnActivate does not run.
+    if (Model_.Active() != TActivationModel::None)
+        RequestActivation(Forms_[static_cast<std::size_t>(Model_.Active())], false);
+}
+
+void TWindowSystem::CloseRequested(TForm* Form)
+{
+    if (Form == Owner_.MainForm())
+        Form->Close();
+    else
+        Owner_.Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
+}
+
+void TWindowSystem::StateChanged(TForm* Form)
+{
+    const bool Minimized = Form->windowState() & Qt::WindowMinimized;
+    qCDebug(Trace) << "state" << Form->windowTitle() << Form->windowState() << "model minimized"
+                   << Model_.Minimized();
+    if (Minimized && !Model_.Minimized()) {
+        // Minimising any window minimises the program: its windows leave the screen together, and the one
+        // taskbar entry, the main window's, brings them back.
+        Model_.Minimize();
+        Stacking_.clear();
+        NativeFocus_ = nullptr;
+        TForm* Main = Owner_.MainForm();
+        if (Form != Main) {
+            Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
+            Main->showMinimized();
+        }
+        Follow();
+    } else if (!Minimized && Form == Owner_.MainForm() && Model_.Minimized()) {
+        Model_.Restore();
+        Follow();
+    }
+}
+
+void TWindowSystem::HideAll()
+{
+    for (TForm* Form : Forms_)
+        Form->hide();
+    X11::Flush();
+}
+
+void TWindowSystem::FocusWindowChanged(QWindow* Window)
+{
+    NativeFocus_ = Window;
+    qCDebug(Trace) << "focus" << (Window ? Window->title() : QStringLiteral("none")) << "depth" << Depth_
+                   << "requested" << (Requested_ ? Requested_->windowTitle() : QStringLiteral("none"));
+    if (Depth_ > 0)
+        return;  // the layer is carrying out a change; Follow looks at the outcome when it is done
+    TForm* Form = FormOf(Window);
+    if (!Form)
+        return;  // another program, an error box, or a moment with no window focused
+    if (Requested_) {
+        const bool Patient = RequestAge_.elapsed() < RequestPatienceMs;
+        if (Form == Requested_) {
+            if (!UpholdRequest_ || !Patient)
+                Requested_ = nullptr;
+            return;
+        }
+        if (Patient && Retries_ < RequestRetries) {
+            ++Retries_;
+            Requested_->activateWindow();
+            return;
+        }
+        Requested_ = nullptr;
+    }
+    const int Id = IdOf(Form);
+    if (Id == Model_.Active())
+        return;  // the echo of a request, or the user coming back from another program to the same window
+    Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
+}
+
+bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::FocusIn) {
+        const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
+        const bool ByUser = Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason ||
+                            Reason == Qt::MouseFocusReason || Reason == Qt::ShortcutFocusReason;
+        if (ByUser) {
+            for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
+                const auto& Order = Forms_[Id]->TabOrder();
+                const auto It = std::find(Order.begin(), Order.end(), Watched);
+                if (It != Order.end())
+                    Model_.UserFocused(static_cast<int>(Id), static_cast<int>(It - Order.begin()));
+            }
+        }
+    }
+    return QObject::eventFilter(Watched, Event);
+}
+
+void TWindowSystem::Change(const std::function<void()>& Step)
+{
+    ++Depth_;
+    TScopeExit Leave([this] {
+        if (--Depth_ == 0)
+            Follow();
+    });
+    Step();
+}
+
+void TWindowSystem::Follow()
+{
+    ++Depth_;
+    TScopeExit Leave([this] { --Depth_; });
+
+    const bool Minimized = Model_.Minimized();
+    TForm* Main = Owner_.MainForm();
+    bool Mapped = false;
+    for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
+        TForm* Form = Forms_[Id];
+        const bool OnScreen = Model_.Visible(static_cast<int>(Id)) && (Form == Main || !Minimized);
+        if (OnScreen && Form->isHidden()) {
+            if (Form != Main)
+                X11::SkipTaskbar(Form);
+            Form->show();
+            Mapped = true;
+        } else if (!OnScreen && !Form->isHidden()) {
+            Form->hide();
+        }
+    }
+    if (Minimized)
+        return;
+    if (Main && Main->isMinimized()) {
+        Main->showNormal();  // the program was brought back by a request of its own
+        Mapped = true;
+    }
+
+    FollowStacking();
+    const int Active = Model_.Active();
+    if (Active == TActivationModel::None)
+        return;
+    ApplyFocus(Active);
+    // A window just mapped may take the focus of the window manager's accord; a raise alone does not move it.
+    TForm* Form = Forms_[static_cast<std::size_t>(Active)];
+    if (Mapped || Requested_ || NativeFocus_ != Form->windowHandle())
+        RequestActivation(Form, Mapped);
+}
+
+void TWindowSystem::FollowStacking()
+{
+    std::vector<int> BackToFront(Model_.FrontToBack().rbegin(), Model_.FrontToBack().rend());
+    if (BackToFront == Stacking_)
+        return;
+    for (int Id : BackToFront)
+        Forms_[static_cast<std::size_t>(Id)]->raise();
+    Stacking_ = std::move(BackToFront);
+    X11::Flush();  // a raise alone can wait in the connection's buffer
+}
+
+void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
+{
+    qCDebug(Trace) << "request" << Form->windowTitle() << (Uphold ? "upheld" : "");
+    if (Requested_ != Form)
+        Retries_ = 0;
+    Requested_ = Form;
+    UpholdRequest_ = Uphold;
+    RequestAge_.start();
+    Form->activateWindow();
+}
+
+void TWindowSystem::ApplyFocus(int Id)
+{
+    TForm* Form = Forms_[static_cast<std::size_t>(Id)];
+    const int Control = Model_.FocusTarget(Id);
+    QWidget* Target = Control == TActivationModel::None ? Form : Form->TabOrder()[static_cast<std::size_t>(Control)];
+    if (Form->focusWidget() != Target)
+        Target->setFocus(Qt::ActiveWindowFocusReason);
+}

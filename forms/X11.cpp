@@ -1,0 +1,73 @@
+#include "forms/X11.h"
+
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace X11 {
+
+namespace {
+
+xcb_connection_t* Connection()
+{
+    auto* Native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return Native ? Native->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
+{
+    const auto Cookie = xcb_intern_atom(Connection, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(
+        xcb_intern_atom_reply(Connection, Cookie, nullptr), &std::free);
+    return Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+} // namespace
+
+bool Available()
+{
+    return Connection() != nullptr;
+}
+
+void SkipTaskbar(QWidget* Window)
+{
+    xcb_connection_t* C = Connection();
+    if (!C)
+        return;
+    const auto Id = static_cast<xcb_window_t>(Window->winId());
+    const xcb_atom_t State = Atom(C, "_NET_WM_STATE");
+    const std::vector<xcb_atom_t> Wanted{Atom(C, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(C, "_NET_WM_STATE_SKIP_PAGER")};
+
+    // Keep whatever else is already set on the window.
+    std::vector<xcb_atom_t> Atoms;
+    const auto Cookie = xcb_get_property(C, 0, Id, State, XCB_ATOM_ATOM, 0, 64);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(
+        xcb_get_property_reply(C, Cookie, nullptr), &std::free);
+    if (Reply && Reply->format == 32 && Reply->type == XCB_ATOM_ATOM) {
+        const auto* Data = static_cast<const xcb_atom_t*>(xcb_get_property_value(Reply.get()));
+        Atoms.assign(Data, Data + xcb_get_property_value_length(Reply.get()) / sizeof(xcb_atom_t));
+    }
+    for (xcb_atom_t A : Wanted)
+        if (A != XCB_ATOM_NONE && std::find(Atoms.begin(), Atoms.end(), A) == Atoms.end())
+            Atoms.push_back(A);
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id, State, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(Atoms.size()), Atoms.data());
+    xcb_flush(C);
+}
+
+void Flush()
+{
+    if (xcb_connection_t* C = Connection())
+        xcb_flush(C);
+}
+
+} // namespace X11

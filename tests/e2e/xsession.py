@@ -1,0 +1,216 @@
+"""A private X session for tests of the built program: Xvfb on a free display, a window manager, and
+helpers to look at windows the way a person (and the window manager) sees them."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.environ.get("KVIRBEL", "")
+
+
+class XSession:
+    """Starts Xvfb and a window manager; stop() ends both and everything started through run()."""
+
+    def __init__(self, wm="icewm", size="1280x1024"):
+        self.home = tempfile.mkdtemp(prefix="kvirbel-x-")
+        self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
+        self.env["XDG_RUNTIME_DIR"] = os.path.join(self.home, "runtime")
+        os.mkdir(self.env["XDG_RUNTIME_DIR"], 0o700)
+        for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"):
+            self.env.pop(var, None)
+        self.children = []
+        read_fd, write_fd = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.xvfb.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env["DISPLAY"] = self.display
+        self.wm_name = wm
+        self.wm = None
+        if wm:
+            self.start_wm(wm)
+
+    def start_wm(self, wm):
+        command = {"icewm": ["icewm", "--replace"], "openbox": ["openbox", "--replace"]}[wm]
+        if wm == "icewm":
+            # A plain theme-independent set-up: no start-up programs, a taskbar at the bottom.
+            config = os.path.join(self.home, ".icewm")
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "preferences"), "w") as prefs:
+                prefs.write("TaskBarShowClock=0\nTaskBarShowMailboxStatus=0\nTaskBarShowCPUStatus=0\n"
+                            "TaskBarShowNetStatus=0\nTaskBarShowMEMStatus=0\nShowThemesMenu=0\n"
+                            "TaskBarShowWorkspaces=0\nTaskBarShowTray=0\nTaskBarShowStartMenu=0\n"
+                            "TaskBarShowWindowListMenu=0\nTaskBarShowShowDesktopButton=0\n"
+                            "FocusRequestFlashTime=0\nLimitByDockLayer=1\n")
+        self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop("-root"), 10,
+                      wm + " did not start")
+        time.sleep(0.3)
+
+    def stop(self):
+        for child in self.children:
+            if child.poll() is None:
+                child.kill()
+                child.wait()
+        for process in (self.wm, self.xvfb):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # Running things.
+
+    def run(self, argv, env=None):
+        child = subprocess.Popen(argv, env=dict(self.env, **(env or {})), stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, text=True)
+        self.children.append(child)
+        return child
+
+    def tool(self, *argv, check=True):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{argv} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def wait_for(self, condition, timeout=10, message="condition not met"):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError(message)
+            time.sleep(0.05)
+
+    # Looking at windows.
+
+    def xprop(self, *args):
+        return self.tool("xprop", *args, check=False)
+
+    def windows(self, name=None, pid=None):
+        """The ids of the mapped client windows, optionally by exact title or by process."""
+        args = ["xdotool", "search", "--onlyvisible"]
+        if pid is not None:
+            args += ["--pid", str(pid)]
+        if name is not None:
+            args += ["--name", "^" + re.escape(name) + "$"]
+        else:
+            args += ["--name", ".*"] if pid is None else []
+        out = self.tool(*args, check=False)
+        return [int(w) for w in out.split()]
+
+    def window(self, name, timeout=10):
+        found = self.wait_for(lambda: self.windows(name), timeout, f"no window '{name}'")
+        assert len(found) == 1, f"{len(found)} windows named '{name}'"
+        return found[0]
+
+    def prop(self, window, name):
+        return self.xprop("-id", str(window), name)
+
+    def atoms(self, window, name):
+        value = self.prop(window, name)
+        return set(re.findall(r"_NET_WM_[A-Z_]+", value.split("=", 1)[1])) if "=" in value else set()
+
+    def frame_extents(self, window):
+        value = self.prop(window, "_NET_FRAME_EXTENTS")
+        numbers = [int(n) for n in re.findall(r"-?\d+", value.split("=", 1)[1])] if "=" in value else []
+        return tuple(numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+    def client_geometry(self, window):
+        """The client area's absolute position and size."""
+        out = self.tool("xwininfo", "-id", str(window))
+        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+        return get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height")
+
+    def outer_geometry(self, window):
+        """The frame's absolute position and size, from the client and the frame extents."""
+        x, y, w, h = self.client_geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def fixed_size(self, window):
+        """Whether the window asks for one size only (the same minimum and maximum size)."""
+        hints = self.prop(window, "WM_NORMAL_HINTS")
+        minimum = re.search(r"minimum size: (\d+) by (\d+)", hints)
+        maximum = re.search(r"maximum size: (\d+) by (\d+)", hints)
+        return bool(minimum and maximum and minimum.groups() == maximum.groups())
+
+    def active_window(self):
+        value = self.xprop("-root", "_NET_ACTIVE_WINDOW")
+        match = re.search(r"window id # (0x[0-9a-f]+)", value)
+        return int(match.group(1), 16) if match else 0
+
+    def stacking(self):
+        """Client windows bottom to top, as the window manager stacks them."""
+        value = self.xprop("-root", "_NET_CLIENT_LIST_STACKING")
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", value)]
+
+    def title(self, window):
+        value = self.prop(window, "_NET_WM_NAME")
+        match = re.search(r'= "(.*)"', value)
+        return match.group(1).encode("latin-1", "backslashreplace").decode("unicode_escape").encode(
+            "latin-1").decode("utf-8") if match else ""
+
+    def screenshot(self, path):
+        self.tool("import", "-window", "root", path)
+        return path
+
+    def pixel(self, path, x, y):
+        out = self.tool("convert", path, "-format", f"%[pixel:p{{{x},{y}}}]", "info:")
+        numbers = [int(n) for n in re.findall(r"\d+", out)[:3]]
+        return tuple(numbers)
+
+    def key(self, window, *keys):
+        self.tool("xdotool", "windowactivate", "--sync", str(window), check=False)
+        self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def click(self, x, y):
+        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+class XTestCase(unittest.TestCase):
+    """One X session per test class."""
+
+    wm = "icewm"
+
+    @classmethod
+    def setUpClass(cls):
+        if not PROGRAM:
+            raise unittest.SkipTest("KVIRBEL names no program")
+        cls.x = XSession(cls.wm)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.stop()
+
+    def start(self, program=PROGRAM, env=None):
+        child = self.x.run([program], env)
+        self.addCleanup(lambda: child.poll() is None and (child.kill(), child.wait()))
+        return child
+
+    def finish(self, child, timeout=10):
+        try:
+            child.wait(timeout)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            out, err = child.communicate()
+            self.fail(f"the program did not end; stderr: {err}")
+        return child.returncode
+
+    def main_window(self, child):
+        return self.x.window("Kvirbel")
