@@ -25,8 +25,7 @@ public:
 
     // Creates the one window of class T from its layout, hidden, and sets Reference to it. The first window
     // created is the MainForm. When the creation fails, Reference stays null and the Exception passes on.
-    template <class T>
-    void CreateForm(T*& Reference)
+    template <class T> void CreateForm(T*& Reference)
     {
         auto Form = std::make_unique<T>(this);
         Form->Load(T::Published());

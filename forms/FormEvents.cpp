@@ -17,7 +17,8 @@ void TForm::Close()
     if (this == Owner_->MainForm()) {
         // The loop ends once the running handler has returned. Not quit(): that would ask every window to close
         // first, and a close request is what brought us here.
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return;
     }
     Owner_->Windows().Hide(this);

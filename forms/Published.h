@@ -24,12 +24,12 @@ class TPublished {
 public:
     struct TField {
         std::string Name;
-        std::string_view ClassName;                        // the kind of control the field holds
-        std::function<bool(TForm&, TComponent*)> Assign;   // false when the component is not of that kind
+        std::string_view ClassName;                      // the kind of control the field holds
+        std::function<bool(TForm&, TComponent*)> Assign; // false when the component is not of that kind
     };
     struct THandler {
         std::string Name;
-        std::function<TNotifyEvent(TForm&)> Bind;          // the handler, bound to one window
+        std::function<TNotifyEvent(TForm&)> Bind; // the handler, bound to one window
     };
 
     explicit TPublished(std::string ClassName) : ClassName_(std::move(ClassName)) {}
@@ -38,22 +38,21 @@ public:
     TPublished&& Field(std::string Name, TControlClass* TFormClass::*Member) &&
     {
         Fields_.push_back({std::move(Name), TControlClass::ClassName, [Member](TForm& Form, TComponent* Component) {
-            auto* Control = dynamic_cast<TControlClass*>(Component);
-            if (!Control)
-                return false;
-            dynamic_cast<TFormClass&>(Form).*Member = Control;
-            return true;
-        }});
+                               auto* Control = dynamic_cast<TControlClass*>(Component);
+                               if (!Control)
+                                   return false;
+                               dynamic_cast<TFormClass&>(Form).*Member = Control;
+                               return true;
+                           }});
         return std::move(*this);
     }
 
-    template <class TFormClass>
-    TPublished&& Handler(std::string Name, void (TFormClass::*Member)(TObject*)) &&
+    template <class TFormClass> TPublished&& Handler(std::string Name, void (TFormClass::*Member)(TObject*)) &&
     {
         Handlers_.push_back({std::move(Name), [Member](TForm& Form) -> TNotifyEvent {
-            auto* Self = &dynamic_cast<TFormClass&>(Form);
-            return [Self, Member](TObject* Sender) { (Self->*Member)(Sender); };
-        }});
+                                 auto* Self = &dynamic_cast<TFormClass&>(Form);
+                                 return [Self, Member](TObject* Sender) { (Self->*Member)(Sender); };
+                             }});
         return std::move(*this);
     }
 

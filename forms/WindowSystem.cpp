@@ -25,8 +25,7 @@ constexpr int RequestPatienceMs = 600;
 constexpr int RequestRetries = 5;
 
 // Runs Leave on every way out of the scope, a thrown exception included.
-template <class F>
-class TScopeExit {
+template <class F> class TScopeExit {
 public:
     explicit TScopeExit(F Leave) : Leave_(std::move(Leave)) {}
     TScopeExit(const TScopeExit&) = delete;
@@ -81,6 +80,7 @@ void TWindowSystem::Activated(int Id)
 {
     TForm* Form = Forms_[static_cast<std::size_t>(Id)];
     qCDebug(Trace) << "OnActivate" << Form->windowTitle();
+    FocusDue_ = true;
     if (Form->OnActivate)
         Form->OnActivate(Form);
 }
@@ -106,7 +106,7 @@ void TWindowSystem::EndModalBox()
     // The window manager re-activates a window of its own choice once the box is gone; the layer's is the one
     // that was active before, and its OnActivate does not run.
     if (Model_.Active() != TActivationModel::None)
-        RequestActivation(Forms_[static_cast<std::size_t>(Model_.Active())], false);
+        RequestActivation(Forms_[static_cast<std::size_t>(Model_.Active())], true);
 }
 
 void TWindowSystem::CloseRequested(TForm* Form)
@@ -120,8 +120,7 @@ void TWindowSystem::CloseRequested(TForm* Form)
 void TWindowSystem::StateChanged(TForm* Form)
 {
     const bool Minimized = Form->windowState() & Qt::WindowMinimized;
-    qCDebug(Trace) << "state" << Form->windowTitle() << Form->windowState() << "model minimized"
-                   << Model_.Minimized();
+    qCDebug(Trace) << "state" << Form->windowTitle() << Form->windowState() << "model minimized" << Model_.Minimized();
     if (Minimized && !Model_.Minimized()) {
         // Minimising any window minimises the program: its windows leave the screen together, and the one
         // taskbar entry, the main window's, brings them back.
@@ -150,13 +149,15 @@ void TWindowSystem::HideAll()
 void TWindowSystem::FocusWindowChanged(QWindow* Window)
 {
     NativeFocus_ = Window;
-    qCDebug(Trace) << "focus" << (Window ? Window->title() : QStringLiteral("none")) << "depth" << Depth_
-                   << "requested" << (Requested_ ? Requested_->windowTitle() : QStringLiteral("none"));
+    qCDebug(Trace) << "focus" << (Window ? Window->title() : QStringLiteral("none")) << "depth" << Depth_ << "requested"
+                   << (Requested_ ? Requested_->windowTitle() : QStringLiteral("none"));
+    if (Requested_ && Window == Requested_->windowHandle() && !UpholdRequest_)
+        Requested_ = nullptr;
     if (Depth_ > 0)
-        return;  // the layer is carrying out a change; Follow looks at the outcome when it is done
+        return; // the layer is carrying out a change; Follow looks at the outcome when it is done
     TForm* Form = FormOf(Window);
     if (!Form)
-        return;  // another program, an error box, or a moment with no window focused
+        return; // another program, an error box, or a moment with no window focused
     if (Requested_) {
         const bool Patient = RequestAge_.elapsed() < RequestPatienceMs;
         if (Form == Requested_) {
@@ -173,7 +174,7 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
     }
     const int Id = IdOf(Form);
     if (Id == Model_.Active())
-        return;  // the echo of a request, or the user coming back from another program to the same window
+        return; // the echo of a request, or the user coming back from another program to the same window
     Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
 }
 
@@ -212,7 +213,7 @@ void TWindowSystem::Follow()
 
     const bool Minimized = Model_.Minimized();
     TForm* Main = Owner_.MainForm();
-    bool Mapped = false;
+    bool Mapped = false; // or hidden
     for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
         TForm* Form = Forms_[Id];
         const bool OnScreen = Model_.Visible(static_cast<int>(Id)) && (Form == Main || !Minimized);
@@ -223,12 +224,13 @@ void TWindowSystem::Follow()
             Mapped = true;
         } else if (!OnScreen && !Form->isHidden()) {
             Form->hide();
+            Mapped = true;
         }
     }
     if (Minimized)
         return;
     if (Main && Main->isMinimized()) {
-        Main->showNormal();  // the program was brought back by a request of its own
+        Main->showNormal(); // the program was brought back by a request of its own
         Mapped = true;
     }
 
@@ -236,11 +238,20 @@ void TWindowSystem::Follow()
     const int Active = Model_.Active();
     if (Active == TActivationModel::None)
         return;
-    ApplyFocus(Active);
-    // A window just mapped may take the focus of the window manager's accord; a raise alone does not move it.
+    // The focus is placed when a window is activated; within a window it is Qt's to move, as when a handler
+    // hides the focused button.
+    if (FocusDue_) {
+        FocusDue_ = false;
+        ApplyFocus(Active);
+    }
+    // After a window was mapped or hidden a window manager may hand the focus to a window of its own choice,
+    // even after it confirmed the requested one; a raise alone does not move the focus.
     TForm* Form = Forms_[static_cast<std::size_t>(Active)];
-    if (Mapped || Requested_ || NativeFocus_ != Form->windowHandle())
-        RequestActivation(Form, Mapped);
+    const bool Uphold = Mapped && X11::Available();
+    if (Uphold || NativeFocus_ != Form->windowHandle())
+        RequestActivation(Form, Uphold);
+    else
+        Requested_ = nullptr; // it has the focus already
 }
 
 void TWindowSystem::FollowStacking()
@@ -251,7 +262,7 @@ void TWindowSystem::FollowStacking()
     for (int Id : BackToFront)
         Forms_[static_cast<std::size_t>(Id)]->raise();
     Stacking_ = std::move(BackToFront);
-    X11::Flush();  // a raise alone can wait in the connection's buffer
+    X11::Flush(); // a raise alone can wait in the connection's buffer
 }
 
 void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)

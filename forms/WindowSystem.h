@@ -63,7 +63,7 @@ private:
     TActivationModel Model_;
     std::vector<TForm*> Forms_;
     int Depth_ = 0;
-    bool Minimizing_ = false;
+    bool FocusDue_ = false;
     // The window whose activation the layer has asked for and not yet seen confirmed.
     TForm* Requested_ = nullptr;
     QElapsedTimer RequestAge_;

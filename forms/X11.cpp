@@ -50,8 +50,8 @@ void SkipTaskbar(QWidget* Window)
     // Keep whatever else is already set on the window.
     std::vector<xcb_atom_t> Atoms;
     const auto Cookie = xcb_get_property(C, 0, Id, State, XCB_ATOM_ATOM, 0, 64);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(
-        xcb_get_property_reply(C, Cookie, nullptr), &std::free);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(xcb_get_property_reply(C, Cookie, nullptr),
+                                                                          &std::free);
     if (Reply && Reply->format == 32 && Reply->type == XCB_ATOM_ATOM) {
         const auto* Data = static_cast<const xcb_atom_t*>(xcb_get_property_value(Reply.get()));
         Atoms.assign(Data, Data + xcb_get_property_value_length(Reply.get()) / sizeof(xcb_atom_t));

@@ -1,0 +1,51 @@
+#include "forms/Accessibility.h"
+
+#include "forms/Controls.h"
+#include "forms/Form.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+class TLabelAccessible : public QAccessibleWidget {
+public:
+    explicit TLabelAccessible(TLabel* Label) : QAccessibleWidget(Label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        // The caption is the label's whole content; a name set on the widget still wins.
+        if (Kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QString::fromStdString(static_cast<const TLabel*>(widget())->Caption());
+        return QAccessibleWidget::text(Kind);
+    }
+};
+
+QAccessibleInterface* AccessibleControl(const QString&, QObject* Object)
+{
+    if (auto* Label = dynamic_cast<TLabel*>(Object))
+        return new TLabelAccessible(Label);
+    // A window is a plain QWidget to Qt, which would expose it as a mere filler; a screen reader announces a
+    // window by its role and caption when it becomes active.
+    if (auto* Form = dynamic_cast<TForm*>(Object))
+        return new QAccessibleWidget(Form, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleControls()
+{
+    static bool Installed = false;
+    if (!Installed)
+        QAccessible::installFactory(AccessibleControl);
+    Installed = true;
+}
+
+void AccessibleCaptionChanged(TLabel& Label)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent Event(&Label, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&Event);
+}

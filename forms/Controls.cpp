@@ -1,0 +1,382 @@
+#include "forms/Controls.h"
+
+#include "forms/Application.h"
+#include "forms/Form.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLine>
+#include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Wide enough for any line that is not to be wrapped.
+constexpr qreal UnwrappedLineWidth = 1e6;
+
+QString FromUtf8(std::string_view Text)
+{
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+bool ClickedInside(const QWidget& Widget, const QMouseEvent& Event)
+{
+    return Event.button() == Qt::LeftButton && Widget.rect().contains(Event.position().toPoint());
+}
+
+} // namespace
+
+int TControl::Left() const
+{
+    return Widget_.x();
+}
+
+int TControl::Top() const
+{
+    return Widget_.y();
+}
+
+int TControl::Width() const
+{
+    return Widget_.width();
+}
+
+int TControl::Height() const
+{
+    return Widget_.height();
+}
+
+void TControl::SetLeft(int Left)
+{
+    SetBounds(Left, Bounds_.y(), Bounds_.width(), Bounds_.height());
+}
+
+void TControl::SetTop(int Top)
+{
+    SetBounds(Bounds_.x(), Top, Bounds_.width(), Bounds_.height());
+}
+
+void TControl::SetWidth(int Width)
+{
+    SetBounds(Bounds_.x(), Bounds_.y(), Width, Bounds_.height());
+}
+
+void TControl::SetHeight(int Height)
+{
+    SetBounds(Bounds_.x(), Bounds_.y(), Bounds_.width(), Height);
+}
+
+void TControl::SetBounds(int Left, int Top, int Width, int Height)
+{
+    Bounds_ = QRect(Left, Top, Width, Height);
+    BoundsChanged();
+}
+
+void TControl::BoundsChanged()
+{
+    Widget_.setGeometry(Bounds_);
+}
+
+bool TControl::Visible() const
+{
+    // A control that was never hidden becomes visible with its window.
+    return !(Widget_.isHidden() && Widget_.testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
+
+void TControl::SetVisible(bool Visible)
+{
+    const bool HadFocus = Widget_.hasFocus();
+    Widget_.setVisible(Visible);
+    // Qt passes the focus on to the next control that can take it at this moment, and when there is none it
+    // leaves the focus on the hidden control, where Enter would still press it. The window takes it instead.
+    if (HadFocus && !Visible && Widget_.hasFocus())
+        Widget_.window()->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::SetFont(const TFont& Font)
+{
+    ParentFont_ = false;
+    ApplyFont(Font);
+}
+
+void TControl::SetParentFont(bool ParentFont)
+{
+    ParentFont_ = ParentFont;
+    if (const auto* Form = dynamic_cast<const TForm*>(Widget_.window()); Form && ParentFont)
+        ApplyFont(Form->Font());
+}
+
+void TControl::ApplyFont(const TFont& Font)
+{
+    Font_ = Font;
+    Widget_.setFont(Font.ToQFont());
+    FontChanged();
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        Application->Dispatch(OnClick, this);
+}
+
+TLabel::TLabel(QWidget* Parent)
+    : QWidget(Parent), TControl(static_cast<QWidget&>(*this)), Color_(*ColorFromName("clBtnFace"))
+{
+    setFocusPolicy(Qt::NoFocus);
+    LayOutText();
+}
+
+std::string TLabel::Caption() const
+{
+    return Text_.toStdString();
+}
+
+void TLabel::SetCaption(std::string_view Caption)
+{
+    Text_ = FromUtf8(Caption);
+    LayOutText();
+}
+
+void TLabel::SetAlignment(TAlignment Alignment)
+{
+    Alignment_ = Alignment;
+    update();
+}
+
+void TLabel::SetAutoSize(bool AutoSize)
+{
+    AutoSize_ = AutoSize;
+    BoundsChanged();
+}
+
+void TLabel::SetWordWrap(bool WordWrap)
+{
+    WordWrap_ = WordWrap;
+    LayOutText();
+}
+
+void TLabel::SetTransparent(bool Transparent)
+{
+    Transparent_ = Transparent;
+    update();
+}
+
+QColor TLabel::Color() const
+{
+    if (const auto* Form = dynamic_cast<const TForm*>(window()); Form && ParentColor_)
+        return Form->Color();
+    return Color_;
+}
+
+void TLabel::SetColor(const QColor& Color)
+{
+    Color_ = Color;
+    ParentColor_ = false;
+    update();
+}
+
+void TLabel::SetParentColor(bool ParentColor)
+{
+    ParentColor_ = ParentColor;
+    update();
+}
+
+void TLabel::FontChanged()
+{
+    LayOutText();
+}
+
+void TLabel::BoundsChanged()
+{
+    const QRect Bounds = DesignedBounds();
+    if (AutoSize_)
+        move(Bounds.topLeft());
+    else
+        setGeometry(Bounds);
+    LayOutText();
+}
+
+void TLabel::LayOutText()
+{
+    const QFont LineFont = font();
+    LineHeight_ = QFontMetrics(LineFont).height();
+    // An empty caption is measured as one space, so that an auto-sized label keeps the height of one line.
+    QString Shown = Text_.isEmpty() ? QStringLiteral(" ") : Text_;
+    Shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    Shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+
+    QTextOption Option;
+    Option.setWrapMode(WordWrap_ ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    Lines_.setText(Shown);
+    Lines_.setFont(LineFont);
+    Lines_.setTextOption(Option);
+    // An auto-sized label wraps within the width it was designed with, not within the width its text gave it.
+    const qreal WrapWidth = !WordWrap_ ? UnwrappedLineWidth : AutoSize_ ? DesignedBounds().width() : width();
+
+    qreal Widest = 0;
+    int Count = 0;
+    Lines_.beginLayout();
+    for (QTextLine Line = Lines_.createLine(); Line.isValid(); Line = Lines_.createLine()) {
+        Line.setLineWidth(WrapWidth);
+        Line.setPosition(QPointF(0, Count * LineHeight_));
+        Widest = std::max(Widest, Line.naturalTextWidth());
+        ++Count;
+    }
+    Lines_.endLayout();
+
+    if (AutoSize_)
+        resize(static_cast<int>(std::ceil(Widest)), Count * LineHeight_);
+    update();
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    QPainter Painter(this);
+    if (!Transparent_)
+        Painter.fillRect(rect(), Color());
+    Painter.setPen(Font().Color);
+    for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
+        const QTextLine Line = Lines_.lineAt(Index);
+        const qreal Room = width() - Line.naturalTextWidth();
+        qreal X = 0;
+        if (Alignment_ == taCenter)
+            X = std::floor(Room / 2);
+        else if (Alignment_ == taRightJustify)
+            X = std::floor(Room);
+        Line.draw(&Painter, QPointF(X, 0));
+    }
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (ClickedInside(*this, *Event))
+        Click();
+    QWidget::mouseReleaseEvent(Event);
+}
+
+TButton::TButton(QWidget* Parent) : QPushButton(Parent), TControl(static_cast<QWidget&>(*this))
+{
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+std::string TButton::Caption() const
+{
+    return text().toStdString();
+}
+
+void TButton::SetCaption(std::string_view Caption)
+{
+    setText(FromUtf8(Caption));
+}
+
+void TButton::keyPressEvent(QKeyEvent* Event)
+{
+    // Outside a dialog Qt leaves Enter to a default button; here every button takes it while it has the focus.
+    const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    if (Enter && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(Event);
+}
+
+void TButton::FontChanged()
+{
+    QPalette Colors = palette();
+    for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
+        Colors.setColor(Group, QPalette::ButtonText, Font().Color);
+    setPalette(Colors);
+}
+
+TImage::TImage(QWidget* Parent) : QWidget(Parent), TControl(static_cast<QWidget&>(*this))
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TImage::SetPicture(const QPixmap& Picture)
+{
+    Picture_ = Picture;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter Painter(this);
+    Painter.drawPixmap(0, 0, Picture_);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* Event)
+{
+    if (ClickedInside(*this, *Event))
+        Click();
+    QWidget::mouseReleaseEvent(Event);
+}
+
+TMainMenu::TMainMenu(QWidget* Parent) : QMenuBar(Parent)
+{
+    // The menu stays in the window, whatever global menu bar the desktop offers.
+    setNativeMenuBar(false);
+}
+
+void TMainMenu::Add(TMenuItem* Item)
+{
+    addAction(Item->Action());
+}
+
+TMenuItem::TMenuItem(TMainMenu* Bar) : QObject(Bar), Bar_(Bar), Action_(new QAction(this))
+{
+    connect(Action_, &QAction::triggered, this, [this] { Click(); });
+}
+
+std::string TMenuItem::Caption() const
+{
+    return Action_->text().toStdString();
+}
+
+void TMenuItem::SetCaption(std::string_view Caption)
+{
+    Action_->setText(FromUtf8(Caption));
+    Action_->setSeparator(Caption == "-");
+}
+
+bool TMenuItem::Visible() const
+{
+    return Action_->isVisible();
+}
+
+void TMenuItem::SetVisible(bool Visible)
+{
+    Action_->setVisible(Visible);
+}
+
+void TMenuItem::Add(TMenuItem* Item)
+{
+    if (!Items_) {
+        // The first item of its own turns this one from a command into the title of a drop-down list. The
+        // layout reader adds an item to its parent once it is complete, so the command's action is not yet
+        // on any menu.
+        Items_ = new QMenu(Bar_);
+        QAction* Title = Items_->menuAction();
+        Title->setText(Action_->text());
+        Title->setVisible(Action_->isVisible());
+        connect(Items_, &QMenu::aboutToShow, this, [this] { Click(); });
+        delete Action_;
+        Action_ = Title;
+    }
+    Items_->addAction(Item->Action());
+}
+
+void TMenuItem::Click()
+{
+    if (OnClick)
+        Application->Dispatch(OnClick, this);
+}

@@ -1,0 +1,291 @@
+// TForm's construction from its layout, and its window properties.
+#include "forms/Form.h"
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Exception.h"
+#include "forms/Layout.h"
+#include "forms/LayoutReader.h"
+#include "forms/Published.h"
+
+#include <QChildEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The area below the menu on which the controls lie, filled with the window's colour. In a resizable window it
+// sits in a scroll area and never gets smaller than what its controls cover, so a window dragged smaller than
+// its controls shows scroll bars and the controls keep their places and sizes.
+class TClientArea : public QWidget {
+public:
+    explicit TClientArea(TForm* Form) : QWidget(Form), Form_(Form) {}
+
+    void SetCoversControls(bool Covers)
+    {
+        Covers_ = Covers;
+        Refit();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Form_->Color()); }
+
+    void childEvent(QChildEvent* Event) override
+    {
+        if (Event->added() && Event->child()->isWidgetType())
+            Event->child()->installEventFilter(this);
+        QWidget::childEvent(Event);
+    }
+
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Move || Event->type() == QEvent::Resize)
+            Refit();
+        return QWidget::eventFilter(Watched, Event);
+    }
+
+private:
+    void Refit()
+    {
+        if (!Covers_)
+            return;
+        QSize Extent(0, 0);
+        for (const QWidget* Control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            Extent = Extent.expandedTo(QSize(Control->geometry().right() + 1, Control->geometry().bottom() + 1));
+        setMinimumSize(Extent);
+    }
+
+    TForm* Form_;
+    bool Covers_ = false;
+};
+
+// The title-bar buttons Qt asks the window manager for. The default frame (resizable, with system menu,
+// minimise and maximise) is a plain window; every other one names its buttons, and none without a system menu.
+Qt::WindowFlags FlagsFor(TBorderStyle Style, TBorderIcons Icons)
+{
+    if (Style == bsNone)
+        return Qt::Window | Qt::FramelessWindowHint;
+    const bool Sizeable = Style == bsSizeable || Style == bsSizeToolWin;
+    if (Sizeable && Icons == (biSystemMenu | biMinimize | biMaximize))
+        return Qt::Window;
+    Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (Icons & biSystemMenu) {
+        Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        // A dialog frame has neither minimise nor maximise, whatever the icons say.
+        if ((Icons & biMinimize) && Style != bsDialog)
+            Flags |= Qt::WindowMinimizeButtonHint;
+        if ((Icons & biMaximize) && Style != bsDialog)
+            Flags |= Qt::WindowMaximizeButtonHint;
+        if (Icons & biHelp)
+            Flags |= Qt::WindowContextHelpButtonHint;
+    }
+    return Flags;
+}
+
+TClientArea& ClientAreaOf(QWidget* Client)
+{
+    return static_cast<TClientArea&>(*Client);
+}
+
+} // namespace
+
+TForm::TForm(TComponent* Owner)
+    : QWidget(nullptr, Qt::Window), Owner_(dynamic_cast<TApplication*>(Owner)), Client_(new TClientArea(this))
+{
+    auto* Frame = new QVBoxLayout(this);
+    Frame->setContentsMargins(0, 0, 0, 0);
+    Frame->setSpacing(0);
+    Color_ = *ColorFromName("clBtnFace");
+    Font_.Color = *ColorFromName("clWindowText");
+}
+
+TForm::~TForm() = default;
+
+void TForm::Load(const TPublished& Published)
+{
+    std::string LayoutName = Published.ClassName();
+    std::transform(LayoutName.begin(), LayoutName.end(), LayoutName.begin(),
+                   [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
+    const QString Resource = QStringLiteral(":/layouts/") + QString::fromStdString(LayoutName);
+    QFile File(Resource);
+    if (!File.open(QIODevice::ReadOnly))
+        throw Exception(LayoutFault(LayoutName, 0, "the layout resource '" + Resource.toStdString() + "' is missing"));
+    const QByteArray Text = File.readAll();
+    Load(Published, LayoutName, Text.toStdString());
+}
+
+void TForm::Load(const TPublished& Published, const std::string& LayoutName, const std::string& LayoutText)
+{
+    ReadLayout(*this, Published, LayoutName, LayoutText);
+}
+
+std::string TForm::Caption() const
+{
+    return windowTitle().toStdString();
+}
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    setWindowTitle(QString::fromStdString(Caption));
+}
+
+void TForm::SetBorderStyle(TBorderStyle Style)
+{
+    BorderStyle_ = Style;
+}
+
+void TForm::SetBorderIcons(TBorderIcons Icons)
+{
+    BorderIcons_ = Icons;
+}
+
+void TForm::SetLeft(int Left)
+{
+    Left_ = Left;
+    if (Designed_)
+        Place();
+}
+
+void TForm::SetTop(int Top)
+{
+    Top_ = Top;
+    if (Designed_)
+        Place();
+}
+
+void TForm::SetClientWidth(int Width)
+{
+    ClientWidth_ = Width;
+    OuterSizeDesigned_ = false;
+}
+
+void TForm::SetClientHeight(int Height)
+{
+    ClientHeight_ = Height;
+    OuterSizeDesigned_ = false;
+}
+
+void TForm::SetWidth(int Width)
+{
+    Width_ = Width;
+    OuterSizeDesigned_ = true;
+}
+
+void TForm::SetHeight(int Height)
+{
+    Height_ = Height;
+    OuterSizeDesigned_ = true;
+}
+
+std::optional<QSize> TForm::DesignedOuterSize() const
+{
+    if (!OuterSizeDesigned_)
+        return std::nullopt;
+    return QSize(Width_, Height_);
+}
+
+QSize TForm::DesignedClientSize() const
+{
+    return OuterSizeDesigned_ ? QSize() : QSize(ClientWidth_, ClientHeight_);
+}
+
+void TForm::SetColor(const QColor& Color)
+{
+    Color_ = Color;
+    update();
+    Client_->update();
+}
+
+void TForm::SetFont(const TFont& Font)
+{
+    Font_ = Font;
+    for (QWidget* Widget : Client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* Control = dynamic_cast<TControl*>(Widget); Control && Control->ParentFont())
+            Control->SetParentFont(true);
+}
+
+void TForm::SetFormIcon(const QIcon& Icon)
+{
+    setWindowIcon(Icon);
+}
+
+void TForm::SetMenu(TMainMenu* Menu)
+{
+    if (Menu == Menu_)
+        return;
+    if (Menu_)
+        Menu_->hide();
+    Menu_ = Menu;
+    layout()->setMenuBar(Menu);
+    if (Menu)
+        Menu->show();
+}
+
+void TForm::ApplyDesign()
+{
+    setWindowFlags(FlagsFor(BorderStyle_, BorderIcons_));
+    auto* Frame = static_cast<QVBoxLayout*>(layout());
+    const bool Sizeable = BorderStyle_ == bsSizeable || BorderStyle_ == bsSizeToolWin;
+    if (Sizeable && !Scroller_) {
+        Scroller_ = new QScrollArea(this);
+        Scroller_->setFrameShape(QFrame::NoFrame);
+        Scroller_->setFocusPolicy(Qt::NoFocus);
+        Scroller_->setWidgetResizable(true);
+        Scroller_->setWidget(Client_);
+        Frame->addWidget(Scroller_);
+        ClientAreaOf(Client_).SetCoversControls(true);
+    } else if (!Sizeable && Frame->indexOf(Client_) < 0) {
+        Frame->addWidget(Client_);
+    }
+
+    const int MenuHeight = Menu_ ? Menu_->sizeHint().height() : 0;
+    if (!Sizeable) {
+        // A fixed frame: the client area has its designed size and the window is just large enough for it and
+        // the menu.
+        // FIXME: a fixed window designed by its outer size takes that size for its client and menu; the fixed
+        // size keeps FitOuterSize from taking the frame off once it is known. No window of the program has one.
+        const QSize Client = OuterSizeDesigned_ ? QSize(Width_, Height_ - MenuHeight) : DesignedClientSize();
+        Client_->setFixedSize(Client);
+        Frame->setSizeConstraint(QLayout::SetFixedSize);
+    } else if (OuterSizeDesigned_) {
+        // The first guess; the frame's size is known only once the window manager has framed the window.
+        resize(Width_, Height_);
+    } else {
+        resize(ClientWidth_, ClientHeight_ + MenuHeight);
+    }
+    Frame->activate();
+    Designed_ = true;
+    Place();
+}
+
+void TForm::Place()
+{
+    switch (Position_) {
+    case poDesigned:
+        move(Left_, Top_);
+        break;
+    case poScreenCenter:
+    case poDesktopCenter:
+    case poMainFormCenter:
+    case poOwnerFormCenter:
+        // The windows of this program are never owned by another one, so every centred kind centres on the
+        // screen.
+        if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+            const QSize Outer = DesignedOuterSize().value_or(size());
+            move(Screen->availableGeometry().center() - QPoint(Outer.width() / 2, Outer.height() / 2));
+        }
+        break;
+    case poDefault:
+    case poDefaultPosOnly:
+    case poDefaultSizeOnly:
+        // The window manager places the window.
+        break;
+    }
+}

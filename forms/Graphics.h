@@ -1,0 +1,62 @@
+// Colours and fonts, by the names and in the units that the layouts use.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = unsigned; // a set of TFontStyle
+
+// The character sets a layout may name, with the numbers Windows gives them. Text is Unicode throughout, so the
+// set is kept as the layout says and changes nothing in how the text is drawn.
+enum TFontCharset : unsigned char {
+    ANSI_CHARSET = 0,
+    DEFAULT_CHARSET = 1,
+    SYMBOL_CHARSET = 2,
+    MAC_CHARSET = 77,
+    SHIFTJIS_CHARSET = 128,
+    HANGEUL_CHARSET = 129,
+    JOHAB_CHARSET = 130,
+    GB2312_CHARSET = 134,
+    CHINESEBIG5_CHARSET = 136,
+    GREEK_CHARSET = 161,
+    TURKISH_CHARSET = 162,
+    VIETNAMESE_CHARSET = 163,
+    HEBREW_CHARSET = 177,
+    ARABIC_CHARSET = 178,
+    BALTIC_CHARSET = 186,
+    RUSSIAN_CHARSET = 204,
+    THAI_CHARSET = 222,
+    EASTEUROPE_CHARSET = 238,
+    OEM_CHARSET = 255,
+};
+
+// A font as a layout describes it. Height is the character height in pixels (the em size, internal leading
+// excluded), which is what Qt calls the pixel size.
+struct TFont {
+    std::string Name = "MS Sans Serif";
+    int Height = 11;
+    TFontStyles Style = 0;
+    QColor Color = Qt::black;
+    TFontCharset Charset = DEFAULT_CHARSET;
+
+    // The Qt font for it. The layouts name the fonts of the original look; "Times New Roman" resolves to the
+    // metric-compatible Liberation Serif through fontconfig, and "MS Sans Serif" is mapped to Liberation Sans
+    // here, so that lines break where the layouts expect.
+    QFont ToQFont() const;
+
+    bool operator==(const TFont&) const = default;
+};
+
+// A colour by its name in the class library (clTeal, clBtnFace ...). The system colours come from the
+// application's palette. Nothing when the name is not a colour's.
+std::optional<QColor> ColorFromName(std::string_view Name);
+// A colour given as a number, 0x00BBGGRR (a layout writes $00BBGGRR): red in the low byte. Nothing for a number
+// outside that range.
+std::optional<QColor> ColorFromNumber(long long Value);
+
+std::optional<TFontCharset> CharsetFromName(std::string_view Name);

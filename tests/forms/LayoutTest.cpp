@@ -1,0 +1,663 @@
+// Layouts read into windows, the faults they report, and the controls they build, under Qt's offscreen platform.
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Exception.h"
+#include "forms/Form.h"
+#include "forms/Published.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A window class of the kind the program declares: two published controls and handlers that record their calls.
+class TTestForm : public TForm {
+public:
+    TLabel* Label1 = nullptr;
+    TButton* Button1 = nullptr;
+    std::vector<std::string> Clicks;
+    int Activations = 0;
+
+    explicit TTestForm(TComponent* Owner) : TForm(Owner) {}
+
+    void Clicked(TObject* Sender) { Clicks.push_back(dynamic_cast<TComponent&>(*Sender).Name()); }
+    void FormActivate(TObject*) { ++Activations; }
+
+    static const TPublished& Published()
+    {
+        static const TPublished Info = TPublished("TTestForm")
+                                           .Field("Label1", &TTestForm::Label1)
+                                           .Field("Button1", &TTestForm::Button1)
+                                           .Handler("Clicked", &TTestForm::Clicked)
+                                           .Handler("FormActivate", &TTestForm::FormActivate);
+        return Info;
+    }
+
+    template <class T> T* Control(const char* Name) const
+    {
+        for (QObject* Child : findChildren<QObject*>())
+            if (auto* Component = dynamic_cast<T*>(Child); Component && Component->Name() == Name)
+                return Component;
+        return nullptr;
+    }
+};
+
+std::unique_ptr<TTestForm> Load(const std::string& Text)
+{
+    auto Form = std::make_unique<TTestForm>(Application);
+    Form->Load(TTestForm::Published(), "TEST", Text);
+    return Form;
+}
+
+// The published controls, to which each test adds what it is about.
+std::string Layout(const std::string& FormLines, const std::string& Objects = "")
+{
+    return "object TestForm: TTestForm\n" + FormLines +
+           "  object Label1: TLabel\n"
+           "  end\n"
+           "  object Button1: TButton\n"
+           "  end\n" +
+           Objects + "end\n";
+}
+
+QColor PixelAt(QWidget& Widget, QPoint Point)
+{
+    return Widget.grab().toImage().pixelColor(Point);
+}
+
+void ShowActive(QWidget& Window)
+{
+    Window.show();
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+}
+
+TEST(LayoutReader, SetsPropertiesAndBindsFieldsAndHandlers)
+{
+    const auto Form = Load("object TestForm: TTestForm\n"
+                           "  Left = 366\n"
+                           "  Top = -20\n"
+                           "  Caption = 'Eredmény'\n"
+                           "  Color = $00808000\n"
+                           "  OnActivate = FormActivate\n"
+                           "  object Label1: TLabel\n"
+                           "    Left = -1\n"
+                           "    Top = 15\n"
+                           "    Caption =\n"
+                           "      'Ha lehánytad ' +\n"
+                           "\n"
+                           "      'magadat, vagy ''valaki'' mást!'\n"
+                           "    Font.Name = 'Times New Roman'\n"
+                           "    Font.Height = 24\n"
+                           "    Font.Style = [fsBold, fsItalic]\n"
+                           "    Font.Color = clRed\n"
+                           "  end\n"
+                           "  object Button1: TButton\n"
+                           "    Caption = '&Nem'\n"
+                           "    OnClick = Clicked\n"
+                           "  end\n"
+                           "end\n");
+
+    EXPECT_EQ(Form->Name(), "TestForm");
+    EXPECT_EQ(Form->Caption(), "Eredmény");
+    EXPECT_EQ(Form->Left(), 366);
+    EXPECT_EQ(Form->Top(), -20);
+    EXPECT_EQ(Form->Color(), QColor(0, 128, 128));
+
+    ASSERT_NE(Form->Label1, nullptr);
+    EXPECT_EQ(Form->Label1->Caption(), "Ha lehánytad magadat, vagy 'valaki' mást!");
+    EXPECT_EQ(Form->Label1->Left(), -1);
+    EXPECT_EQ(Form->Label1->Top(), 15);
+    EXPECT_FALSE(Form->Label1->ParentFont());
+    EXPECT_EQ(Form->Label1->Font().Color, QColor(255, 0, 0));
+    const QFont Font = Form->Label1->font();
+    EXPECT_EQ(Font.pixelSize(), 24);
+    EXPECT_TRUE(Font.bold());
+    EXPECT_TRUE(Font.italic());
+
+    ASSERT_NE(Form->Button1, nullptr);
+    EXPECT_EQ(Form->Button1->Caption(), "&Nem");
+    Form->Button1->click();
+    EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Button1"});
+    ASSERT_TRUE(Form->OnActivate);
+    Form->OnActivate(Form.get());
+    EXPECT_EQ(Form->Activations, 1);
+}
+
+TEST(LayoutReader, ControlsWithoutAFontOfTheirOwnTakeTheWindowsFont)
+{
+    const auto Loaded = Load(Layout("  Font.Name = 'MS Sans Serif'\n"
+                                    "  Font.Height = 11\n"));
+    EXPECT_TRUE(Loaded->Label1->ParentFont());
+    EXPECT_EQ(Loaded->Label1->Font(), Loaded->Font());
+    EXPECT_EQ(Loaded->Button1->font().pixelSize(), 11);
+}
+
+TEST(LayoutReader, HiddenControlsAreHiddenAndTheRestCountAsVisibleBeforeTheWindowShows)
+{
+    for (const std::string Frame : {"bsSingle", "bsSizeable"}) {
+        SCOPED_TRACE(Frame);
+        const auto Form = Load(Layout("  BorderStyle = " + Frame + "\n", "  object Image1: TImage\n"
+                                                                         "    Visible = False\n"
+                                                                         "  end\n"));
+        EXPECT_TRUE(Form->Label1->Visible());
+        // What the activation asks of a control before it gives it the focus.
+        EXPECT_TRUE(Form->Button1->isVisibleTo(Form.get()));
+        EXPECT_FALSE(Form->Control<TImage>("Image1")->Visible());
+        EXPECT_FALSE(Form->isVisible());
+    }
+}
+
+TEST(LayoutReader, BuildsTheMainMenuWithItsListsSeparatorsAndCommands)
+{
+    const auto Form = Load(Layout("  Menu = MainMenu1\n", "  object MainMenu1: TMainMenu\n"
+                                                          "    object Help1: TMenuItem\n"
+                                                          "      Caption = '&Help'\n"
+                                                          "      object Help2: TMenuItem\n"
+                                                          "        Caption = 'Help'\n"
+                                                          "        OnClick = Clicked\n"
+                                                          "      end\n"
+                                                          "      object N1: TMenuItem\n"
+                                                          "        Caption = '-'\n"
+                                                          "      end\n"
+                                                          "    end\n"
+                                                          "    object Exit1: TMenuItem\n"
+                                                          "      Caption = 'E&xit'\n"
+                                                          "      OnClick = Clicked\n"
+                                                          "    end\n"
+                                                          "  end\n"));
+    TMainMenu* Menu = Form->Menu();
+    ASSERT_NE(Menu, nullptr);
+    EXPECT_EQ(Menu->Name(), "MainMenu1");
+    const QList<QAction*> Bar = Menu->actions();
+    ASSERT_EQ(Bar.size(), 2);
+    EXPECT_EQ(Bar[0]->text(), "&Help");
+    ASSERT_NE(Bar[0]->menu(), nullptr);
+    const QList<QAction*> List = Bar[0]->menu()->actions();
+    ASSERT_EQ(List.size(), 2);
+    EXPECT_EQ(List[0]->text(), "Help");
+    EXPECT_TRUE(List[1]->isSeparator());
+    EXPECT_EQ(Bar[1]->text(), "E&xit");
+    EXPECT_EQ(Bar[1]->menu(), nullptr);
+
+    List[0]->trigger();
+    Bar[1]->trigger();
+    EXPECT_EQ(Form->Clicks, (std::vector<std::string>{"Help2", "Exit1"}));
+}
+
+TEST(LayoutReader, TheTabChainFollowsTabOrderNotCreationOrder)
+{
+    const auto Form = Load("object TestForm: TTestForm\n"
+                           "  object Label1: TLabel\n"
+                           "  end\n"
+                           "  object Buttonn: TButton\n"
+                           "    TabOrder = 2\n"
+                           "  end\n"
+                           "  object Button1: TButton\n"
+                           "    TabOrder = 0\n"
+                           "  end\n"
+                           "  object BitBtn1: TBitBtn\n"
+                           "    TabOrder = 1\n"
+                           "  end\n"
+                           "end\n");
+    const std::vector<QWidget*> Expected{Form->Button1, Form->Control<TBitBtn>("BitBtn1"),
+                                         Form->Control<TButton>("Buttonn")};
+    EXPECT_EQ(Form->TabOrder(), Expected);
+}
+
+TEST(LayoutReader, LoadsTheLayoutResourceNamedAfterTheClass)
+{
+    // The help window's layout, read by a class that publishes what the help window does.
+    class TForm2 : public TForm {
+    public:
+        TLabel* Label1 = nullptr;
+        TButton* Button1 = nullptr;
+        using TForm::TForm;
+        void Button1Click(TObject*) {}
+    };
+    static const TPublished Published = TPublished("TForm2")
+                                            .Field("Label1", &TForm2::Label1)
+                                            .Field("Button1", &TForm2::Button1)
+                                            .Handler("Button1Click", &TForm2::Button1Click);
+    TForm2 Form(Application);
+    Form.Load(Published);
+    EXPECT_EQ(Form.Caption(), "Help:");
+    EXPECT_EQ(Form.DesignedClientSize(), QSize(389, 202));
+    EXPECT_EQ(Form.Button1->Caption(), "Ok");
+}
+
+TEST(LayoutReader, AMissingLayoutResourceIsReported)
+{
+    static const TPublished Published("TForm9");
+    TTestForm Form(Application);
+    try {
+        Form.Load(Published);
+        FAIL() << "a missing layout loaded";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "TFORM9: the layout resource ':/layouts/TFORM9' is missing");
+    }
+}
+
+struct TFaultCase {
+    std::string Name;
+    std::string Text;
+    std::string Message;
+};
+
+void PrintTo(const TFaultCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class LayoutFault : public testing::TestWithParam<TFaultCase> {};
+
+TEST_P(LayoutFault, IsReportedWithTheLayoutTheLineAndWhatIsWrong)
+{
+    try {
+        Load(GetParam().Text);
+        FAIL() << "the layout loaded";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), GetParam().Message);
+    }
+}
+
+const std::string Head = "object TestForm: TTestForm\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, LayoutFault,
+    testing::Values(
+        TFaultCase{"MissingEquals", Layout("  Caption 'Próba'\n"),
+                   "TEST, line 2: expected '=' after 'Caption', not the string 'Próba'"},
+        TFaultCase{"UnclosedString", Layout("  Caption = 'Próba\n"),
+                   "TEST, line 2: the string is not closed on its line"},
+        TFaultCase{"StringContinuedByNothing", Layout("  Caption = 'Pró' +\n  Left = 1\n"),
+                   "TEST, line 3: expected a string after '+', not 'Left'"},
+        TFaultCase{"TextInWindows1250", Layout("  Caption = 'er\xF5s'\n"), "TEST, line 2: the string is not UTF-8"},
+        TFaultCase{"MissingEnd", Head + "  object Label1: TLabel\n  end\n",
+                   "TEST, line 4: 'end' of 'TestForm' (line 1) is missing"},
+        TFaultCase{"TextAfterTheLastEnd", Layout("") + "object Form2: TForm2\n",
+                   "TEST, line 7: text after the final 'end'"},
+        TFaultCase{"NoObject", "Caption = 'Próba'\n", "TEST, line 1: expected 'object', not 'Caption'"},
+        TFaultCase{"UnexpectedCharacter", Layout("  Left = 3 % 4\n"), "TEST, line 2: unexpected character '%'"},
+        TFaultCase{"NumberTooLarge", Layout("  Left = 99999999999999999999\n"),
+                   "TEST, line 2: the number '99999999999999999999' is too large"},
+        TFaultCase{"UnknownClass", Layout("", "  object Edit1: TEdit\n  end\n"), "TEST, line 6: unknown class 'TEdit'"},
+        TFaultCase{"UnknownControlProperty", Layout("", "  object Label2: TLabel\n    Colour = clRed\n  end\n"),
+                   "TEST, line 7: TLabel has no property 'Colour'"},
+        TFaultCase{"UnknownWindowProperty", Layout("  Visible = True\n"),
+                   "TEST, line 2: TTestForm has no property 'Visible'"},
+        TFaultCase{"TabOrderOfALabel", Layout("", "  object Label2: TLabel\n    TabOrder = 0\n  end\n"),
+                   "TEST, line 7: TLabel has no property 'TabOrder'"},
+        TFaultCase{"PropertySetTwice", Layout("  Left = 1\n  Top = 2\n  Left = 3\n"),
+                   "TEST, line 4: Left is set twice (first on line 2)"},
+        TFaultCase{"NotANumber", Layout("  Left = abc\n"), "TEST, line 2: Left = abc: expected a whole number"},
+        TFaultCase{"NegativeSize", Layout("", "  object Label2: TLabel\n    Width = -5\n  end\n"),
+                   "TEST, line 7: Width = -5: expected a size in pixels, 0 or more"},
+        TFaultCase{"NotABoolean", Layout("", "  object Label2: TLabel\n    AutoSize = Yes\n  end\n"),
+                   "TEST, line 7: AutoSize = Yes: expected True or False"},
+        TFaultCase{"NotAStringButAName", Layout("  Caption = Result\n"),
+                   "TEST, line 2: Caption = Result: expected a string in single quotes"},
+        TFaultCase{"UnknownBorderStyle", Layout("  BorderStyle = bsRound\n"),
+                   "TEST, line 2: BorderStyle = bsRound: expected one of bsNone, bsSingle, bsSizeable, bsDialog, "
+                   "bsToolWindow or bsSizeToolWin"},
+        TFaultCase{"UnknownSetElement", Layout("  Font.Style = [fsBold, fsBolt]\n"),
+                   "TEST, line 2: Font.Style = [fsBold, fsBolt]: 'fsBolt' is not one of fsBold, fsItalic, "
+                   "fsUnderline or fsStrikeOut"},
+        TFaultCase{"SetWithoutBrackets", Layout("  BorderIcons = biSystemMenu\n"),
+                   "TEST, line 2: BorderIcons = biSystemMenu: expected a set of biSystemMenu, biMinimize, biMaximize "
+                   "or biHelp in brackets"},
+        TFaultCase{"UnknownColour", Layout("  Color = clPurplish\n"),
+                   "TEST, line 2: Color = clPurplish: expected a colour: a name such as clTeal or clBtnFace, or "
+                   "$00BBGGRR"},
+        TFaultCase{"ColourOutOfRange", Layout("  Color = $01000000\n"),
+                   "TEST, line 2: Color = $01000000: expected a colour: a name such as clTeal or clBtnFace, or "
+                   "$00BBGGRR"},
+        TFaultCase{"FontHeightZero", Layout("  Font.Height = 0\n"),
+                   "TEST, line 2: Font.Height = 0: expected a character height in pixels, 1 or more"},
+        TFaultCase{"UnknownCharset", Layout("  Font.Charset = LATIN2_CHARSET\n"),
+                   "TEST, line 2: Font.Charset = LATIN2_CHARSET: expected a character set such as DEFAULT_CHARSET or "
+                   "EASTEUROPE_CHARSET"},
+        TFaultCase{"StockBitBtnKind", Layout("", "  object BitBtn1: TBitBtn\n    Kind = bkOK\n  end\n"),
+                   "TEST, line 7: Kind = bkOK: expected bkCustom"},
+        TFaultCase{"PictureThatDoesNotLoad",
+                   Layout("", "  object Image1: TImage\n    Picture = 'pictures/none.png'\n  end\n"),
+                   "TEST, line 7: Picture = 'pictures/none.png': no picture loads from ':/pictures/none.png'"},
+        TFaultCase{"OtherDensity", Layout("  PixelsPerInch = 120\n"),
+                   "TEST, line 2: PixelsPerInch = 120: expected 96: the layer draws layouts in pixels at 96 dots per "
+                   "inch"},
+        TFaultCase{"OuterAndClientSize", Layout("  Width = 435\n  ClientHeight = 200\n"),
+                   "TEST, line 3: a window has either an outer size (Width, Height) or a client size (ClientWidth, "
+                   "ClientHeight), not both"},
+        TFaultCase{"UnknownHandler", Layout("  OnActivate = FormActivated\n"),
+                   "TEST, line 2: TTestForm has no handler 'FormActivated'"},
+        TFaultCase{"HandlerInQuotes", Layout("", "  object Button2: TButton\n    OnClick = 'Clicked'\n  end\n"),
+                   "TEST, line 7: OnClick = 'Clicked': expected the name of a handler"},
+        TFaultCase{"MenuThatIsNotAMenu", Layout("  Menu = Label1\n"),
+                   "TEST, line 2: Menu = Label1: expected the name of a TMainMenu in this layout"},
+        TFaultCase{"MenuItemInTheWindow", Layout("", "  object Exit1: TMenuItem\n  end\n"),
+                   "TEST, line 6: a TMenuItem belongs in a TMainMenu or in another TMenuItem"},
+        TFaultCase{"LabelInAButton",
+                   Head + "  object Label1: TLabel\n  end\n  object Button1: TButton\n"
+                          "    object Label2: TLabel\n    end\n  end\nend\n",
+                   "TEST, line 5: a TLabel cannot be part of Button1"},
+        TFaultCase{"DuplicateName", Layout("", "  object Label1: TLabel\n  end\n"),
+                   "TEST, line 6: a second object named 'Label1' (the first is on line 2)"},
+        TFaultCase{"LayoutOfAnotherClass", "object Form5: TForm5\nend\n",
+                   "TEST, line 1: the layout is for TForm5, not for TTestForm"},
+        TFaultCase{"PublishedControlMissing", Head + "  object Label1: TLabel\n  end\nend\n",
+                   "TEST, line 1: TTestForm declares the TButton Button1, which the layout lacks"},
+        TFaultCase{"PublishedControlOfAnotherKind",
+                   Head + "  object Label1: TLabel\n  end\n  object Button1: TLabel\n  end\nend\n",
+                   "TEST, line 4: Button1 is a TLabel, but TTestForm declares it a TButton"}),
+    [](const testing::TestParamInfo<TFaultCase>& Info) { return Info.param.Name; });
+
+struct TFrameCase {
+    std::string Name;
+    std::string Lines; // BorderStyle and BorderIcons
+    Qt::WindowFlags Flags;
+    bool FixedSize;
+};
+
+void PrintTo(const TFrameCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class WindowFrame : public testing::TestWithParam<TFrameCase> {};
+
+// The frames of the program's windows, as the window manager must be asked for them.
+TEST_P(WindowFrame, AsksForTheTitleBarButtonsOfItsBorderIcons)
+{
+    const auto Form = Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n" + GetParam().Lines));
+    QWidget Reference;
+    Reference.setWindowFlags(GetParam().Flags);
+    EXPECT_EQ(Form->windowFlags(), Reference.windowFlags());
+    EXPECT_EQ(Form->minimumSize() == Form->maximumSize(), GetParam().FixedSize);
+}
+
+constexpr Qt::WindowFlags TitleOnly = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, WindowFrame,
+    testing::Values(
+        TFrameCase{
+            "FixedWithSystemMenuAndMinimise", "  BorderStyle = bsSingle\n  BorderIcons = [biSystemMenu, biMinimize]\n",
+            TitleOnly | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint, true},
+        TFrameCase{"FixedWithoutButtons", "  BorderStyle = bsSingle\n  BorderIcons = []\n", TitleOnly, true},
+        TFrameCase{"ResizableWithoutButtons", "  BorderStyle = bsSizeable\n  BorderIcons = []\n", TitleOnly, false},
+        TFrameCase{"ResizableWithEveryButton",
+                   "  BorderStyle = bsSizeable\n  BorderIcons = [biSystemMenu, biMinimize, biMaximize]\n", Qt::Window,
+                   false}),
+    [](const testing::TestParamInfo<TFrameCase>& Info) { return Info.param.Name; });
+
+TEST(WindowSize, AFixedWindowIsItsClientSizeWithTheMenuAbove)
+{
+    const auto Form = Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n  BorderStyle = bsSingle\n"
+                                  "  Menu = MainMenu1\n",
+                                  "  object MainMenu1: TMainMenu\n"
+                                  "    object Exit1: TMenuItem\n"
+                                  "      Caption = 'E&xit'\n"
+                                  "    end\n"
+                                  "  end\n"));
+    ShowActive(*Form);
+    const int MenuHeight = Form->Menu()->height();
+    EXPECT_GT(MenuHeight, 0);
+    EXPECT_EQ(Form->Client()->size(), QSize(300, 200));
+    EXPECT_EQ(Form->Client()->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, MenuHeight));
+    EXPECT_EQ(Form->size(), QSize(300, 200 + MenuHeight));
+    EXPECT_EQ(Form->DesignedClientSize(), QSize(300, 200));
+    EXPECT_EQ(Form->DesignedOuterSize(), std::nullopt);
+}
+
+TEST(WindowSize, AnOuterSizeIsKeptForWhenTheFrameIsKnown)
+{
+    const auto Form = Load(Layout("  Width = 435\n  Height = 300\n"));
+    EXPECT_EQ(Form->DesignedOuterSize(), QSize(435, 300));
+    EXPECT_FALSE(Form->DesignedClientSize().isValid());
+}
+
+TEST(WindowSize, AResizableWindowSmallerThanItsControlsScrollsAndTheControlsStayPut)
+{
+    const auto Form = Load(Layout("  ClientWidth = 200\n  ClientHeight = 100\n",
+                                  "  object Button2: TButton\n"
+                                  "    Left = 150\n    Top = 40\n    Width = 100\n    Height = 30\n"
+                                  "  end\n"));
+    ShowActive(*Form);
+    auto* Scroller = Form->findChild<QScrollArea*>();
+    ASSERT_NE(Scroller, nullptr);
+    EXPECT_TRUE(Scroller->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(Scroller->verticalScrollBar()->isVisible());
+    EXPECT_EQ(Form->Control<TButton>("Button2")->geometry(), QRect(150, 40, 100, 30));
+
+    Form->resize(400, 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Scroller->horizontalScrollBar()->isVisible(); }));
+    EXPECT_EQ(Form->Control<TButton>("Button2")->geometry(), QRect(150, 40, 100, 30));
+    EXPECT_EQ(Form->Client()->size(), Scroller->viewport()->size());
+}
+
+TEST(Label, AutoSizeKeepsThePlaceAndTakesTheSizeOfOneLine)
+{
+    const auto Form = Load(Layout("", "  object Label2: TLabel\n"
+                                      "    Left = 37\n    Top = 47\n    Width = 177\n    Height = 40\n"
+                                      "    Caption = 'A te züllöttséged értéke:'\n"
+                                      "    AutoSize = True\n"
+                                      "  end\n"));
+    TLabel* Label = Form->Control<TLabel>("Label2");
+    const QFontMetricsF Metrics(Label->font());
+    EXPECT_EQ(Label->Left(), 37);
+    EXPECT_EQ(Label->Top(), 47);
+    EXPECT_NEAR(Label->Width(), Metrics.horizontalAdvance("A te züllöttséged értéke:"), 1.0);
+    EXPECT_EQ(Label->Height(), QFontMetrics(Label->font()).height());
+
+    Label->SetCaption("");
+    EXPECT_EQ(Label->Height(), QFontMetrics(Label->font()).height());
+}
+
+TEST(Label, AutoSizeWithWordWrapBreaksWithinTheDesignedWidthEveryTime)
+{
+    const auto Form = Load(Layout("", "  object Label2: TLabel\n"
+                                      "    Left = 10\n    Top = 20\n    Width = 150\n    Height = 10\n"
+                                      "    AutoSize = True\n    WordWrap = True\n"
+                                      "  end\n"));
+    TLabel* Label = Form->Control<TLabel>("Label2");
+    const int LineHeight = QFontMetrics(Label->font()).height();
+    const std::string Long = "Kérdéseket tesz fel sorban amire az igen és a nem gomb megnyomásával válaszolhatsz";
+
+    Label->SetCaption(Long);
+    const QSize Wrapped = Label->size();
+    EXPECT_LE(Wrapped.width(), 150);
+    EXPECT_GT(Wrapped.height(), LineHeight);
+    EXPECT_EQ(Wrapped.height() % LineHeight, 0);
+
+    Label->SetCaption("Rövid");
+    EXPECT_LT(Label->Width(), Wrapped.width());
+    EXPECT_EQ(Label->Height(), LineHeight);
+
+    // Wrapped within 150 again, not within the width the short text left it.
+    Label->SetCaption(Long);
+    EXPECT_EQ(Label->size(), Wrapped);
+    EXPECT_EQ(Label->pos(), QPoint(10, 20));
+}
+
+TEST(Label, WithoutAutoSizeTheBoxStaysAsDesigned)
+{
+    const auto Form = Load(Layout("", "  object Label2: TLabel\n"
+                                      "    Left = 72\n    Top = 56\n    Width = 100\n    Height = 30\n"
+                                      "    AutoSize = False\n    WordWrap = True\n"
+                                      "  end\n"));
+    TLabel* Label = Form->Control<TLabel>("Label2");
+    Label->SetCaption("Nevettél-e valaha más ember balszerencséjén? Egy hosszú kérdés, ami nem fér el.");
+    EXPECT_EQ(Label->geometry(), QRect(72, 56, 100, 30));
+    Label->SetCaption("");
+    EXPECT_EQ(Label->geometry(), QRect(72, 56, 100, 30));
+}
+
+TEST(Label, PaintsItsOwnColourOrItsWindowsAndNothingWhenTransparent)
+{
+    const auto Form =
+        Load(Layout("  ClientWidth = 640\n  ClientHeight = 480\n  BorderStyle = bsSingle\n"
+                    "  Color = clRed\n",
+                    "  object Image1: TImage\n"
+                    "    Left = 0\n    Top = 0\n    Width = 640\n    Height = 480\n"
+                    "    Picture = 'pictures/background.png'\n"
+                    "  end\n"
+                    "  object Own: TLabel\n"
+                    "    Left = 10\n    Top = 10\n    Width = 50\n    Height = 20\n    AutoSize = False\n"
+                    "    Color = clTeal\n"
+                    "  end\n"
+                    "  object Parents: TLabel\n"
+                    "    Left = 100\n    Top = 10\n    Width = 50\n    Height = 20\n    AutoSize = False\n"
+                    "  end\n"
+                    "  object Clear: TLabel\n"
+                    "    Left = 200\n    Top = 10\n    Width = 50\n    Height = 20\n    AutoSize = False\n"
+                    "    Transparent = True\n"
+                    "  end\n"));
+    ShowActive(*Form);
+    const QImage Picture(":/pictures/background.png");
+    EXPECT_EQ(PixelAt(*Form->Client(), {15, 15}), QColor(0, 128, 128));
+    EXPECT_EQ(PixelAt(*Form->Client(), {105, 15}), QColor(255, 0, 0));
+    EXPECT_EQ(PixelAt(*Form->Client(), {205, 15}), Picture.pixelColor(205, 15));
+}
+
+TEST(Image, APictureAtMinusOneLeavesTheLastColumnAndRowToTheWindowsColour)
+{
+    const auto Form = Load(Layout("  ClientWidth = 640\n  ClientHeight = 480\n  BorderStyle = bsSingle\n"
+                                  "  Color = clRed\n",
+                                  "  object Image1: TImage\n"
+                                  "    Left = -1\n    Top = -1\n    Width = 640\n    Height = 480\n"
+                                  "    Picture = 'pictures/background.png'\n"
+                                  "  end\n"));
+    ShowActive(*Form);
+    const QImage Picture(":/pictures/background.png");
+    const QImage Client = Form->Client()->grab().toImage();
+    EXPECT_EQ(Client.pixelColor(639, 200), QColor(255, 0, 0));
+    EXPECT_EQ(Client.pixelColor(300, 479), QColor(255, 0, 0));
+    EXPECT_EQ(Client.pixelColor(0, 0), Picture.pixelColor(1, 1));
+    EXPECT_EQ(Client.pixelColor(638, 478), Picture.pixelColor(639, 479));
+}
+
+// A window with a menu and three buttons, one of them hidden, created in another order than their tab order.
+const std::string KeysLayout = "object TestForm: TTestForm\n"
+                               "  ClientWidth = 300\n"
+                               "  ClientHeight = 200\n"
+                               "  BorderStyle = bsSingle\n"
+                               "  Menu = MainMenu1\n"
+                               "  object MainMenu1: TMainMenu\n"
+                               "    object Help1: TMenuItem\n"
+                               "      Caption = '&Help'\n"
+                               "      object Help2: TMenuItem\n"
+                               "        Caption = 'Help'\n"
+                               "        OnClick = Clicked\n"
+                               "      end\n"
+                               "    end\n"
+                               "    object Exit1: TMenuItem\n"
+                               "      Caption = 'E&xit'\n"
+                               "      OnClick = Clicked\n"
+                               "    end\n"
+                               "  end\n"
+                               "  object Label1: TLabel\n"
+                               "    Caption = 'Kérdés'\n"
+                               "  end\n"
+                               "  object Buttonn: TButton\n"
+                               "    Left = 10\n    Top = 100\n    Width = 80\n    Height = 30\n"
+                               "    Caption = '&Nem'\n    TabOrder = 1\n    OnClick = Clicked\n"
+                               "  end\n"
+                               "  object Button1: TButton\n"
+                               "    Left = 100\n    Top = 100\n    Width = 80\n    Height = 30\n"
+                               "    Caption = 'Készen állok!'\n    TabOrder = 0\n    OnClick = Clicked\n"
+                               "  end\n"
+                               "  object Buttoni: TButton\n"
+                               "    Left = 200\n    Top = 100\n    Width = 80\n    Height = 30\n"
+                               "    Caption = '&Igen'\n    TabOrder = 2\n    Visible = False\n    OnClick = Clicked\n"
+                               "  end\n"
+                               "end\n";
+
+struct TKeyCase {
+    std::string Name;
+    std::string Focused;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    std::vector<std::string> Clicks;
+};
+
+void PrintTo(const TKeyCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class Keys : public testing::TestWithParam<TKeyCase> {};
+
+TEST_P(Keys, EndInTheSameOnClickAsAMouseClick)
+{
+    const auto Form = Load(KeysLayout);
+    ShowActive(*Form);
+    TButton* Focused = Form->Control<TButton>(GetParam().Focused.c_str());
+    Focused->setFocus();
+    ASSERT_TRUE(Focused->hasFocus());
+
+    QTest::keyClick(Focused, GetParam().Key, GetParam().Modifiers);
+    // A mnemonic animates the click, which comes a little later; wait long enough for one to arrive.
+    QTest::qWait(300);
+    EXPECT_EQ(Form->Clicks, GetParam().Clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Keys,
+    testing::Values(TKeyCase{"MnemonicPressesItsButton", "Button1", Qt::Key_N, Qt::AltModifier, {"Buttonn"}},
+                    TKeyCase{"MnemonicOfAHiddenButtonDoesNothing", "Button1", Qt::Key_I, Qt::AltModifier, {}},
+                    TKeyCase{"ReturnPressesTheFocusedButton", "Buttonn", Qt::Key_Return, Qt::NoModifier, {"Buttonn"}},
+                    TKeyCase{"EnterPressesTheFocusedButton", "Button1", Qt::Key_Enter, Qt::KeypadModifier, {"Button1"}},
+                    TKeyCase{"SpacePressesTheFocusedButton", "Button1", Qt::Key_Space, Qt::NoModifier, {"Button1"}},
+                    TKeyCase{"EscapeDoesNothing", "Button1", Qt::Key_Escape, Qt::NoModifier, {}},
+                    TKeyCase{"MnemonicOfACommandOnTheBarRunsIt", "Button1", Qt::Key_X, Qt::AltModifier, {"Exit1"}}),
+    [](const testing::TestParamInfo<TKeyCase>& Info) { return Info.param.Name; });
+
+TEST(Keys, TabMovesAlongTheTabOrderPastHiddenButtons)
+{
+    const auto Form = Load(KeysLayout);
+    ShowActive(*Form);
+    Form->Button1->setFocus();
+    QTest::keyClick(Form->Button1, Qt::Key_Tab);
+    EXPECT_TRUE(Form->Control<TButton>("Buttonn")->hasFocus());
+    QTest::keyClick(Form->Control<TButton>("Buttonn"), Qt::Key_Tab);
+    EXPECT_TRUE(Form->Button1->hasFocus());
+}
+
+TEST(Keys, AltWithTheMnemonicOfAListOpensIt)
+{
+    const auto Form = Load(KeysLayout);
+    ShowActive(*Form);
+    Form->Button1->setFocus();
+    QTest::keyClick(Form->Button1, Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->Clicks.empty(); }));
+    EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Help2"});
+}
+
+// Creates the toolkit once the tests are about to run, so that listing them needs no display.
+class TToolkit : public testing::Environment {
+public:
+    void SetUp() override { Application->Initialize(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new TToolkit);
+    return RUN_ALL_TESTS();
+}
