@@ -1,0 +1,455 @@
+// The five windows as their layouts build them, held against the tables that describe each window.
+#include "tests/ui/TestProgram.h"
+
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/Graphics.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using namespace KvirbelTest;
+
+const QColor clTeal(0, 128, 128);
+const QColor clAqua(0, 255, 255);
+const QColor clRed(255, 0, 0);
+const QColor clYellow(255, 255, 0);
+const QColor clBlack(0, 0, 0);
+const QColor clGray(128, 128, 128);
+
+// The system colours come from the application's palette, so they are looked up only once Qt is running.
+QColor SystemColor(std::string_view Name)
+{
+    return ColorFromName(Name).value_or(QColor());
+}
+
+// A colour as the window tables name it: a fixed one by its RGB value, a system one from the palette.
+QColor Resolve(std::string_view Name)
+{
+    const std::pair<std::string_view, QColor> Fixed[] = {{"clTeal", clTeal},   {"clAqua", clAqua},
+                                                         {"clRed", clRed},     {"clYellow", clYellow},
+                                                         {"clBlack", clBlack}, {"clGray", clGray}};
+    for (const auto& [FixedName, Color] : Fixed)
+        if (FixedName == Name)
+            return Color;
+    return SystemColor(Name);
+}
+
+// The windows are created once per process, as at start-up, and none is shown here.
+class ProgramLayoutTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        try {
+            CreateWindows();
+        } catch (const Exception& E) {
+            FAIL() << "the windows could not be created: " << E.Message();
+        }
+    }
+
+    void SetUp() override { ASSERT_NE(Form5, nullptr) << "the windows could not be created"; }
+};
+
+struct TWindowRow {
+    std::string Name;
+    std::string Caption;
+    TBorderStyle BorderStyle;
+    TBorderIcons BorderIcons;
+    int Left, Top;
+    // Either the client area or the outer size, frame and title bar included, is the designed one.
+    std::optional<QSize> ClientSize;
+    std::optional<QSize> OuterSize;
+    std::string Color;
+    bool HasMenu;
+    // The controls in creation order, which is their painting order, and those that take the focus, in tab order.
+    std::vector<std::string> Controls;
+    std::vector<std::string> TabOrder;
+};
+
+void PrintTo(const TWindowRow& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+const std::vector<TWindowRow> Windows{
+    {"main",
+     "Kvirbel",
+     bsSingle,
+     biSystemMenu | biMinimize,
+     212,
+     164,
+     QSize(640, 480),
+     std::nullopt,
+     "clBtnFace",
+     true,
+     {"Image1", "Label1", "Label3", "Button1", "Buttonn", "Buttoni"},
+     {"Button1", "Buttonn", "Buttoni"}},
+    {"help",
+     "Help:",
+     bsSingle,
+     0,
+     328,
+     296,
+     QSize(389, 202),
+     std::nullopt,
+     "clBtnFace",
+     false,
+     {"Label1", "Button1"},
+     {"Button1"}},
+    {"about",
+     "Kvirbel 3.0 About:",
+     bsSingle,
+     0,
+     324,
+     325,
+     QSize(362, 220),
+     std::nullopt,
+     "clBtnFace",
+     false,
+     {"Label1", "Label2", "Label3", "BitBtn1"},
+     {"BitBtn1"}},
+    {"result",
+     "Eredmény",
+     bsSizeable,
+     0,
+     366,
+     134,
+     std::nullopt,
+     QSize(435, 300),
+     "clTeal",
+     false,
+     {"Label1", "Label2", "Label3", "Label4", "Label5", "Button1"},
+     {"Button1"}},
+    {"bonus",
+     "BONUS!",
+     bsSizeable,
+     biSystemMenu | biMinimize | biMaximize,
+     333,
+     171,
+     std::nullopt,
+     QSize(435, 300),
+     "clBtnFace",
+     false,
+     {"Label1", "Label2", "Button1", "Button2"},
+     {"Button1", "Button2"}},
+};
+
+class WindowLayoutTest : public ProgramLayoutTest, public testing::WithParamInterface<TWindowRow> {};
+
+QWidget* WidgetOf(const std::string& Window, const std::string& Name)
+{
+    TControl* Control = ControlNamed(Window + "." + Name);
+    return Control ? &Control->Widget() : nullptr;
+}
+
+TEST_P(WindowLayoutTest, MatchesItsTable)
+{
+    const TWindowRow& Row = GetParam();
+    TForm* Form = WindowNamed(Row.Name);
+    ASSERT_NE(Form, nullptr);
+    EXPECT_TRUE(Form->isHidden()) << "every window is created hidden";
+    EXPECT_EQ(Form->Caption(), Row.Caption);
+    EXPECT_EQ(Form->BorderStyle(), Row.BorderStyle);
+    EXPECT_EQ(Form->BorderIcons(), Row.BorderIcons);
+    EXPECT_EQ(Form->Position(), poDesigned);
+    EXPECT_EQ(Form->Left(), Row.Left);
+    EXPECT_EQ(Form->Top(), Row.Top);
+    if (Row.ClientSize) {
+        EXPECT_EQ(Form->DesignedClientSize(), *Row.ClientSize);
+    }
+    EXPECT_EQ(Form->DesignedOuterSize(), Row.OuterSize);
+    EXPECT_EQ(Form->Color(), Resolve(Row.Color));
+    EXPECT_EQ(Form->Font(), (TFont{"MS Sans Serif", 11, 0, SystemColor("clWindowText"), DEFAULT_CHARSET}));
+    EXPECT_EQ(Form->Menu() != nullptr, Row.HasMenu);
+    EXPECT_FALSE(Form->windowIcon().isNull()) << "every window carries the window icon";
+
+    // Qt keeps children in stacking order, bottom first: a later control is painted over an earlier one.
+    std::vector<std::string> Painted;
+    for (QObject* Child : Form->Client()->children())
+        for (const std::string& Name : Row.Controls)
+            if (Child == WidgetOf(Row.Name, Name))
+                Painted.push_back(Name);
+    EXPECT_EQ(Painted, Row.Controls);
+
+    std::vector<QWidget*> Expected;
+    for (const std::string& Name : Row.TabOrder)
+        Expected.push_back(WidgetOf(Row.Name, Name));
+    EXPECT_EQ(Form->TabOrder(), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutTest, testing::ValuesIn(Windows),
+                         [](const testing::TestParamInfo<TWindowRow>& Info) { return Info.param.Name; });
+
+enum class TKind { Label, Button, BitBtn, Image };
+
+constexpr int AutoSized = -1;
+
+struct TControlRow {
+    std::string Name; // "result.Label4"
+    TKind Kind;
+    int Left, Top, Width, Height; // Width and Height are AutoSized for a label sized to its text
+    bool VisibleAtStart;
+    std::optional<TFont> OwnFont; // none: the window's font
+    std::optional<std::string> Caption;
+    // Labels: alignment, word wrap, and the background colour they are painted on.
+    TAlignment Alignment = taLeftJustify;
+    bool WordWrap = false;
+    std::string Background = "";
+};
+
+void PrintTo(const TControlRow& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+std::string RowName(const testing::TestParamInfo<TControlRow>& Info)
+{
+    std::string Name = Info.param.Name;
+    Name[Name.find('.')] = '_';
+    return Name;
+}
+
+TFont Serif(int Height, TFontStyles Style, const QColor& Color = clBlack)
+{
+    return {"Times New Roman", Height, Style, Color, EASTEUROPE_CHARSET};
+}
+
+TFont Sans(int Height, TFontStyles Style)
+{
+    return {"MS Sans Serif", Height, Style, clBlack, EASTEUROPE_CHARSET};
+}
+
+const char HelpText[] =
+    "Kvirbel 3.0 Ez a program egy egyszerü teszt program ami megmonddja mennyire vagy 'züllött'. Kérdéseket tesz "
+    "fel sorban amire az igen és a nem gomb megnyomásával válaszolhatsz, a végén megkapod a kapott pontszámot és a "
+    "kiértékelést.";
+
+const std::vector<TControlRow> Controls{
+    {"main.Image1", TKind::Image, -1, -1, 640, 480, true, std::nullopt, std::nullopt},
+    {"main.Label1", TKind::Label, 72, 56, 497, 105, false, Serif(24, fsBold), "Label1", taCenter, true, "clGray"},
+    {"main.Label3", TKind::Label, 64, 48, AutoSized, AutoSized, true, Serif(29, fsBold), std::nullopt, taCenter, true,
+     "clBtnFace"},
+    {"main.Button1", TKind::Button, 222, 311, 211, 42, true, Serif(23, fsBold), "Készen állok!"},
+    {"main.Buttonn", TKind::Button, 64, 360, 113, 48, false, Serif(27, fsBold), "&Nem"},
+    {"main.Buttoni", TKind::Button, 448, 360, 113, 49, false, Serif(27, fsBold), "&Igen"},
+
+    {"help.Label1", TKind::Label, 21, 23, AutoSized, AutoSized, true, Serif(16, fsBold), HelpText, taLeftJustify, true,
+     "clBtnFace"},
+    {"help.Button1", TKind::Button, 160, 160, 57, 25, true, Sans(16, 0), "Ok"},
+
+    {"about.Label1", TKind::Label, 24, 14, AutoSized, AutoSized, true, Serif(16, fsBold), std::nullopt, taLeftJustify,
+     true, "clBtnFace"},
+    {"about.Label2", TKind::Label, 277, 142, AutoSized, AutoSized, true, std::nullopt, std::nullopt, taLeftJustify,
+     false, "clBtnFace"},
+    {"about.Label3", TKind::Label, 5, 198, AutoSized, AutoSized, true, std::nullopt,
+     "Ha tudnám miért ilyen hülyeségeket írogatok a szakdogám helyett...", taLeftJustify, false, "clBtnFace"},
+    {"about.BitBtn1", TKind::BitBtn, 112, 162, 129, 25, true, std::nullopt, "Ok, Rokvan Király !"},
+
+    {"result.Label1", TKind::Label, 149, 15, AutoSized, AutoSized, true, Serif(27, fsBold | fsItalic),
+     "Kiértékelés:", taLeftJustify, false, "clTeal"},
+    {"result.Button1", TKind::Button, 176, 219, 75, 30, true, Sans(23, fsBold), "Ok"},
+    {"result.Label2", TKind::Label, 37, 95, 356, 66, true, Serif(21, fsBold | fsItalic), "Hmmm....", taLeftJustify,
+     true, "clTeal"},
+    {"result.Label3", TKind::Label, 37, 47, AutoSized, AutoSized, true, Serif(19, 0),
+     "A te züllöttséged értéke:", taLeftJustify, false, "clTeal"},
+    {"result.Label4", TKind::Label, 221, 47, AutoSized, AutoSized, true, Serif(19, 0, clYellow), "Label4",
+     taLeftJustify, false, "clTeal"},
+    {"result.Label5", TKind::Label, 277, 47, AutoSized, AutoSized, true, Serif(19, 0), "pont.", taLeftJustify, false,
+     "clTeal"},
+
+    {"bonus.Label1", TKind::Label, 133, 23, AutoSized, AutoSized, true, Serif(37, fsBold, clAqua), "BONUS!!!",
+     taLeftJustify, false, "clBtnFace"},
+    {"bonus.Label2", TKind::Label, 29, 79, 372, 58, true, Serif(24, fsItalic, clRed), "Label2", taLeftJustify, true,
+     "clTeal"},
+    {"bonus.Button1", TKind::Button, 40, 203, 105, 30, true, Serif(19, 0), "Ez kimaradt!"},
+    {"bonus.Button2", TKind::Button, 256, 203, 129, 30, true, Serif(19, 0), "Jaja, megvolt!"},
+};
+
+class ControlLayoutTest : public ProgramLayoutTest, public testing::WithParamInterface<TControlRow> {};
+
+const std::type_info& TypeOf(TKind Kind)
+{
+    switch (Kind) {
+    case TKind::Label:
+        return typeid(TLabel);
+    case TKind::Button:
+        return typeid(TButton);
+    case TKind::BitBtn:
+        return typeid(TBitBtn);
+    case TKind::Image:
+        break;
+    }
+    return typeid(TImage);
+}
+
+TEST_P(ControlLayoutTest, MatchesItsTable)
+{
+    const TControlRow& Row = GetParam();
+    TControl* Control = ControlNamed(Row.Name);
+    ASSERT_NE(Control, nullptr) << "the window class has no such field, or the layout left it empty";
+    EXPECT_EQ(std::string(typeid(*Control).name()), TypeOf(Row.Kind).name());
+    const QWidget& Widget = Control->Widget();
+    const auto* Form = dynamic_cast<const TForm*>(Widget.window());
+    ASSERT_NE(Form, nullptr);
+    EXPECT_EQ(Widget.parentWidget(), Form->Client()) << "positions are relative to the client area";
+
+    EXPECT_EQ(Control->Left(), Row.Left);
+    EXPECT_EQ(Control->Top(), Row.Top);
+    if (Row.Width != AutoSized) {
+        EXPECT_EQ(Control->Width(), Row.Width);
+        EXPECT_EQ(Control->Height(), Row.Height);
+    }
+    EXPECT_EQ(Control->Visible(), Row.VisibleAtStart);
+
+    // The font as the layout names it, and as Qt resolves it: the metric-compatible free faces.
+    const TFont Expected = Row.OwnFont.value_or(Form->Font());
+    EXPECT_EQ(Control->ParentFont(), !Row.OwnFont);
+    EXPECT_EQ(Control->Font(), Expected);
+    const QFontInfo Resolved(Widget.font());
+    EXPECT_EQ(Resolved.family().toStdString(),
+              Expected.Name == "Times New Roman" ? "Liberation Serif" : "Liberation Sans");
+    EXPECT_EQ(Resolved.pixelSize(), Expected.Height);
+    EXPECT_EQ(Resolved.bold(), (Expected.Style & fsBold) != 0);
+    EXPECT_EQ(Resolved.italic(), (Expected.Style & fsItalic) != 0);
+
+    if (const auto* Label = dynamic_cast<const TLabel*>(Control)) {
+        if (Row.Caption) {
+            EXPECT_EQ(Label->Caption(), *Row.Caption);
+        } else {
+            EXPECT_FALSE(Label->Caption().empty());
+        }
+        EXPECT_EQ(Label->AutoSize(), Row.Width == AutoSized);
+        EXPECT_EQ(Label->WordWrap(), Row.WordWrap);
+        EXPECT_EQ(Label->Alignment(), Row.Alignment);
+        EXPECT_FALSE(Label->Transparent()) << "every label paints its own background";
+        EXPECT_EQ(Label->Color(), Resolve(Row.Background));
+        EXPECT_EQ(Label->focusPolicy(), Qt::NoFocus);
+    }
+    if (const auto* Button = dynamic_cast<const TButton*>(Control)) {
+        EXPECT_EQ(Button->Caption(), Row.Caption.value_or(""));
+        EXPECT_EQ(Button->palette().color(QPalette::Active, QPalette::ButtonText), Expected.Color);
+        EXPECT_FALSE(Button->isDefault());
+        EXPECT_FALSE(Button->autoDefault());
+    }
+    if (const auto* Image = dynamic_cast<const TImage*>(Control)) {
+        EXPECT_EQ(Image->Picture().size(), QSize(640, 480));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlLayoutTest, testing::ValuesIn(Controls), RowName);
+
+// A label sized to its text keeps its left and top and takes the text's size: a wrapped one breaks within its
+// designed width, a one-line one is one line high. The fonts are metric-compatible with those the windows were
+// designed with, so the one-line labels measure about what they did then.
+struct TMeasuredLabel {
+    std::string Name;
+    int DesignedWidth, DesignedHeight;
+    bool Wraps;
+};
+
+void PrintTo(const TMeasuredLabel& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+const std::vector<TMeasuredLabel> MeasuredLabels{
+    {"main.Label3", 510, 128, true},   {"help.Label1", 327, 114, true},   {"about.Label1", 318, 114, true},
+    {"result.Label1", 135, 31, false}, {"result.Label3", 177, 21, false}, {"result.Label4", 50, 21, false},
+    {"result.Label5", 39, 21, false},  {"bonus.Label1", 162, 42, false},
+};
+
+class AutoSizeLabelTest : public ProgramLayoutTest, public testing::WithParamInterface<TMeasuredLabel> {};
+
+TEST_P(AutoSizeLabelTest, TakesTheSizeOfItsText)
+{
+    const TMeasuredLabel& Row = GetParam();
+    auto* Label = dynamic_cast<TLabel*>(ControlNamed(Row.Name));
+    ASSERT_NE(Label, nullptr);
+    const int LineHeight = QFontMetrics(Label->font()).height();
+    ASSERT_GT(LineHeight, 0);
+    EXPECT_EQ(Label->Height() % LineHeight, 0) << "whole lines";
+    if (Row.Wraps) {
+        EXPECT_LE(Label->Width(), Row.DesignedWidth);
+        EXPECT_GT(Label->Height(), LineHeight) << "the text is long enough to wrap";
+    } else {
+        // Glyph advances are rounded differently from the designer's, which adds up over a line; a face of
+        // other metrics is off by far more.
+        const int Tolerance = std::max(3, Row.DesignedWidth * 5 / 100);
+        EXPECT_EQ(Label->Height(), LineHeight);
+        EXPECT_NEAR(Label->Width(), Row.DesignedWidth, Tolerance);
+        EXPECT_NEAR(Label->Height(), Row.DesignedHeight, 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, AutoSizeLabelTest, testing::ValuesIn(MeasuredLabels),
+                         [](const testing::TestParamInfo<TMeasuredLabel>& Info) {
+                             std::string Name = Info.param.Name;
+                             Name[Name.find('.')] = '_';
+                             return Name;
+                         });
+
+// The line of the result window reads "A te züllöttséged értéke:", the score and "pont.", side by side.
+TEST_F(ProgramLayoutTest, ResultLineDoesNotOverlap)
+{
+    EXPECT_LE(Form4->Label3->Left() + Form4->Label3->Width(), Form4->Label4->Left());
+    EXPECT_LE(Form4->Label4->Left() + Form4->Label4->Width(), Form4->Label5->Left());
+}
+
+// "&Help" with "Help", a separator and "About" under it, then "E&xit" on the bar itself.
+TEST_F(ProgramLayoutTest, MainMenu)
+{
+    ASSERT_NE(Form1->MainMenu1, nullptr);
+    EXPECT_EQ(Form1->Menu(), Form1->MainMenu1);
+    const QList<QAction*> Bar = Form1->MainMenu1->actions();
+    ASSERT_EQ(Bar.size(), 2);
+    EXPECT_EQ(Bar[0], Form1->Help1->Action());
+    EXPECT_EQ(Bar[1], Form1->Exit1->Action());
+    EXPECT_EQ(Form1->Help1->Caption(), "&Help");
+    EXPECT_EQ(Form1->Exit1->Caption(), "E&xit");
+    EXPECT_EQ(Form1->Exit1->Action()->menu(), nullptr) << "Exit is a command on the bar";
+
+    QMenu* List = Form1->Help1->Action()->menu();
+    ASSERT_NE(List, nullptr);
+    const QList<QAction*> Items = List->actions();
+    ASSERT_EQ(Items.size(), 3);
+    EXPECT_EQ(Items[0], Form1->Help2->Action());
+    EXPECT_EQ(Items[1], Form1->N1->Action());
+    EXPECT_EQ(Items[2], Form1->About1->Action());
+    EXPECT_EQ(Form1->Help2->Caption(), "Help");
+    EXPECT_TRUE(Form1->N1->Action()->isSeparator());
+    EXPECT_EQ(Form1->About1->Caption(), "About");
+    for (TMenuItem* Item : {Form1->Help1, Form1->Exit1, Form1->Help2, Form1->N1, Form1->About1})
+        EXPECT_TRUE(Item->Action()->shortcut().isEmpty()) << Item->Caption() << " has no shortcut key";
+}
+
+// Five spaces, the title and version, three spaces, then the credits.
+TEST_F(ProgramLayoutTest, IntroBeginsWithTheTitle)
+{
+    const std::string Intro = Form1->Label3->Caption();
+    const std::string Title = "     Kvirbel 3.0   ";
+    ASSERT_GT(Intro.size(), Title.size());
+    EXPECT_EQ(Intro.substr(0, Title.size()), Title);
+    EXPECT_NE(Intro[Title.size()], ' ');
+}
+
+} // namespace
