@@ -250,7 +250,7 @@ void TForm::ApplyDesign()
         // A fixed frame: the client area has its designed size and the window is just large enough for it and
         // the menu.
         // FIXME: a fixed window designed by its outer size takes that size for its client and menu; the fixed
-        // size keeps FitOuterSize from taking the frame off once it is known. No window of the program has one.
+        // size keeps FitFrame from taking the frame off once it is known. No window of the program has one.
         const QSize Client = OuterSizeDesigned_ ? QSize(Width_, Height_ - MenuHeight) : DesignedClientSize();
         Client_->setFixedSize(Client);
         Frame->setSizeConstraint(QLayout::SetFixedSize);

@@ -107,7 +107,7 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
-    void FitOuterSize();
+    void FitFrame();
     void Place();
 
     TApplication* Owner_;
@@ -121,7 +121,7 @@ private:
     int Width_ = 0;
     int Height_ = 0;
     bool OuterSizeDesigned_ = false;
-    bool OuterSizeFitted_ = false;
+    bool FrameFitted_ = false;
     bool Designed_ = false;
     QColor Color_;
     TFont Font_;

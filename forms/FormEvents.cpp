@@ -33,7 +33,7 @@ bool TForm::event(QEvent* Event)
     case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
-        FitOuterSize();
+        FitFrame();
         break;
     default:
         break;
@@ -48,16 +48,18 @@ void TForm::closeEvent(QCloseEvent* Event)
     Owner_->Windows().CloseRequested(this);
 }
 
-void TForm::FitOuterSize()
+void TForm::FitFrame()
 {
-    // The frame is known only once the window manager has framed the window; then the client area is sized so
-    // that the outer size is the designed one. Only the first time: later sizes are the user's.
-    const std::optional<QSize> Outer = DesignedOuterSize();
-    if (OuterSizeFitted_ || !Outer || !windowHandle())
+    // The frame is known only once the window manager has framed the window. Then the client area is sized so
+    // that the outer size is the designed one, and the frame is put where it was designed, in case the window
+    // manager placed it before its size was known. Only the first time: later sizes and places are the user's.
+    if (FrameFitted_ || !windowHandle())
         return;
     const QMargins Frame = windowHandle()->frameMargins();
     if (Frame.isNull())
         return;
-    OuterSizeFitted_ = true;
-    resize(Outer->width() - Frame.left() - Frame.right(), Outer->height() - Frame.top() - Frame.bottom());
+    FrameFitted_ = true;
+    if (const std::optional<QSize> Outer = DesignedOuterSize())
+        resize(Outer->width() - Frame.left() - Frame.right(), Outer->height() - Frame.top() - Frame.bottom());
+    Place();
 }

@@ -182,6 +182,98 @@ class XSession:
     def click(self, x, y):
         self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
+    def press(self, *keys):
+        """Keys typed as a person types them: to whichever window has the focus now."""
+        self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def grab(self, x=0, y=0, width=None, height=None):
+        """What the screen shows in a rectangle (all of it by default), as a Picture."""
+        args = ["import", "-silent", "-window", "root"]
+        if width is not None:
+            args += ["-crop", f"{width}x{height}+{x}+{y}", "+repage"]
+        result = subprocess.run(args + ["-depth", "8", "ppm:-"], env=self.env, capture_output=True, timeout=20)
+        if result.returncode != 0:
+            raise RuntimeError(f"import failed: {result.stderr.decode(errors='replace').strip()}")
+        return Picture.from_ppm(result.stdout, x, y)
+
+    def icon_name(self, window):
+        """The name that the taskbar shows: _NET_WM_ICON_NAME, else the older WM_ICON_NAME."""
+        for prop in ("_NET_WM_ICON_NAME", "WM_ICON_NAME"):
+            match = re.search(r'= "(.*)"', self.prop(window, prop))
+            if match:
+                return match.group(1)
+        return None
+
+    def popup_menus(self, pid):
+        """The program's drop-down and pop-up menus that are on the screen."""
+        menus = []
+        for window in self.windows(pid=pid):
+            kinds = self.atoms(window, "_NET_WM_WINDOW_TYPE")
+            if kinds & {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU"}:
+                menus.append(window)
+        return menus
+
+    def taskbar_entries(self):
+        """The buttons that icewm's taskbar shows, one per window that it lists."""
+        tree = self.tool("xwininfo", "-root", "-tree")
+        pane = re.search(r"(0x[0-9a-f]+) \"TaskPane\"", tree)
+        if not pane:
+            raise RuntimeError("icewm shows no taskbar")
+        children = re.findall(r"^\s+(0x[0-9a-f]+) ", self.tool("xwininfo", "-children", "-id", pane.group(1)),
+                              re.MULTILINE)
+        return [int(child, 16) for child in children
+                if "IsViewable" in self.tool("xwininfo", "-id", child, check=False)]
+
+
+class Picture:
+    """Pixels of the screen; x and y are screen coordinates, the picture's top-left corner at left, top."""
+
+    def __init__(self, left, top, width, height, rgb):
+        self.left, self.top, self.width, self.height, self.rgb = left, top, width, height, rgb
+
+    @classmethod
+    def from_ppm(cls, data, left=0, top=0):
+        """From a binary 8-bit PPM as ImageMagick writes it (no comments)."""
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        if not header:
+            raise ValueError(f"not an 8-bit binary PPM: {data[:20]!r}")
+        width, height = int(header.group(1)), int(header.group(2))
+        rgb = data[header.end():header.end() + 3 * width * height]
+        if len(rgb) != 3 * width * height:
+            raise ValueError(f"a PPM of {width}x{height} with {len(rgb)} bytes of pixels")
+        return cls(left, top, width, height, rgb)
+
+    @classmethod
+    def from_file(cls, path, left=0, top=0):
+        result = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True, timeout=20)
+        if result.returncode != 0:
+            raise RuntimeError(f"convert {path} failed: {result.stderr.decode(errors='replace').strip()}")
+        return cls.from_ppm(result.stdout, left, top)
+
+    def contains(self, x, y):
+        return self.left <= x < self.left + self.width and self.top <= y < self.top + self.height
+
+    def pixel(self, x, y):
+        if not self.contains(x, y):
+            raise IndexError(f"{x},{y} is outside the picture at {self.left},{self.top} {self.width}x{self.height}")
+        offset = 3 * ((y - self.top) * self.width + (x - self.left))
+        return tuple(self.rgb[offset:offset + 3])
+
+    def pixels(self, x, y, width, height):
+        """The pixels of a rectangle, row by row."""
+        return [self.pixel(px, py) for py in range(y, y + height) for px in range(x, x + width)]
+
+    def crop(self, x, y, width, height):
+        rows = [self.rgb[3 * ((py - self.top) * self.width + x - self.left):
+                         3 * ((py - self.top) * self.width + x - self.left + width)] for py in range(y, y + height)]
+        return Picture(x, y, width, height, b"".join(rows))
+
+    def save(self, path):
+        """Saves the picture as PNG (or in whatever format the file name asks ImageMagick for)."""
+        header = f"P6\n{self.width} {self.height}\n255\n".encode()
+        subprocess.run(["convert", "ppm:-", path], input=header + self.rgb, check=True, timeout=20)
+        return path
+
 
 class XTestCase(unittest.TestCase):
     """One X session per test class."""
@@ -198,8 +290,8 @@ class XTestCase(unittest.TestCase):
     def tearDownClass(cls):
         cls.x.stop()
 
-    def start(self, program=PROGRAM, env=None):
-        child = self.x.run([program], env)
+    def start(self, program=PROGRAM, env=None, args=()):
+        child = self.x.run([program, *args], env)
         self.addCleanup(lambda: child.poll() is None and (child.kill(), child.wait()))
         return child
 
