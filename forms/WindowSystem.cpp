@@ -23,6 +23,8 @@ namespace {
 // click a window that has just appeared that fast.
 constexpr int RequestPatienceMs = 600;
 constexpr int RequestRetries = 5;
+// How long the layer waits before it insists, for the press that follows when it was the user who clicked.
+constexpr int InsistDelayMs = 40;
 
 // Runs Leave on every way out of the scope, a thrown exception included.
 template <class F> class TScopeExit {
@@ -47,6 +49,15 @@ TWindowSystem::TWindowSystem(TApplication& Owner)
               }})
 {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
+    qGuiApp->installEventFilter(this);
+    Insist_.setSingleShot(true);
+    Insist_.setInterval(InsistDelayMs);
+    connect(&Insist_, &QTimer::timeout, this, [this] {
+        if (Requested_ && NativeFocus_ != Requested_->windowHandle()) {
+            ++Retries_;
+            Requested_->activateWindow();
+        }
+    });
 }
 
 TWindowSystem::~TWindowSystem() = default;
@@ -166,8 +177,7 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
             return;
         }
         if (Patient && Retries_ < RequestRetries) {
-            ++Retries_;
-            Requested_->activateWindow();
+            Insist_.start();
             return;
         }
         Requested_ = nullptr;
@@ -180,6 +190,8 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
 
 bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::MouseButtonPress && Watched->isWidgetType())
+        Pressed(static_cast<QWidget*>(Watched));
     if (Event->type() == QEvent::FocusIn) {
         const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
         const bool ByUser = Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason ||
@@ -194,6 +206,19 @@ bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
         }
     }
     return QObject::eventFilter(Watched, Event);
+}
+
+void TWindowSystem::Pressed(QWidget* Widget)
+{
+    // A press into a window that is not the active one is the user's own activation of it, whatever the window
+    // manager reports meanwhile; it comes before the click that the press begins.
+    const int Id = IdOf(dynamic_cast<const TForm*>(Widget->window()));
+    if (Id == TActivationModel::None || Id == Model_.Active() || Model_.ModalBoxUp() || Model_.Minimized())
+        return;
+    Requested_ = nullptr;
+    Insist_.stop();
+    Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); },
+                    Forms_[static_cast<std::size_t>(Id)]);
 }
 
 void TWindowSystem::Change(const std::function<void()>& Step)
@@ -267,6 +292,7 @@ void TWindowSystem::FollowStacking()
 
 void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
 {
+    Insist_.stop();
     qCDebug(Trace) << "request" << Form->windowTitle() << (Uphold ? "upheld" : "");
     if (Requested_ != Form)
         Retries_ = 0;

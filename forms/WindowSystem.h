@@ -5,11 +5,13 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
 
 class QEvent;
+class QWidget;
 class QWindow;
 class TApplication;
 class TForm;
@@ -54,6 +56,7 @@ private:
     void Activated(int Id);
     void FocusWindowChanged(QWindow* Window);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void Pressed(QWidget* Widget);
     void Follow();
     void FollowStacking();
     void RequestActivation(TForm* Form, bool Uphold);
@@ -71,6 +74,7 @@ private:
     // confirmed the requested one, so the request is upheld for its whole patience.
     bool UpholdRequest_ = false;
     int Retries_ = 0;
+    QTimer Insist_;
     QWindow* NativeFocus_ = nullptr;
     std::vector<int> Stacking_;
 };

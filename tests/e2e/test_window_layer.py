@@ -163,6 +163,15 @@ class LayerTests:
         self.wait_active(result)
         self.assertEqual(self.probe.activations(), [RESULT, MAIN, RESULT])
 
+    def test_a_quick_click_into_a_window_is_the_users(self):
+        # Right after the layer showed a window the window manager's own focus changes are overridden, but a
+        # press into another window of the program is the user's.
+        self.probe.send(f"show {BONUS}")
+        self.wait_active(self.probe.window(BONUS))
+        self.click(self.main)
+        self.wait_active(self.main)
+        self.assertEqual(self.probe.activations(), [BONUS, MAIN])
+
     def test_another_program_and_back_runs_nothing(self):
         bonus = self.show(BONUS)
         other = self.x.run(["xmessage", "-geometry", "+900+700", "another program"])

@@ -1,0 +1,525 @@
+"""The built program on a real X server under icewm, used as a person uses it: the keyboard for the quiz and
+the menus, the window manager for closing, signals for the end of the session. What the windows show is
+checked in screenshots at points taken from each window's client area and the places of its controls."""
+
+import functools
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from xsession import PROGRAM, Picture, XTestCase
+
+# The colours of the class library's names. clBtnFace is a system colour: with no desktop theme it is Qt's
+# default button face.
+BTN_FACE = (239, 239, 239)
+GRAY = (128, 128, 128)
+TEAL = (0, 128, 128)
+AQUA = (0, 255, 255)
+YELLOW = (255, 255, 0)
+RED = (255, 0, 0)
+
+WAIT = 20  # seconds for anything the window system does; generous, as the tests share a loaded machine
+
+# Where the windows are designed to be: outer top-left corner, and client or outer size.
+MAIN_POSITION, MAIN_AREA = (212, 164), (640, 480)
+HELP_POSITION, HELP_CLIENT = (328, 296), (389, 202)
+ABOUT_POSITION, ABOUT_CLIENT = (324, 325), (362, 220)
+RESULT_POSITION, BONUS_POSITION, OUTER_SIZE = (366, 134), (333, 171), (435, 300)
+
+# Controls as left, top, width, height in their window's client area (the main window's: below its menu bar).
+INTRO_LABEL = (64, 48, 510, 128)      # grows to the height of its text
+START_BUTTON = (222, 311, 211, 42)
+QUESTION_LABEL = (72, 56, 497, 105)
+NO_BUTTON = (64, 360, 113, 48)
+SCORE_LABEL = (221, 47, 50, 21)       # takes the width of its text
+RESULT_OK = (176, 219, 75, 30)
+HEADING_LABEL = (133, 23, 162, 42)    # takes the size of its text
+REMARK_LABEL = (29, 79, 372, 58)
+
+QUESTION_COUNT = 54
+WEIGHT_OF_ALL = 253
+BONUS_POINTS = 5
+# The questions (by catalogue position) whose Yes brings up the bonus window.
+BONUS_QUESTIONS = {8, 13, 17, 25, 26, 30, 31, 50, 51, 53}
+
+BACKGROUND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures",
+                          "background.png")
+
+
+class Run:
+    """One running copy of the program and its main window."""
+
+    def __init__(self, child, main):
+        self.child, self.main = child, main
+
+    @property
+    def pid(self):
+        return self.child.pid
+
+
+class ProgramTests(XTestCase):
+    wm = "icewm"
+
+    def setUp(self):
+        self.shots = []
+
+    def tearDown(self):
+        outcome = getattr(self, "_outcome", None)
+        if outcome is not None and not outcome.success:
+            self.keep_shots()
+
+    # Screenshots.
+
+    def shoot(self, name, x=0, y=0, width=None, height=None):
+        picture = self.x.grab(x, y, width, height)
+        self.shots.append((name, picture))
+        return picture
+
+    def keep_shots(self):
+        folder = tempfile.mkdtemp(prefix="kvirbel-shots-")
+        try:
+            self.x.grab().save(os.path.join(folder, "screen-at-failure.png"))
+        except (RuntimeError, subprocess.SubprocessError) as error:
+            print(f"no screenshot at the failure: {error}", file=sys.stderr)
+        for number, (name, picture) in enumerate(self.shots):
+            picture.save(os.path.join(folder, f"{number:02d}-{name}.png"))
+        print(f"\nscreenshots of {self.id()} are in {folder}", file=sys.stderr)
+
+    def settled(self, name, rect):
+        """A screenshot of a rectangle once two grabs in a row agree: the windows have finished painting."""
+        previous = self.x.grab(*rect)
+        deadline = time.monotonic() + WAIT
+        while True:
+            time.sleep(0.05)
+            current = self.x.grab(*rect)
+            if current.rgb == previous.rgb or time.monotonic() > deadline:
+                self.shots.append((name, current))
+                return current
+            previous = current
+
+    def assert_colours(self, picture, name, expected):
+        """expected: (what, x, y, colour) at screen points."""
+        wrong = [f"{what} at {x},{y} is {picture.pixel(x, y)}, not {colour}"
+                 for what, x, y, colour in expected if picture.pixel(x, y) != colour]
+        if wrong:
+            self.fail(f"{name}: " + "; ".join(wrong))
+
+    def count(self, picture, colour, rect=None):
+        x, y, width, height = rect or (picture.left, picture.top, picture.width, picture.height)
+        return sum(1 for pixel in picture.pixels(x, y, width, height) if pixel == colour)
+
+    # Running the program.
+
+    def launch(self, program=PROGRAM, args=()):
+        child = self.start(program, args=args)
+        main = self.window_of(child.pid, "Kvirbel")
+        self.wait_active(main, "the main window")
+        return Run(child, main)
+
+    def window_of(self, pid, title):
+        found = self.x.wait_for(lambda: set(self.x.windows(title)) & set(self.x.windows(pid=pid)), WAIT,
+                                f"the program shows no window '{title}'")
+        self.assertEqual(len(found), 1, f"{len(found)} windows '{title}'")
+        return found.pop()
+
+    def wait_active(self, window, what):
+        self.x.wait_for(lambda: self.x.active_window() == window, WAIT,
+                        f"{what} ({window:#x}) did not become active; the active window is "
+                        f"{self.x.active_window():#x} '{self.x.title(self.x.active_window())}'")
+
+    def wait_in_front(self, window, what):
+        self.x.wait_for(lambda: self.x.stacking()[-1:] == [window], WAIT,
+                        f"{what} is not in front: {[self.x.title(w) for w in self.x.stacking()]}")
+
+    def end(self, run):
+        """Waits for the program to end; its exit status and what it wrote to stderr."""
+        try:
+            _, err = run.child.communicate(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            run.child.kill()
+            _, err = run.child.communicate()
+            self.fail(f"the program did not end; stderr: {err}")
+        return run.child.returncode, err
+
+    def assert_ends_cleanly(self, run):
+        status, err = self.end(run)
+        self.assertEqual((status, err), (0, ""), "the program must end with status 0 and nothing on stderr")
+        self.assertEqual(self.x.windows(pid=run.pid), [], "a window of the program stayed on the screen")
+
+    def assert_listed(self, window, listed, what):
+        """Whether the window asks for a taskbar entry of its own (the main window does, no other does)."""
+        skip = lambda: "_NET_WM_STATE_SKIP_TASKBAR" in self.x.atoms(window, "_NET_WM_STATE")
+        self.x.wait_for(lambda: skip() != listed, WAIT,
+                        f"{what}: _NET_WM_STATE is {self.x.prop(window, '_NET_WM_STATE').strip()}")
+
+    # Geometry.
+
+    def main_area(self, run):
+        """The main window's area below its menu bar, and the menu bar's height."""
+        x, y, width, height = self.x.client_geometry(run.main)
+        menu_bar = height - MAIN_AREA[1]
+        return (x, y + menu_bar, width, MAIN_AREA[1]), menu_bar
+
+    def client(self, window):
+        return self.x.client_geometry(window)
+
+    @staticmethod
+    def at(area, rect):
+        """A control's rectangle on the screen."""
+        return (area[0] + rect[0], area[1] + rect[1], rect[2], rect[3])
+
+    # Doing things as a person does them.
+
+    def choose(self, run, item):
+        """Alt+H opens the Help menu; Return takes its first item, Down and Return the one after the line."""
+        self.x.press("alt+h")
+        self.x.wait_for(lambda: self.x.popup_menus(run.pid), WAIT, "Alt+H opened no menu")
+        if item == "About":
+            self.x.press("Down")
+        self.x.press("Return")
+        title = {"Help": "Help:", "About": "Kvirbel 3.0 About:"}[item]
+        window = self.window_of(run.pid, title)
+        self.wait_active(window, f"the window of '{item}'")
+        return window
+
+    def click_main(self, run):
+        """A click on the main window's lower left corner, where no control lies and no other window is."""
+        area, _ = self.main_area(run)
+        self.x.click(area[0] + 20, area[1] + area[3] - 20)
+        self.wait_active(run.main, "the main window, clicked")
+
+    def start_quiz(self, run):
+        """Return on "Készen állok!", which has the focus at start; the grey question box appears."""
+        area, _ = self.main_area(run)
+        box = self.at(area, QUESTION_LABEL)
+        self.x.press("Return")
+        self.x.wait_for(lambda: self.x.grab(*box).pixel(box[0] + 1, box[1] + 1) == GRAY, WAIT,
+                        "Return on the start button did not bring up the question box")
+        return self.settled("first-question", box)
+
+    def answer(self, run, key, question):
+        """Alt+N or Alt+I on the main window and the next question on screen, waited for."""
+        box = (question.left, question.top, question.width, question.height)
+        self.x.press(key)
+        self.x.wait_for(lambda: self.x.grab(*box).rgb != question.rgb, WAIT, f"{key} did not move the quiz on")
+        return self.settled("question", box)
+
+    # At start.
+
+    def test_at_start_one_window_at_its_place_with_its_picture(self):
+        run = self.launch()
+        self.assertEqual(self.x.windows(pid=run.pid), [run.main], "more than one window at start")
+        self.assertEqual(self.x.title(run.main), "Kvirbel")
+        self.assertEqual(self.x.outer_geometry(run.main)[:2], MAIN_POSITION)
+        x, y, width, height = self.client(run.main)
+        area, menu_bar = self.main_area(run)
+        self.assertEqual(width, MAIN_AREA[0])
+        self.assertTrue(10 <= menu_bar <= 40, f"the client window is {width}x{height}: a menu bar of {menu_bar}")
+
+        screen = self.settled("start", (x, y, width, height))
+        # The menu bar holds the dark captions "Help" and "Exit" at its left.
+        captions = [p for p in screen.pixels(x, y, 100, menu_bar) if max(p) < 100]
+        self.assertTrue(captions, "no menu captions above the picture")
+        # Below it, the picture placed at -1,-1: client point (cx, cy) shows picture point (cx+1, cy+1), except
+        # where the intro label and the start button lie over it.
+        picture = Picture.from_file(BACKGROUND)
+        covered = [(60, 44, 520, 200), (218, 307, 219, 50)]
+        inside = lambda cx, cy: any(l <= cx < l + w and t <= cy < t + h for l, t, w, h in covered)
+        wrong = [(cx, cy) for cy in range(MAIN_AREA[1] - 1) for cx in range(MAIN_AREA[0] - 1)
+                 if not inside(cx, cy) and screen.pixel(area[0] + cx, area[1] + cy) != picture.pixel(cx + 1, cy + 1)]
+        self.assertEqual(len(wrong), 0, f"{len(wrong)} points differ from the picture, e.g. {wrong[:5]}")
+        # It ends one pixel short: the right-most column and the bottom row show the window's colour.
+        column = screen.pixels(area[0] + 639, area[1], 1, 480)
+        row = screen.pixels(area[0], area[1] + 479, 640, 1)
+        self.assertEqual({p for p in column if p != BTN_FACE}, set(), "the right-most column is not clBtnFace")
+        self.assertEqual({p for p in row if p != BTN_FACE}, set(), "the bottom row is not clBtnFace")
+        self.assertLess(sum(p == BTN_FACE for p in screen.pixels(area[0] + 638, area[1], 1, 479)), 479 // 2,
+                        "the picture does not reach the column before the last")
+
+    # The taskbar.
+
+    def test_one_taskbar_entry_titled_with_the_program_name(self):
+        run = self.launch()
+        self.assertEqual(self.x.icon_name(run.main), "kvirbel")
+        self.assert_listed(run.main, True, "the main window")
+        self.x.wait_for(lambda: len(self.x.taskbar_entries()) == 1, WAIT, "the taskbar does not list the program")
+
+        help_window = self.choose(run, "Help")
+        self.assert_listed(help_window, False, "the help window")
+        self.x.press("Return")  # its "Ok"
+        self.wait_active(run.main, "the main window, after the help window's Ok")
+        help_window = self.choose(run, "Help")
+        self.assert_listed(help_window, False, "the help window, shown a second time")
+        self.click_main(run)
+        about = self.choose(run, "About")
+        self.assert_listed(about, False, "the about window")
+        self.assert_listed(run.main, True, "the main window")
+
+        # What the person sees: icewm's taskbar lists the program once, whatever windows it has open.
+        try:
+            self.x.wait_for(lambda: len(self.x.taskbar_entries()) == 1, 5)
+        except AssertionError:
+            states = {self.x.title(w): self.x.prop(w, "_NET_WM_STATE").split("=")[-1].strip()
+                      for w in self.x.windows(pid=run.pid)}
+            self.shoot("taskbar")
+            self.fail(f"the taskbar shows {len(self.x.taskbar_entries())} entries; window states: {states}")
+
+    def test_a_copy_named_Project1_is_called_Project1(self):
+        folder = tempfile.mkdtemp(prefix="kvirbel-copy-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        copy = os.path.join(folder, "Project1")
+        shutil.copy2(PROGRAM, copy)
+        run = self.launch(copy)
+        self.assertEqual(self.x.icon_name(run.main), "Project1")
+        self.assertEqual(self.x.title(run.main), "Kvirbel")
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(run)
+
+    # What the windows show.
+
+    def test_the_question_box_is_grey_over_the_picture(self):
+        run = self.launch()
+        self.start_quiz(run)
+        area, _ = self.main_area(run)
+        screen = self.settled("questions", area)
+        left, top, width, height = self.at(area, QUESTION_LABEL)
+        right, bottom = left + width - 1, top + height - 1
+        self.assert_colours(screen, "the question box", [
+            ("top left", left, top, GRAY), ("top right", right, top, GRAY),
+            ("bottom left", left, bottom, GRAY), ("bottom right", right, bottom, GRAY),
+            ("middle of the bottom", left + width // 2, bottom - 2, GRAY)])
+        text = [p for p in screen.pixels(left, top, width, height) if max(p) < 40]
+        self.assertTrue(text, "the question box shows no text")
+        # The start button has gone and the intro label with it: the picture shows where they were.
+        picture = Picture.from_file(BACKGROUND)
+        for what, (cl, ct, cw, ch) in (("start button", START_BUTTON), ("intro label", (64, 48, 510, 7))):
+            wrong = sum(screen.pixel(area[0] + cx, area[1] + cy) != picture.pixel(cx + 1, cy + 1)
+                        for cy in range(ct, ct + ch) for cx in range(cl, cl + cw))
+            self.assertEqual(wrong, 0, f"the {what} still shows ({wrong} points differ from the picture)")
+
+    def test_help_and_about_windows_at_their_places_in_the_button_face(self):
+        run = self.launch()
+        for item, position, size in (("Help", HELP_POSITION, HELP_CLIENT), ("About", ABOUT_POSITION, ABOUT_CLIENT)):
+            with self.subTest(window=item):
+                window = self.choose(run, item)
+                self.assertEqual(self.x.outer_geometry(window)[:2], position)
+                x, y, width, height = self.client(window)
+                self.assertEqual((width, height), size)
+                self.wait_in_front(window, f"the window of '{item}'")
+                screen = self.settled(item, (x, y, width, height))
+                right, bottom = x + width - 5, y + height - 5
+                self.assert_colours(screen, f"the window of '{item}'", [
+                    ("top left", x + 4, y + 4, BTN_FACE), ("top right", right, y + 4, BTN_FACE),
+                    ("bottom left", x + 4, bottom, BTN_FACE), ("bottom right", right, bottom, BTN_FACE),
+                    ("left of the button", x + 60, y + 172, BTN_FACE),
+                    ("right of the button", x + 300, y + 172, BTN_FACE)])
+                self.click_main(run)
+
+    def test_help_twice_gives_one_help_window_active_in_front(self):
+        run = self.launch()
+        first = self.choose(run, "Help")
+        self.click_main(run)
+        self.wait_in_front(run.main, "the main window, clicked")
+        second = self.choose(run, "Help")
+        self.assertEqual(second, first)
+        self.wait_in_front(second, "the help window, chosen again")
+        self.assertEqual(sorted(self.x.title(w) for w in self.x.windows(pid=run.pid)), ["Help:", "Kvirbel"])
+
+    # A whole run.
+
+    def test_a_whole_run_with_the_keyboard(self):
+        """Every question answered Yes with Alt+I; every bonus declined with Return on the focused "Ez kimaradt!",
+        except the last, claimed with Tab and Return; the result's "Ok" with Return ends the program."""
+        run = self.launch()
+        question = self.start_quiz(run)
+        for position in range(QUESTION_COUNT):
+            if position not in BONUS_QUESTIONS:
+                question = self.answer(run, "alt+i", question)
+                continue
+            self.x.press("alt+i")
+            bonus = self.window_of(run.pid, "BONUS!")
+            self.wait_active(bonus, f"the bonus window after question {position}")
+            self.wait_in_front(bonus, f"the bonus window after question {position}")
+            self.assert_listed(bonus, False, f"the bonus window after question {position}")
+            if position == min(BONUS_QUESTIONS):
+                self.check_bonus_window(bonus)
+            if position == QUESTION_COUNT - 1:
+                break
+            self.x.press("Return")
+            self.wait_active(run.main, f"the main window after the bonus of question {position}")
+            question = self.settled("question", self.at(self.main_area(run)[0], QUESTION_LABEL))
+
+        # The last Yes showed the result window and then the bonus window in front of it.
+        result = self.window_of(run.pid, "Eredmény")
+        self.assertEqual(self.x.outer_geometry(result), (*RESULT_POSITION, *OUTER_SIZE))
+        self.assert_listed(result, False, "the result window")
+        self.x.press("Tab", "Return")  # "Jaja, megvolt!"
+        self.wait_active(result, "the result window after the last bonus")
+        self.wait_in_front(result, "the result window after the last bonus")
+        self.check_result_window(result, WEIGHT_OF_ALL + BONUS_POINTS)
+        self.x.press("Return")  # "Ok"
+        self.assert_ends_cleanly(run)
+
+    def check_bonus_window(self, bonus):
+        self.assertEqual(self.x.outer_geometry(bonus), (*BONUS_POSITION, *OUTER_SIZE))
+        x, y, width, height = client = self.client(bonus)
+        screen = self.settled("bonus", client)
+        heading = self.at(client, (HEADING_LABEL[0], HEADING_LABEL[1], 200, 50))
+        self.assertGreater(self.count(screen, AQUA, heading), 50, "no aqua heading")
+        self.assertEqual(self.count(screen, AQUA), self.count(screen, AQUA, heading), "aqua outside the heading")
+        left, top, box_width, box_height = remark = self.at(client, REMARK_LABEL)
+        right, bottom = left + box_width - 1, top + box_height - 1
+        self.assert_colours(screen, "the bonus window", [
+            ("remark box, top right", right, top, TEAL), ("remark box, bottom left", left, bottom, TEAL),
+            ("remark box, bottom right", right, bottom, TEAL),
+            ("left of the remark box", left - 1, top + 20, BTN_FACE),
+            ("right of the remark box", right + 1, top + 20, BTN_FACE),
+            ("above the remark box", left + 100, top - 1, BTN_FACE),
+            ("below the remark box", left + 100, bottom + 1, BTN_FACE),
+            ("window, top left", x + 4, y + 4, BTN_FACE), ("window, bottom right", x + width - 5, y + height - 5,
+                                                          BTN_FACE)])
+        self.assertGreater(self.count(screen, TEAL, remark), box_width * box_height // 2, "the remark box is not teal")
+        self.assertGreater(self.count(screen, RED, remark), 20, "no red remark in the box")
+
+    def check_result_window(self, result, score):
+        x, y, width, height = client = self.client(result)
+        screen = self.settled("result", client)
+        self.assert_colours(screen, "the result window", [
+            ("top left", x + 4, y + 4, TEAL), ("top right", x + width - 5, y + 4, TEAL),
+            ("bottom left", x + 4, y + height - 5, TEAL), ("bottom right", x + width - 5, y + height - 5, TEAL),
+            ("left of the Ok", x + RESULT_OK[0] - 20, y + RESULT_OK[1] + 15, TEAL)])
+        digits = self.at(client, (SCORE_LABEL[0] - 2, SCORE_LABEL[1], 70, 26))
+        self.assertGreater(self.count(screen, YELLOW, digits), 10, "no yellow score")
+        self.assertEqual(self.count(screen, YELLOW), self.count(screen, YELLOW, digits), "yellow outside the score")
+        self.assertEqual(read_number(screen, digits, YELLOW, TEAL, 19), str(score))
+
+    # Ways out.
+
+    def test_exit_mid_quiz_with_the_help_window_open(self):
+        run = self.launch()
+        question = self.start_quiz(run)
+        for _ in range(3):
+            question = self.answer(run, "alt+n", question)
+        help_window = self.choose(run, "Help")
+        self.click_main(run)
+        self.assertIn(help_window, self.x.windows(pid=run.pid))
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(run)
+
+    def test_closing_the_main_window_with_others_open_ends_the_program(self):
+        run = self.launch()
+        self.choose(run, "Help")
+        self.click_main(run)
+        self.choose(run, "About")
+        self.click_main(run)
+        question = self.start_quiz(run)
+        for _ in range(min(BONUS_QUESTIONS)):
+            question = self.answer(run, "alt+n", question)
+        self.x.press("alt+i")
+        self.wait_active(self.window_of(run.pid, "BONUS!"), "the bonus window")
+        self.assertEqual(len(self.x.windows(pid=run.pid)), 4)
+        self.x.tool("wmctrl", "-i", "-c", hex(run.main))
+        self.assert_ends_cleanly(run)
+
+    def test_the_end_of_the_session_ends_the_program(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                run = self.launch()
+                self.choose(run, "Help")
+                run.child.send_signal(sig)
+                self.assert_ends_cleanly(run)
+
+    def test_command_line_arguments_change_nothing(self):
+        plain = self.launch()
+        area = self.client(plain.main)
+        expected = self.settled("without-arguments", area)
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(plain)
+
+        run = self.launch(args=["-platform", "offscreen", "-reverse", "-style", "Windows"])
+        self.assertEqual(self.x.outer_geometry(run.main)[:2], MAIN_POSITION)
+        self.assertEqual(self.client(run.main), area)
+        shown = self.settled("with-arguments", area)
+        wrong = sum(a != b for a, b in zip(shown.pixels(*area), expected.pixels(*area)))
+        self.assertEqual(wrong, 0, f"with arguments, {wrong} points of the main window look different")
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(run)
+
+    def test_two_copies_at_once_each_end_on_its_own(self):
+        first = self.launch()
+        second = self.launch()
+        self.assertNotEqual(first.main, second.main)
+        self.x.tool("wmctrl", "-i", "-c", hex(first.main))
+        self.assert_ends_cleanly(first)
+        self.assertIsNone(second.child.poll(), "closing one copy ended the other")
+        self.assertEqual(self.x.windows(pid=second.pid), [second.main])
+        self.x.key(second.main, "alt+x")
+        self.assert_ends_cleanly(second)
+
+
+# Reading a number that a label shows: the glyphs cut apart at the blank columns between them and each compared
+# with the digits of the same face drawn by ImageMagick, which uses the same fontconfig and FreeType.
+
+def coverage(picture, rect, ink, paper):
+    """How much of each pixel the ink covers, 0 to 1, row by row."""
+    x, y, width, height = rect
+    span = sum((i - p) ** 2 for i, p in zip(ink, paper))
+    return [[max(0.0, min(1.0, sum((c - p) * (i - p) for c, i, p in zip(picture.pixel(px, py), ink, paper)) / span))
+             for px in range(x, x + width)] for py in range(y, y + height)]
+
+
+def trimmed(cells):
+    """The cells within the bounding box of the ink."""
+    rows = [r for r, row in enumerate(cells) if max(row) > 0.25]
+    columns = [c for c in range(len(cells[0])) if max(row[c] for row in cells) > 0.25] if rows else []
+    if not rows or not columns:
+        return [[0.0]]
+    return [row[columns[0]:columns[-1] + 1] for row in cells[rows[0]:rows[-1] + 1]]
+
+
+def glyphs(cells):
+    """The ink cut into runs of columns that hold some."""
+    inked = [max(row[c] for row in cells) > 0.25 for c in range(len(cells[0]))]
+    runs, start = [], None
+    for c, on in enumerate(inked + [False]):
+        if on and start is None:
+            start = c
+        elif not on and start is not None:
+            runs.append(trimmed([row[start:c] for row in cells]))
+            start = None
+    return runs
+
+
+def difference(a, b):
+    height, width = max(len(a), len(b)), max(len(a[0]), len(b[0]))
+    cell = lambda g, r, c: g[r][c] if r < len(g) and c < len(g[0]) else 0.0
+    return sum(abs(cell(a, r, c) - cell(b, r, c)) for r in range(height) for c in range(width))
+
+
+@functools.lru_cache(maxsize=None)
+def digit_shapes(pixel_size):
+    face = subprocess.run(["fc-match", "-f", "%{file}", "Times New Roman"], capture_output=True, text=True,
+                          check=True).stdout
+    shapes = {}
+    for digit in "0123456789":
+        drawn = subprocess.run(["convert", "-background", "black", "-fill", "white", "-font", face, "-density", "72",
+                                "-pointsize", str(pixel_size), f"label:{digit}", "-depth", "8", "ppm:-"],
+                               capture_output=True, check=True, timeout=20).stdout
+        picture = Picture.from_ppm(drawn)
+        shapes[digit] = trimmed(coverage(picture, (0, 0, picture.width, picture.height), (255, 255, 255), (0, 0, 0)))
+    return shapes
+
+
+def read_number(picture, rect, ink, paper, pixel_size):
+    shapes = digit_shapes(pixel_size)
+    return "".join(min(shapes, key=lambda digit: difference(glyph, shapes[digit]))
+                   for glyph in glyphs(coverage(picture, rect, ink, paper)))
+
+
+if __name__ == "__main__":
+    unittest.main()
