@@ -139,7 +139,7 @@ void TApplication::CleanUpAtExit()
     TApplication& App = TheApplication;
     if (!App.Windows_)
         return;
-    App.Windows_->HideAll();
+    App.Windows_->End();
     App.MainForm_ = nullptr;
     while (!App.Forms_.empty())
         App.Forms_.pop_back();

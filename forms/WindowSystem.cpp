@@ -122,6 +122,8 @@ void TWindowSystem::EndModalBox()
 
 void TWindowSystem::CloseRequested(TForm* Form)
 {
+    if (Ending_)
+        return;
     if (Form == Owner_.MainForm())
         Form->Close();
     else
@@ -130,6 +132,8 @@ void TWindowSystem::CloseRequested(TForm* Form)
 
 void TWindowSystem::StateChanged(TForm* Form)
 {
+    if (Ending_)
+        return;
     const bool Minimized = Form->windowState() & Qt::WindowMinimized;
     qCDebug(Trace) << "state" << Form->windowTitle() << Form->windowState() << "model minimized" << Model_.Minimized();
     if (Minimized && !Model_.Minimized()) {
@@ -150,8 +154,13 @@ void TWindowSystem::StateChanged(TForm* Form)
     }
 }
 
-void TWindowSystem::HideAll()
+void TWindowSystem::End()
 {
+    // Nothing the window system reports from here on is acted on: the windows are about to be released.
+    disconnect(qGuiApp, nullptr, this, nullptr);
+    qGuiApp->removeEventFilter(this);
+    Insist_.stop();
+    Ending_ = true;
     for (TForm* Form : Forms_)
         Form->hide();
     X11::Flush();
@@ -190,6 +199,8 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
 
 bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Ending_)
+        return QObject::eventFilter(Watched, Event);
     if (Event->type() == QEvent::MouseButtonPress && Watched->isWidgetType())
         Pressed(static_cast<QWidget*>(Watched));
     if (Event->type() == QEvent::FocusIn) {

@@ -45,8 +45,9 @@ public:
     // once the outermost of them has returned, so a handler that shows two windows maps both at once.
     void Change(const std::function<void()>& Step);
 
-    // For the end of the process: takes every window off the screen at once.
-    void HideAll();
+    // For the end of the process: takes every window off the screen at once and stops following the window
+    // system, so that the windows can be released.
+    void End();
 
     const TActivationModel& Model() const noexcept { return Model_; }
 
@@ -67,6 +68,7 @@ private:
     std::vector<TForm*> Forms_;
     int Depth_ = 0;
     bool FocusDue_ = false;
+    bool Ending_ = false;
     // The window whose activation the layer has asked for and not yet seen confirmed.
     TForm* Requested_ = nullptr;
     QElapsedTimer RequestAge_;
