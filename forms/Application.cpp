@@ -1,5 +1,6 @@
 #include "forms/Application.h"
 
+#include "forms/Accessibility.h"
 #include "forms/Form.h"
 #include "forms/WindowSystem.h"
 
@@ -80,6 +81,8 @@ void TApplication::Initialize()
         std::exit(1);
     }
     Qt_ = std::make_unique<QApplication>(QtArgc, QtArgv);
+    // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
+    InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
     Windows_ = std::make_unique<TWindowSystem>(*this);

@@ -1,5 +1,6 @@
 #include "forms/Controls.h"
 
+#include "forms/Accessibility.h"
 #include "forms/Application.h"
 #include "forms/Form.h"
 
@@ -141,6 +142,7 @@ void TLabel::SetCaption(std::string_view Caption)
 {
     Text_ = FromUtf8(Caption);
     LayOutText();
+    AccessibleCaptionChanged(*this);
 }
 
 void TLabel::SetAlignment(TAlignment Alignment)
@@ -311,6 +313,8 @@ void TImage::SetPicture(const QPixmap& Picture)
 void TImage::paintEvent(QPaintEvent*)
 {
     QPainter Painter(this);
+    // On a denser display the picture is enlarged; smoothly, not in blocks.
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
     Painter.drawPixmap(0, 0, Picture_);
 }
 

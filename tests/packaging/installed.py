@@ -1,0 +1,128 @@
+"""Checks shared by the tests of the installed program: the files that an installation into a root
+directory must hold, and the validators that desktops and software centres apply to them."""
+
+import gzip
+import os
+import re
+import shutil
+import struct
+import subprocess
+
+BUILD_DIR = os.environ.get("KVIRBEL_BUILD_DIR", "")
+APP_ID = "io.github.kvirbel.Kvirbel"
+
+DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
+METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
+ICON = "usr/share/icons/hicolor/32x32/apps/kvirbel.png"
+MANPAGE = "usr/share/man/man6/kvirbel.6.gz"
+EXECUTABLE = "usr/bin/kvirbel"
+
+# Every file an installation holds, and nothing else.
+FILES = {EXECUTABLE, DESKTOP_ENTRY, METAINFO, ICON, MANPAGE}
+
+KEYS = ("Alt+N", "Alt+I", "Alt+H", "Alt+X", "Enter", "Tab")
+
+
+def run(*argv, **kwargs):
+    """Runs a tool to its end; a tool that is not installed is a failure, not a skip, because a
+    check left out would let a faulty file through."""
+    if shutil.which(argv[0]) is None:
+        raise AssertionError(f"{argv[0]} is not installed")
+    return subprocess.run(argv, capture_output=True, text=True, timeout=120, **kwargs)
+
+
+def files_under(root):
+    """The regular files below root, as paths relative to it."""
+    found = set()
+    for directory, _, names in os.walk(root):
+        for name in names:
+            found.add(os.path.relpath(os.path.join(directory, name), root))
+    return found
+
+
+def desktop_entry(path):
+    """The keys of the [Desktop Entry] group."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as entry:
+        for line in entry:
+            line = line.strip()
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]" and "=" in line and not line.startswith("#"):
+                key, value = line.split("=", 1)
+                keys[key.strip()] = value.strip()
+    return keys
+
+
+def png_size(path):
+    """Width and height from a PNG file's header chunk."""
+    with open(path, "rb") as picture:
+        header = picture.read(24)
+    if header[:8] != b"\x89PNG\r\n\x1a\n" or header[12:16] != b"IHDR":
+        raise AssertionError(f"{path} is not a PNG file")
+    return struct.unpack(">II", header[16:24])
+
+
+class InstalledTreeChecks:
+    """Test cases for a root directory that holds an installation; a subclass sets self.root."""
+
+    root = ""
+
+    def path(self, relative):
+        return os.path.join(self.root, relative)
+
+    def test_holds_exactly_the_program_files(self):
+        self.assertEqual(files_under(self.root), FILES)
+
+    def test_executable_is_a_program(self):
+        executable = self.path(EXECUTABLE)
+        self.assertTrue(os.access(executable, os.X_OK), f"{executable} is not executable")
+        with open(executable, "rb") as binary:
+            self.assertEqual(binary.read(4), b"\x7fELF")
+
+    def test_desktop_entry_validates(self):
+        result = run("desktop-file-validate", self.path(DESKTOP_ENTRY))
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+
+    def test_desktop_entry_starts_the_installed_program_with_its_icon(self):
+        keys = desktop_entry(self.path(DESKTOP_ENTRY))
+        self.assertEqual(keys.get("Type"), "Application")
+        self.assertEqual(keys.get("Name"), "Kvirbel")
+        self.assertEqual(keys.get("Exec"), "kvirbel", "the program takes no arguments")
+        self.assertEqual(keys.get("Icon"), "kvirbel")
+        self.assertIn("Game", keys.get("Categories", "").split(";"))
+        self.assertTrue(keys.get("Comment"), "no Comment")
+        self.assertTrue(os.path.isfile(self.path("usr/bin/" + keys["Exec"])))
+        self.assertEqual(os.path.basename(ICON), keys["Icon"] + ".png")
+
+    def test_icon_is_a_png_of_its_directory_size(self):
+        self.assertEqual(png_size(self.path(ICON)), (32, 32))
+
+    def test_metainfo_validates_alone_and_with_the_desktop_entry(self):
+        alone = run("appstreamcli", "validate", "--no-net", self.path(METAINFO))
+        self.assertEqual(alone.returncode, 0, alone.stdout + alone.stderr)
+        # validate-tree also checks the metainfo against the desktop entry it launches.
+        tree = run("appstreamcli", "validate-tree", "--no-net", self.root)
+        self.assertEqual(tree.returncode, 0, tree.stdout + tree.stderr)
+        with open(self.path(METAINFO), encoding="utf-8") as metainfo:
+            text = metainfo.read()
+        self.assertIn(f"<id>{APP_ID}</id>", text)
+        self.assertIn(f'<launchable type="desktop-id">{os.path.basename(DESKTOP_ENTRY)}</launchable>', text)
+        self.assertIn("<binary>kvirbel</binary>", text)
+
+    def test_manual_page_renders_without_warnings(self):
+        with gzip.open(self.path(MANPAGE), "rt", encoding="ascii") as page:
+            source = page.read()
+        groff = run("groff", "-man", "-Tutf8", "-ww", "-z", input=source)
+        self.assertEqual((groff.returncode, groff.stderr), (0, ""))
+        env = dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")
+        man = run("man", "--warnings", "-l", self.path(MANPAGE), env=env)
+        self.assertEqual((man.returncode, man.stderr), (0, ""))
+        self.assertIn("KVIRBEL(6)", man.stdout)
+        for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "EXIT STATUS"):
+            self.assertRegex(man.stdout, rf"(?m)^{section}$")
+        for key in KEYS:
+            self.assertRegex(man.stdout, rf"(?m)^\s+{re.escape(key)}\s", f"the key {key} is not described")
+        words = " ".join(man.stdout.split())
+        self.assertIn("“Készen állok!”", words)
+        self.assertIn("The exit status is 0 on every way out", words)
