@@ -184,7 +184,7 @@ class LayerTests:
         self.assertEqual(self.probe.activations(), [BONUS])
 
     def test_error_box_returns_to_the_active_window(self):
-        bonus = self.show(BONUS)
+        self.show(BONUS)
         self.probe.send(f"fail {HELP}")
         self.probe.write(f"show {HELP}")
         box = self.x.window("probe")
@@ -195,7 +195,6 @@ class LayerTests:
         help_window = self.probe.window(HELP)
         self.wait_active(help_window)
         self.assertEqual(self.probe.activations(), [BONUS, HELP])
-        del bonus
 
     def test_minimise_and_restore_together(self):
         self.show(HELP)
