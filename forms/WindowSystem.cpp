@@ -56,6 +56,7 @@ TWindowSystem::TWindowSystem(TApplication& Owner)
         if (Requested_ && NativeFocus_ != Requested_->windowHandle()) {
             ++Retries_;
             Requested_->activateWindow();
+            X11::ClearDemandsAttention(Requested_);
         }
     });
 }
@@ -201,7 +202,8 @@ bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Ending_)
         return QObject::eventFilter(Watched, Event);
-    if (Event->type() == QEvent::MouseButtonPress && Watched->isWidgetType())
+    const bool Press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
+    if (Press && Watched->isWidgetType())
         Pressed(static_cast<QWidget*>(Watched));
     if (Event->type() == QEvent::FocusIn) {
         const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
@@ -295,8 +297,10 @@ void TWindowSystem::FollowStacking()
     std::vector<int> BackToFront(Model_.FrontToBack().rbegin(), Model_.FrontToBack().rend());
     if (BackToFront == Stacking_)
         return;
-    for (int Id : BackToFront)
+    for (int Id : BackToFront) {
         Forms_[static_cast<std::size_t>(Id)]->raise();
+        X11::ClearDemandsAttention(Forms_[static_cast<std::size_t>(Id)]);
+    }
     Stacking_ = std::move(BackToFront);
     X11::Flush(); // a raise alone can wait in the connection's buffer
 }
@@ -311,6 +315,7 @@ void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
     UpholdRequest_ = Uphold;
     RequestAge_.start();
     Form->activateWindow();
+    X11::ClearDemandsAttention(Form);
 }
 
 void TWindowSystem::ApplyFocus(int Id)

@@ -64,6 +64,26 @@ void SkipTaskbar(QWidget* Window)
     xcb_flush(C);
 }
 
+void ClearDemandsAttention(QWidget* Window)
+{
+    xcb_connection_t* C = Connection();
+    if (!C || !Window->windowHandle())
+        return;
+    constexpr std::uint32_t Remove = 0;
+    constexpr std::uint32_t FromApplication = 1;
+    xcb_client_message_event_t Message{};
+    Message.response_type = XCB_CLIENT_MESSAGE;
+    Message.format = 32;
+    Message.window = static_cast<xcb_window_t>(Window->winId());
+    Message.type = Atom(C, "_NET_WM_STATE");
+    Message.data.data32[0] = Remove;
+    Message.data.data32[1] = Atom(C, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    Message.data.data32[3] = FromApplication;
+    const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
+    xcb_send_event(C, 0, Screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&Message));
+}
+
 void Flush()
 {
     if (xcb_connection_t* C = Connection())

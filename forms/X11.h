@@ -12,6 +12,10 @@ bool Available();
 // window manager drops the state when the window is hidden, and Qt keeps what is set before it maps the window.
 void SkipTaskbar(QWidget* Window);
 
+// Withdraws the window's request for the user's attention. A window manager may make one of a raise the
+// program asked for (icewm does), and then shows the window, flashing, in the taskbar despite SkipTaskbar.
+void ClearDemandsAttention(QWidget* Window);
+
 // Sends the requests waiting in the connection's buffer, without handling any event meanwhile.
 void Flush();
 

@@ -2,6 +2,7 @@
 the menus, the window manager for closing, signals for the end of the session. What the windows show is
 checked in screenshots at points taken from each window's client area and the places of its controls."""
 
+import collections
 import functools
 import os
 import shutil
@@ -24,6 +25,8 @@ YELLOW = (255, 255, 0)
 RED = (255, 0, 0)
 
 WAIT = 20  # seconds for anything the window system does; generous, as the tests share a loaded machine
+# How long the window manager takes, at most, to list a window in its taskbar once the window is up.
+SETTLE = 0.8
 
 # Where the windows are designed to be: outer top-left corner, and client or outer size.
 MAIN_POSITION, MAIN_AREA = (212, 164), (640, 480)
@@ -32,11 +35,11 @@ ABOUT_POSITION, ABOUT_CLIENT = (324, 325), (362, 220)
 RESULT_POSITION, BONUS_POSITION, OUTER_SIZE = (366, 134), (333, 171), (435, 300)
 
 # Controls as left, top, width, height in their window's client area (the main window's: below its menu bar).
-INTRO_LABEL = (64, 48, 510, 128)      # grows to the height of its text
+INTRO_LABEL = (64, 48, 510, 128)      # grows to the height of its five lines, some 170 pixels
 START_BUTTON = (222, 311, 211, 42)
 QUESTION_LABEL = (72, 56, 497, 105)
-NO_BUTTON = (64, 360, 113, 48)
 SCORE_LABEL = (221, 47, 50, 21)       # takes the width of its text
+SCORE_FONT_HEIGHT = 19
 RESULT_OK = (176, 219, 75, 30)
 HEADING_LABEL = (133, 23, 162, 42)    # takes the size of its text
 REMARK_LABEL = (29, 79, 372, 58)
@@ -66,12 +69,18 @@ class ProgramTests(XTestCase):
     wm = "icewm"
 
     def setUp(self):
-        self.shots = []
+        self.shots = collections.deque(maxlen=16)  # the latest, kept for a failure
+        self.clicks = 0
 
     def tearDown(self):
-        outcome = getattr(self, "_outcome", None)
-        if outcome is not None and not outcome.success:
+        if self.failed():
             self.keep_shots()
+
+    def failed(self):
+        """Whether this test (or one of its subtests) has failed so far; unittest reports each at once."""
+        result = getattr(getattr(self, "_outcome", None), "result", None)
+        reports = (getattr(result, "failures", []) + getattr(result, "errors", [])) if result else []
+        return any(test is self or getattr(test, "test_case", None) is self for test, _ in reports)
 
     # Screenshots.
 
@@ -133,8 +142,10 @@ class ProgramTests(XTestCase):
                         f"{self.x.active_window():#x} '{self.x.title(self.x.active_window())}'")
 
     def wait_in_front(self, window, what):
-        self.x.wait_for(lambda: self.x.stacking()[-1:] == [window], WAIT,
-                        f"{what} is not in front: {[self.x.title(w) for w in self.x.stacking()]}")
+        try:
+            self.x.wait_for(lambda: self.x.stacking()[-1:] == [window], WAIT)
+        except AssertionError:
+            self.fail(f"{what} is not in front; bottom to top: {[self.x.title(w) for w in self.x.stacking()]}")
 
     def end(self, run):
         """Waits for the program to end; its exit status and what it wrote to stderr."""
@@ -148,7 +159,8 @@ class ProgramTests(XTestCase):
 
     def assert_ends_cleanly(self, run):
         status, err = self.end(run)
-        self.assertEqual((status, err), (0, ""), "the program must end with status 0 and nothing on stderr")
+        if (status, err) != (0, ""):
+            self.fail(f"the program ended with status {status}; on stderr:\n{err}")
         self.assertEqual(self.x.windows(pid=run.pid), [], "a window of the program stayed on the screen")
 
     def assert_listed(self, window, listed, what):
@@ -188,26 +200,32 @@ class ProgramTests(XTestCase):
         return window
 
     def click_main(self, run):
-        """A click on the main window's lower left corner, where no control lies and no other window is."""
+        """A click on the main window's lower left corner, where no control lies and no other window is; never
+        twice on the same point, which Qt would take for a double-click."""
         area, _ = self.main_area(run)
-        self.x.click(area[0] + 20, area[1] + area[3] - 20)
+        self.clicks += 1
+        offset = 20 + 20 * (self.clicks % 2)
+        self.x.click(area[0] + offset, area[1] + area[3] - offset)
         self.wait_active(run.main, "the main window, clicked")
 
     def start_quiz(self, run):
         """Return on "Készen állok!", which has the focus at start; the grey question box appears."""
-        area, _ = self.main_area(run)
-        box = self.at(area, QUESTION_LABEL)
         self.x.press("Return")
-        self.x.wait_for(lambda: self.x.grab(*box).pixel(box[0] + 1, box[1] + 1) == GRAY, WAIT,
-                        "Return on the start button did not bring up the question box")
-        return self.settled("first-question", box)
+        return self.question(run, "Return on the start button did not bring up the question box")
+
+    def question(self, run, message="the question box is not painted"):
+        """The question box once it is painted whole, its bottom row below the text all grey: the main window
+        repaints it after its answers and when another window leaves it."""
+        left, top, width, height = box = self.at(self.main_area(run)[0], QUESTION_LABEL)
+        self.x.wait_for(lambda: self.x.grab(left, top + height - 1, width, 1).colours() == {GRAY}, WAIT, message)
+        return self.settled("question", box)
 
     def answer(self, run, key, question):
         """Alt+N or Alt+I on the main window and the next question on screen, waited for."""
         box = (question.left, question.top, question.width, question.height)
         self.x.press(key)
         self.x.wait_for(lambda: self.x.grab(*box).rgb != question.rgb, WAIT, f"{key} did not move the quiz on")
-        return self.settled("question", box)
+        return self.question(run)
 
     # At start.
 
@@ -228,7 +246,7 @@ class ProgramTests(XTestCase):
         # Below it, the picture placed at -1,-1: client point (cx, cy) shows picture point (cx+1, cy+1), except
         # where the intro label and the start button lie over it.
         picture = Picture.from_file(BACKGROUND)
-        covered = [(60, 44, 520, 200), (218, 307, 219, 50)]
+        covered = [grown(INTRO_LABEL, 4, 200), grown(START_BUTTON, 4)]
         inside = lambda cx, cy: any(l <= cx < l + w and t <= cy < t + h for l, t, w, h in covered)
         wrong = [(cx, cy) for cy in range(MAIN_AREA[1] - 1) for cx in range(MAIN_AREA[0] - 1)
                  if not inside(cx, cy) and screen.pixel(area[0] + cx, area[1] + cy) != picture.pixel(cx + 1, cy + 1)]
@@ -260,14 +278,20 @@ class ProgramTests(XTestCase):
         self.assert_listed(about, False, "the about window")
         self.assert_listed(run.main, True, "the main window")
 
-        # What the person sees: icewm's taskbar lists the program once, whatever windows it has open.
-        try:
-            self.x.wait_for(lambda: len(self.x.taskbar_entries()) == 1, 5)
-        except AssertionError:
+    def test_the_taskbar_shows_one_entry_whatever_windows_are_open(self):
+        """What the person sees: icewm's taskbar lists the program once."""
+        run = self.launch()
+        self.x.wait_for(lambda: len(self.x.taskbar_entries()) == 1, WAIT, "the taskbar does not list the program")
+        self.choose(run, "Help")
+        self.click_main(run)
+        self.choose(run, "About")
+        time.sleep(SETTLE)
+        entries = self.x.taskbar_entries()
+        if len(entries) != 1:
             states = {self.x.title(w): self.x.prop(w, "_NET_WM_STATE").split("=")[-1].strip()
                       for w in self.x.windows(pid=run.pid)}
             self.shoot("taskbar")
-            self.fail(f"the taskbar shows {len(self.x.taskbar_entries())} entries; window states: {states}")
+            self.fail(f"the taskbar shows {len(entries)} entries; the windows' states: {states}")
 
     def test_a_copy_named_Project1_is_called_Project1(self):
         folder = tempfile.mkdtemp(prefix="kvirbel-copy-")
@@ -297,7 +321,8 @@ class ProgramTests(XTestCase):
         self.assertTrue(text, "the question box shows no text")
         # The start button has gone and the intro label with it: the picture shows where they were.
         picture = Picture.from_file(BACKGROUND)
-        for what, (cl, ct, cw, ch) in (("start button", START_BUTTON), ("intro label", (64, 48, 510, 7))):
+        above_the_box = (*INTRO_LABEL[:3], QUESTION_LABEL[1] - INTRO_LABEL[1])
+        for what, (cl, ct, cw, ch) in (("start button", START_BUTTON), ("intro label", above_the_box)):
             wrong = sum(screen.pixel(area[0] + cx, area[1] + cy) != picture.pixel(cx + 1, cy + 1)
                         for cy in range(ct, ct + ch) for cx in range(cl, cl + cw))
             self.assertEqual(wrong, 0, f"the {what} still shows ({wrong} points differ from the picture)")
@@ -352,7 +377,7 @@ class ProgramTests(XTestCase):
                 break
             self.x.press("Return")
             self.wait_active(run.main, f"the main window after the bonus of question {position}")
-            question = self.settled("question", self.at(self.main_area(run)[0], QUESTION_LABEL))
+            question = self.question(run)
 
         # The last Yes showed the result window and then the bonus window in front of it.
         result = self.window_of(run.pid, "Eredmény")
@@ -396,7 +421,7 @@ class ProgramTests(XTestCase):
         digits = self.at(client, (SCORE_LABEL[0] - 2, SCORE_LABEL[1], 70, 26))
         self.assertGreater(self.count(screen, YELLOW, digits), 10, "no yellow score")
         self.assertEqual(self.count(screen, YELLOW), self.count(screen, YELLOW, digits), "yellow outside the score")
-        self.assertEqual(read_number(screen, digits, YELLOW, TEAL, 19), str(score))
+        self.assertEqual(read_number(screen, digits, YELLOW, TEAL, SCORE_FONT_HEIGHT), str(score))
 
     # Ways out.
 
@@ -460,6 +485,12 @@ class ProgramTests(XTestCase):
         self.assertEqual(self.x.windows(pid=second.pid), [second.main])
         self.x.key(second.main, "alt+x")
         self.assert_ends_cleanly(second)
+
+
+def grown(rect, margin, height=None):
+    """A control's rectangle with a margin around it (for focus frames), or with the height its text takes."""
+    left, top, width, own_height = rect
+    return (left - margin, top - margin, width + 2 * margin, (height or own_height) + 2 * margin)
 
 
 # Reading a number that a label shows: the glyphs cut apart at the blank columns between them and each compared

@@ -163,8 +163,15 @@ class XSession:
     def title(self, window):
         value = self.prop(window, "_NET_WM_NAME")
         match = re.search(r'= "(.*)"', value)
-        return match.group(1).encode("latin-1", "backslashreplace").decode("unicode_escape").encode(
-            "latin-1").decode("utf-8") if match else ""
+        if not match:
+            return ""
+        # xprop writes the bytes that the locale cannot show as octal escapes; in a UTF-8 locale it writes the
+        # characters themselves.
+        try:
+            return match.group(1).encode("latin-1", "backslashreplace").decode("unicode_escape").encode(
+                "latin-1").decode("utf-8")
+        except UnicodeError:
+            return match.group(1)
 
     def screenshot(self, path):
         self.tool("import", "-window", "root", path)
@@ -180,7 +187,12 @@ class XSession:
         self.tool("xdotool", "key", "--clearmodifiers", *keys)
 
     def click(self, x, y):
-        self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+        # mousemove --sync waits for the pointer to move, for seconds when it is there already.
+        where = re.search(r"x:(-?\d+) y:(-?\d+)", self.tool("xdotool", "getmouselocation"))
+        if where and (int(where.group(1)), int(where.group(2))) == (x, y):
+            self.tool("xdotool", "click", "1")
+        else:
+            self.tool("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def press(self, *keys):
         """Keys typed as a person types them: to whichever window has the focus now."""
@@ -205,13 +217,10 @@ class XSession:
         return None
 
     def popup_menus(self, pid):
-        """The program's drop-down and pop-up menus that are on the screen."""
-        menus = []
-        for window in self.windows(pid=pid):
-            kinds = self.atoms(window, "_NET_WM_WINDOW_TYPE")
-            if kinds & {"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU"}:
-                menus.append(window)
-        return menus
+        """The program's menus that are open: its windows on the screen that the window manager does not manage
+        (Qt marks only some of them as menus)."""
+        return [window for window in self.windows(pid=pid)
+                if "Override Redirect State: yes" in self.tool("xwininfo", "-id", str(window), check=False)]
 
     def taskbar_entries(self):
         """The buttons that icewm's taskbar shows, one per window that it lists."""
@@ -263,10 +272,9 @@ class Picture:
         """The pixels of a rectangle, row by row."""
         return [self.pixel(px, py) for py in range(y, y + height) for px in range(x, x + width)]
 
-    def crop(self, x, y, width, height):
-        rows = [self.rgb[3 * ((py - self.top) * self.width + x - self.left):
-                         3 * ((py - self.top) * self.width + x - self.left + width)] for py in range(y, y + height)]
-        return Picture(x, y, width, height, b"".join(rows))
+    def colours(self):
+        """The colours that the picture shows."""
+        return {tuple(self.rgb[i:i + 3]) for i in range(0, len(self.rgb), 3)}
 
     def save(self, path):
         """Saves the picture as PNG (or in whatever format the file name asks ImageMagick for)."""
