@@ -8,7 +8,7 @@ import threading
 import time
 import unittest
 
-from xsession import XSession
+from xsession import XTestCase
 
 PROBE = os.environ.get("PROBE", "")
 BROKEN_PROBE = os.environ.get("BROKEN_PROBE", "")
@@ -80,20 +80,11 @@ class Probe:
             raise AssertionError("the probe did not end")
 
 
-class LayerTests:
+class LayerTests(XTestCase):
     """Run under each window manager."""
 
     wm = None
-
-    @classmethod
-    def setUpClass(cls):
-        if not PROBE:
-            raise unittest.SkipTest("PROBE names no program")
-        cls.x = XSession(cls.wm)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.stop()
+    program_variable = "PROBE"
 
     def setUp(self):
         self.probe = Probe(self.x)
@@ -231,7 +222,7 @@ class LayerTests:
                 self.x.wait_for(lambda: self.x.windows(name="Probe 1") == [], 5, "a window stayed")
 
 
-class IcewmTests(LayerTests, unittest.TestCase):
+class IcewmTests(LayerTests):
     wm = "icewm"
 
     def test_exactly_the_main_window_at_start_where_designed(self):
@@ -287,7 +278,7 @@ class IcewmTests(LayerTests, unittest.TestCase):
         self.assertEqual(broken.activations(settle=0), [])
 
 
-class OpenboxTests(LayerTests, unittest.TestCase):
+class OpenboxTests(LayerTests):
     wm = "openbox"
 
 

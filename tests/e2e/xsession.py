@@ -284,14 +284,18 @@ class Picture:
 
 
 class XTestCase(unittest.TestCase):
-    """One X session per test class."""
+    """One X session per test class, under the window manager wm, for the program that the environment
+    variable program_variable names."""
 
     wm = "icewm"
+    program_variable = "KVIRBEL"
 
     @classmethod
     def setUpClass(cls):
-        if not PROGRAM:
-            raise unittest.SkipTest("KVIRBEL names no program")
+        if not cls.wm:
+            raise unittest.SkipTest("no window manager named")
+        if not os.environ.get(cls.program_variable):
+            raise unittest.SkipTest(cls.program_variable + " names no program")
         cls.x = XSession(cls.wm)
 
     @classmethod
