@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Turns bench/run's measurements into a table on the terminal and docs/benchmarks.md."""
+
+import argparse
+import json
+import statistics
+
+PROGRAMS = ["kvirbel", "floor", "xmessage", "zenity"]
+DESCRIPTIONS = {
+    "kvirbel": "Kvirbel, the built program (five windows, layouts read, picture decoded)",
+    "floor": "the main window's widgets built directly on Qt (bench/startup/Floor.cpp)",
+    "xmessage": "`xmessage Ready?` (Athena widgets)",
+    "zenity": "`zenity --question --text Ready?` (GTK 3)",
+}
+# The goals: start-up within 10 % of the floor and at least three times as fast as zenity; peak memory within
+# 20 % of the floor; in the program, an answer within one frame (16 ms) and no growth beyond 1 MB over 10,000
+# showings of the help window.
+STARTUP_OVER_FLOOR = 1.10
+ZENITY_OVER_STARTUP = 3.0
+MEMORY_OVER_FLOOR = 1.20
+ANSWER_MS = 16.0
+GROWTH_KB = 1024.0
+
+
+def load(path):
+    with open(path) as lines:
+        return [json.loads(line) for line in lines if line.strip()]
+
+
+def median(values):
+    return statistics.median(values) if values else None
+
+
+def summarise(runs):
+    summary = {}
+    for name in PROGRAMS:
+        mine = [r for r in runs if r["label"] == name]
+        good = [r for r in mine if r.get("ok")]
+        summary[name] = {
+            "runs": len(mine),
+            "failed": len(mine) - len(good),
+            "startup": median([r["startup_ms"] for r in good]),
+            "startup_min": min((r["startup_ms"] for r in good), default=None),
+            "startup_max": max((r["startup_ms"] for r in good), default=None),
+            "mapped": median([r["mapped_ms"] for r in good if r.get("mapped_ms") is not None]),
+            "first_damage": median([r["first_damage_ms"] for r in good if r.get("first_damage_ms") is not None]),
+            "rss_mib": median([r["maxrss_kb"] / 1024 for r in good]),
+            "errors": sorted({r.get("error", "") for r in mine if not r.get("ok")}),
+        }
+    return summary
+
+
+def number(value, digits=1):
+    return "n/a" if value is None else f"{value:.{digits}f}"
+
+
+def ratio(a, b):
+    return None if a is None or not b else a / b
+
+
+def verdict(ok):
+    return "n/a" if ok is None else ("met" if ok else "NOT met")
+
+
+def inprocess_figures(entries):
+    """The figures the in-process benchmarks print, found by the names of their fields."""
+    figures = {}
+    for entry in entries:
+        result = entry.get("result")
+        if not isinstance(result, dict):
+            continue
+        if entry["target"] == "answer_latency":
+            for key, value in result.items():
+                if "median" in key and key.endswith("ms"):
+                    figures["answer_median_ms"] = value
+                if ("worst" in key or "max" in key) and key.endswith("ms"):
+                    figures["answer_worst_ms"] = value
+        elif entry["target"] == "help_window_memory":
+            for key, value in result.items():
+                if "growth" not in key or not isinstance(value, (int, float)):
+                    continue
+                if key.endswith("_kb") or key.endswith("_kib"):
+                    figures["growth_kb"] = value
+                elif key.endswith("_bytes") or key.endswith("_b"):
+                    figures["growth_kb"] = value / 1024
+                elif key.endswith("_mb") or key.endswith("_mib"):
+                    figures["growth_kb"] = value * 1024
+    return figures
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--results", required=True)
+    parser.add_argument("--inprocess", required=True)
+    parser.add_argument("--machine", required=True)
+    parser.add_argument("--rounds", type=int, required=True)
+    parser.add_argument("--settle-ms", type=int, required=True)
+    parser.add_argument("--output", required=True)
+    args = parser.parse_args()
+
+    runs = load(args.results)
+    inprocess = load(args.inprocess)
+    machine = json.load(open(args.machine))
+    s = summarise(runs)
+    k = s["kvirbel"]
+
+    table = ["| Program | Start-up, median (ms) | min to max (ms) | Mapped (ms) | First paint (ms) "
+             "| Peak RSS, median (MiB) | Runs (failed) |",
+             "|---|---:|---:|---:|---:|---:|---:|"]
+    for name in PROGRAMS:
+        row = s[name]
+        table.append(f"| {name} | {number(row['startup'])} | {number(row['startup_min'])} to "
+                     f"{number(row['startup_max'])} | {number(row['mapped'])} | {number(row['first_damage'])} | "
+                     f"{number(row['rss_mib'])} | {row['runs']} ({row['failed']}) |")
+
+    ratios = ["| Kvirbel against | Start-up ratio | Peak memory ratio |", "|---|---:|---:|"]
+    for name in PROGRAMS[1:]:
+        ratios.append(f"| {name} | {number(ratio(k['startup'], s[name]['startup']), 2)} | "
+                      f"{number(ratio(k['rss_mib'], s[name]['rss_mib']), 2)} |")
+
+    startup_floor = ratio(k["startup"], s["floor"]["startup"])
+    zenity_speed = ratio(s["zenity"]["startup"], k["startup"])
+    memory_floor = ratio(k["rss_mib"], s["floor"]["rss_mib"])
+    figures = inprocess_figures(inprocess)
+    goals = ["| Goal | Measured | |", "|---|---:|---|",
+             f"| start-up ≤ {STARTUP_OVER_FLOOR:.2f} × floor | {number(startup_floor, 2)} × | "
+             f"{verdict(None if startup_floor is None else startup_floor <= STARTUP_OVER_FLOOR)} |",
+             f"| start-up ≥ {ZENITY_OVER_STARTUP:.0f} × faster than zenity | {number(zenity_speed, 2)} × faster | "
+             f"{verdict(None if zenity_speed is None else zenity_speed >= ZENITY_OVER_STARTUP)} |",
+             f"| peak memory ≤ {MEMORY_OVER_FLOOR:.2f} × floor | {number(memory_floor, 2)} × | "
+             f"{verdict(None if memory_floor is None else memory_floor <= MEMORY_OVER_FLOOR)} |"]
+    median_ms, worst_ms = figures.get("answer_median_ms"), figures.get("answer_worst_ms")
+    goals.append(f"| answer ≤ {ANSWER_MS:.0f} ms (median / worst) | {number(median_ms, 2)} / {number(worst_ms, 2)} ms"
+                 f" | {verdict(None if worst_ms is None else worst_ms <= ANSWER_MS)} |")
+    growth = figures.get("growth_kb")
+    goals.append(f"| help window: RSS growth over 10,000 showings ≤ 1 MB | {number(growth, 0)} KiB | "
+                 f"{verdict(None if growth is None else growth <= GROWTH_KB)} |")
+
+    print("\n".join(table))
+    print()
+    print("\n".join(ratios))
+    print()
+    print("\n".join(goals))
+
+    failures = [f"- {name}: {', '.join(s[name]['errors'])}" for name in PROGRAMS if s[name]["errors"]]
+    raw = [f"- `{entry['target']}`: `{json.dumps(entry.get('result'))}`" for entry in inprocess] or \
+          ["- not built in this tree, so not run"]
+    m = machine
+    doc = f"""# Benchmarks
+
+How long Kvirbel takes to put its main window on the screen, how much memory it needs, and what a few
+operations cost inside it. Written by `bench/run`; run it again to measure this machine:
+
+    bench/run
+
+## Start-up and peak memory
+
+Each program is started {args.rounds} times by `startup_probe` (bench/startup/Probe.cpp) on a private Xvfb
+with icewm, in turn: kvirbel, floor, xmessage, zenity, kvirbel, ... One round before them warms the caches
+and is not counted.
+
+- Start-up: from just before the program is started to the last change of its first top-level window's
+  contents (watched with the X DAMAGE extension from the window's creation on) before the window stays
+  unchanged for {args.settle_ms} ms; the wait itself is not counted. "Mapped" is when the window appeared,
+  "first paint" its first change of contents.
+- Peak memory: the largest resident set size of the process (`wait4`'s `ru_maxrss`) once it has been asked to
+  end; this includes the shared libraries it touched.
+
+The programs:
+
+{chr(10).join(f"- {name}: {DESCRIPTIONS[name]}" for name in PROGRAMS)}
+
+{chr(10).join(table)}
+
+{chr(10).join(ratios)}
+
+Ratios below 1 mean that Kvirbel is the faster or smaller one. Other work on the machine slows every program
+alike, since the four take turns; the ratios are fairer than the absolute times.
+{chr(10) + "Runs that failed:" + chr(10) + chr(10).join(failures) + chr(10) if failures else ""}
+## Goals
+
+{chr(10).join(goals)}
+
+## Inside the program
+
+The in-process benchmarks (bench/inprocess), run on the same X server:
+
+{chr(10).join(raw)}
+
+## Machine
+
+- CPU: {m['cpu']}, {m['cores']} cores; RAM {m['ram_gib']} GiB; load average at the end {' '.join(m['load'])}
+- Linux {m['kernel']}, Debian {m['debian']}
+- Qt {m['qt']}, Xvfb {m['xvfb']}, icewm {m['icewm']}, zenity {m['zenity']}
+- Build type: {m['build_type']}
+- Measured: {m['date']}
+- Command: `bench/run --rounds {args.rounds} --settle-ms {args.settle_ms}`
+"""
+    with open(args.output, "w") as out:
+        out.write(doc)
+    print(f"\nWritten to {args.output}")
+
+
+if __name__ == "__main__":
+    main()
