@@ -7,6 +7,10 @@
 
 namespace {
 
+// Deeper than any window needs; it keeps the recursive reading of objects, and the windows built from them,
+// far from the end of the stack.
+constexpr int MaxNesting = 32;
+
 bool IsLetter(char C)
 {
     return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z') || C == '_';
@@ -77,7 +81,7 @@ public:
     TLayoutObject ParseRoot()
     {
         SkipEmptyLines();
-        TLayoutObject Root = ParseObject();
+        TLayoutObject Root = ParseObject(1);
         SkipEmptyLines();
         if (Token_.Kind != TKind::EndOfText)
             Fail(Token_.Line, "text after the final 'end'");
@@ -128,10 +132,13 @@ private:
         return Name;
     }
 
-    TLayoutObject ParseObject()
+    // Depth is 1 for the window, 2 for its controls, and so on.
+    TLayoutObject ParseObject(int Depth)
     {
         if (!IsWord("object"))
             Fail(Token_.Line, "expected 'object', not " + Describe(Token_));
+        if (Depth > MaxNesting)
+            Fail(Token_.Line, "objects nested more than " + std::to_string(MaxNesting) + " deep");
         TLayoutObject Object;
         Object.Line = Token_.Line;
         Advance();
@@ -153,7 +160,7 @@ private:
                 return Object;
             }
             if (IsWord("object")) {
-                Object.Children.push_back(ParseObject());
+                Object.Children.push_back(ParseObject(Depth + 1));
                 continue;
             }
             if (Token_.Kind != TKind::Identifier)

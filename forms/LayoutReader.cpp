@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -101,10 +102,32 @@ int Number(const TLayoutValue& Value)
     return static_cast<int>(Value.Number);
 }
 
+// Qt gives no widget more pixels than this; within it, an edge's place (left plus width) is still a whole number.
+constexpr int MaxPixels = QWIDGETSIZE_MAX;
+
+int Coordinate(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < -MaxPixels || Value.Number > MaxPixels)
+        throw TBadValue{"expected a whole number from " + std::to_string(-MaxPixels) + " to " +
+                        std::to_string(MaxPixels)};
+    return static_cast<int>(Value.Number);
+}
+
 int Size(const TLayoutValue& Value)
 {
+    if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > MaxPixels)
+        throw TBadValue{"expected a size in pixels, from 0 to " + std::to_string(MaxPixels)};
+    return static_cast<int>(Value.Number);
+}
+
+// Taller than any screen. Qt measures fonts from about 18000 pixels up wrongly (their line height comes out
+// negative), and a label multiplies the line height by its number of lines.
+constexpr int MaxFontHeight = 1000;
+
+int TabPlace(const TLayoutValue& Value)
+{
     if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > INT_MAX)
-        throw TBadValue{"expected a size in pixels, 0 or more"};
+        throw TBadValue{"expected a place in the tab order, 0 or more"};
     return static_cast<int>(Value.Number);
 }
 
@@ -200,14 +223,20 @@ template <class T, class F> TPropertyInfo Property(std::string_view Name, F Set)
             }};
 }
 
-// Font.Name and its kin change one part of the font; on a control that gives it a font of its own.
+// Font.Name and its kin change one part of the font; on a control that gives it a font of its own. The parts
+// that follow one another are given to the object as one font, once the last of them is read: each font that
+// an object is given is loaded and measured, and the fonts half-way (the name with the previous height, say)
+// would be loaded for nothing.
 template <class T, class F> TPropertyInfo FontProperty(std::string_view Name, F Change)
 {
-    return Property<T>(Name, [Change](T& Object, const TLayoutValue& Value) {
-        TFont Font = Object.Font();
-        Change(Font, Value);
-        Object.SetFont(Font);
+    return Property<T>(Name, [Change](T& Object, const TLayoutValue& Value, auto& Reader) {
+        Change(Reader.PendingFont(Object), Value);
     });
+}
+
+bool IsFontProperty(std::string_view Name)
+{
+    return Name.starts_with("Font.");
 }
 
 template <class T> void AddFontProperties(std::vector<TPropertyInfo>& Properties)
@@ -217,8 +246,8 @@ template <class T> void AddFontProperties(std::vector<TPropertyInfo>& Properties
     Properties.push_back(
         FontProperty<T>("Font.Color", [](TFont& Font, const TLayoutValue& Value) { Font.Color = Colour(Value); }));
     Properties.push_back(FontProperty<T>("Font.Height", [](TFont& Font, const TLayoutValue& Value) {
-        if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > INT_MAX)
-            throw TBadValue{"expected a character height in pixels, 1 or more"};
+        if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > MaxFontHeight)
+            throw TBadValue{"expected a character height in pixels, from 1 to " + std::to_string(MaxFontHeight)};
         Font.Height = static_cast<int>(Value.Number);
     }));
     Properties.push_back(FontProperty<T>("Font.Name", [](TFont& Font, const TLayoutValue& Value) {
@@ -258,6 +287,15 @@ public:
     TNotifyEvent Handler(const TLayoutValue& Value);
     void SizeGiven(bool Outer);
     void MenuNamed(const TLayoutValue& Value) { Menu_ = {Value, Line_}; }
+    // The font that the Font properties being read build up for Object, from the one it has.
+    template <class T> TFont& PendingFont(T& Object)
+    {
+        if (!PendingFont_) {
+            PendingFont_ = Object.Font();
+            GiveFont_ = [&Object](const TFont& Font) { Object.SetFont(Font); };
+        }
+        return *PendingFont_;
+    }
 
 private:
     struct TNamed {
@@ -275,6 +313,7 @@ private:
     void SetProperties(TComponent& Component, std::string_view ClassName, const std::vector<TPropertyInfo>& Properties,
                        const TLayoutObject& Object);
     void Register(const TLayoutObject& Object);
+    void GivePendingFont();
     void ResolveMenu();
     void OrderTabs();
     void BindFields(const TLayoutObject& Root);
@@ -288,13 +327,15 @@ private:
     std::optional<std::pair<TLayoutValue, int>> Menu_;
     int OuterSizeLine_ = 0;
     int ClientSizeLine_ = 0;
+    std::optional<TFont> PendingFont_;
+    std::function<void(const TFont&)> GiveFont_;
 };
 
 template <class T> std::vector<TPropertyInfo> ControlProperties()
 {
     std::vector<TPropertyInfo> Properties{
-        Property<T>("Left", [](T& Control, const TLayoutValue& Value) { Control.SetLeft(Number(Value)); }),
-        Property<T>("Top", [](T& Control, const TLayoutValue& Value) { Control.SetTop(Number(Value)); }),
+        Property<T>("Left", [](T& Control, const TLayoutValue& Value) { Control.SetLeft(Coordinate(Value)); }),
+        Property<T>("Top", [](T& Control, const TLayoutValue& Value) { Control.SetTop(Coordinate(Value)); }),
         Property<T>("Width", [](T& Control, const TLayoutValue& Value) { Control.SetWidth(Size(Value)); }),
         Property<T>("Height", [](T& Control, const TLayoutValue& Value) { Control.SetHeight(Size(Value)); }),
         Property<T>("Visible", [](T& Control, const TLayoutValue& Value) { Control.SetVisible(Boolean(Value)); }),
@@ -312,7 +353,7 @@ template <class T> std::vector<TPropertyInfo> ButtonProperties()
     Properties.push_back(
         Property<T>("Caption", [](T& Button, const TLayoutValue& Value) { Button.SetCaption(Text(Value)); }));
     Properties.push_back(
-        Property<T>("TabOrder", [](T& Button, const TLayoutValue& Value) { Button.SetTabOrder(Size(Value)); }));
+        Property<T>("TabOrder", [](T& Button, const TLayoutValue& Value) { Button.SetTabOrder(TabPlace(Value)); }));
     return Properties;
 }
 
@@ -368,8 +409,8 @@ std::vector<TPropertyInfo> MenuItemProperties()
 std::vector<TPropertyInfo> FormProperties()
 {
     std::vector<TPropertyInfo> Properties{
-        Property<TForm>("Left", [](TForm& Form, const TLayoutValue& Value) { Form.SetLeft(Number(Value)); }),
-        Property<TForm>("Top", [](TForm& Form, const TLayoutValue& Value) { Form.SetTop(Number(Value)); }),
+        Property<TForm>("Left", [](TForm& Form, const TLayoutValue& Value) { Form.SetLeft(Coordinate(Value)); }),
+        Property<TForm>("Top", [](TForm& Form, const TLayoutValue& Value) { Form.SetTop(Coordinate(Value)); }),
         Property<TForm>("Width",
                         [](TForm& Form, const TLayoutValue& Value, TReader& Reader) {
                             Reader.SizeGiven(true);
@@ -513,6 +554,9 @@ void TReader::SetProperties(TComponent& Component, std::string_view ClassName,
         if (const auto [First, New] = Seen.emplace(Property.Name, Property.Line); !New)
             Fail(Property.Line, Property.Name + " is set twice (first on line " + std::to_string(First->second) + ")");
         Line_ = Property.Line;
+        // Any other property comes after the font parts before it, as the layout orders them.
+        if (!IsFontProperty(Property.Name))
+            GivePendingFont();
         try {
             Info->Set(Component, Property.Value, *this);
         } catch (const TBadValue& Bad) {
@@ -521,6 +565,16 @@ void TReader::SetProperties(TComponent& Component, std::string_view ClassName,
             Fail(Property.Line, Fault.What);
         }
     }
+    GivePendingFont();
+}
+
+void TReader::GivePendingFont()
+{
+    if (!PendingFont_)
+        return;
+    const TFont Font = *PendingFont_;
+    PendingFont_.reset();
+    GiveFont_(Font);
 }
 
 void TReader::Register(const TLayoutObject& Object)

@@ -275,6 +275,14 @@ TEST_P(LayoutFault, IsReportedWithTheLayoutTheLineAndWhatIsWrong)
 
 const std::string Head = "object TestForm: TTestForm\n";
 
+std::string Repeated(const std::string& Line, int Count)
+{
+    std::string Lines;
+    for (int Index = 0; Index < Count; ++Index)
+        Lines += Line;
+    return Lines;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, LayoutFault,
     testing::Values(
@@ -289,6 +297,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "TEST, line 4: 'end' of 'TestForm' (line 1) is missing"},
         TFaultCase{"TextAfterTheLastEnd", Layout("") + "object Form2: TForm2\n",
                    "TEST, line 7: text after the final 'end'"},
+        // Menus nested deeper than the stack takes when the layout is read and the window built.
+        TFaultCase{"NestedTooDeep",
+                   Layout("", "  object MainMenu1: TMainMenu\n" + Repeated("object Item: TMenuItem\n", 40)),
+                   "TEST, line 37: objects nested more than 32 deep"},
         TFaultCase{"NoObject", "Caption = 'Próba'\n", "TEST, line 1: expected 'object', not 'Caption'"},
         TFaultCase{"UnexpectedCharacter", Layout("  Left = 3 % 4\n"), "TEST, line 2: unexpected character '%'"},
         TFaultCase{"NumberTooLarge", Layout("  Left = 99999999999999999999\n"),
@@ -302,9 +314,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "TEST, line 7: TLabel has no property 'TabOrder'"},
         TFaultCase{"PropertySetTwice", Layout("  Left = 1\n  Top = 2\n  Left = 3\n"),
                    "TEST, line 4: Left is set twice (first on line 2)"},
-        TFaultCase{"NotANumber", Layout("  Left = abc\n"), "TEST, line 2: Left = abc: expected a whole number"},
+        TFaultCase{"NotANumber", Layout("  Left = abc\n"),
+                   "TEST, line 2: Left = abc: expected a whole number from -16777215 to 16777215"},
         TFaultCase{"NegativeSize", Layout("", "  object Label2: TLabel\n    Width = -5\n  end\n"),
-                   "TEST, line 7: Width = -5: expected a size in pixels, 0 or more"},
+                   "TEST, line 7: Width = -5: expected a size in pixels, from 0 to 16777215"},
+        // Beyond what Qt gives a widget, where the control's right edge would no longer be a whole number.
+        TFaultCase{"SizeBeyondTheLargestWidget",
+                   Layout("", "  object Label2: TLabel\n    Left = 1\n    Width = 2147483647\n  end\n"),
+                   "TEST, line 8: Width = 2147483647: expected a size in pixels, from 0 to 16777215"},
+        TFaultCase{"WindowSizeBeyondTheLargestWidget", Layout("  ClientWidth = 16777216\n"),
+                   "TEST, line 2: ClientWidth = 16777216: expected a size in pixels, from 0 to 16777215"},
+        TFaultCase{"LeftAtTheSmallestInteger",
+                   Layout("", "  object Label2: TLabel\n    Left = -2147483648\n    Width = 0\n  end\n"),
+                   "TEST, line 7: Left = -2147483648: expected a whole number from -16777215 to 16777215"},
+        TFaultCase{"NegativeTabOrder", Layout("", "  object Button2: TButton\n    TabOrder = -1\n  end\n"),
+                   "TEST, line 7: TabOrder = -1: expected a place in the tab order, 0 or more"},
         TFaultCase{"NotABoolean", Layout("", "  object Label2: TLabel\n    AutoSize = Yes\n  end\n"),
                    "TEST, line 7: AutoSize = Yes: expected True or False"},
         TFaultCase{"NotAStringButAName", Layout("  Caption = Result\n"),
@@ -325,7 +349,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "TEST, line 2: Color = $01000000: expected a colour: a name such as clTeal or clBtnFace, or "
                    "$00BBGGRR"},
         TFaultCase{"FontHeightZero", Layout("  Font.Height = 0\n"),
-                   "TEST, line 2: Font.Height = 0: expected a character height in pixels, 1 or more"},
+                   "TEST, line 2: Font.Height = 0: expected a character height in pixels, from 1 to 1000"},
+        TFaultCase{"FontTallerThanAnyScreen", Layout("  Font.Height = 20000\n"),
+                   "TEST, line 2: Font.Height = 20000: expected a character height in pixels, from 1 to 1000"},
         TFaultCase{"UnknownCharset", Layout("  Font.Charset = LATIN2_CHARSET\n"),
                    "TEST, line 2: Font.Charset = LATIN2_CHARSET: expected a character set such as DEFAULT_CHARSET or "
                    "EASTEUROPE_CHARSET"},
