@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointingDevice>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -87,6 +88,10 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
     Windows_ = std::make_unique<TWindowSystem>(*this);
     EndOnSessionSignals(Qt_.get());
+    // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
+    // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
+    // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
+    QPointingDevice::primaryPointingDevice();
     std::atexit(CleanUpAtExit);
 }
 

@@ -1,0 +1,776 @@
+// Random users on the program's five windows, each run in a process of its own, with the rules of the quiz and
+// of the window layer checked after every action.
+#include "tests/ui/TestProgram.h"
+
+#include "core/QuestionCatalogue.h"
+#include "core/Quiz.h"
+#include "forms/Application.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
+#include "forms/WindowSystem.h"
+#include "ui/Unit1.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace KvirbelTest;
+using TSteps = std::vector<std::string>;
+
+constexpr int StepsPerRun = 2000;
+constexpr int MaxScore = 303;
+constexpr std::string_view EndMarker = "the run ended at step ";
+
+const std::vector<std::string> AllControls{
+    "main.Image1",   "main.Button1",   "main.Label1",   "main.Buttonn",  "main.Buttoni",  "main.Label3",
+    "help.Label1",   "help.Button1",   "about.BitBtn1", "about.Label1",  "about.Label2",  "about.Label3",
+    "result.Label1", "result.Button1", "result.Label2", "result.Label3", "result.Label4", "result.Label5",
+    "bonus.Label1",  "bonus.Label2",   "bonus.Button1", "bonus.Button2",
+};
+const std::vector<std::string> Buttons{"main.Button1",  "main.Buttonn",   "main.Buttoni",  "help.Button1",
+                                       "about.BitBtn1", "result.Button1", "bonus.Button1", "bonus.Button2"};
+const std::vector<std::string> MenuItems{"Help1", "Help2", "N1", "About1"};
+const std::vector<std::string> Keys{"Alt+N", "Alt+I", "Alt+H", "Enter", "Space", "Tab", "Esc"};
+const std::vector<std::string> WaysOut{"choose Exit1", "key Alt+X", "close main"};
+
+const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> KeyCodes{
+    {"Alt+N", {Qt::Key_N, Qt::AltModifier}},     {"Alt+I", {Qt::Key_I, Qt::AltModifier}},
+    {"Alt+H", {Qt::Key_H, Qt::AltModifier}},     {"Alt+X", {Qt::Key_X, Qt::AltModifier}},
+    {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
+    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},      {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+};
+
+// What the child knows of its run: the steps so far, and what the quiz must hold according to the handlers that
+// those steps ran.
+struct TRunState {
+    std::string Name;
+    TSteps Steps;
+    std::int32_t Position = 0;
+    std::int32_t Score = 0;
+    bool Started = false;
+    bool Acknowledged = false;
+    bool BonusVisible = false;
+    int ClaimsThisShowing = 0;
+    // The handlers of the tracked buttons that the current step ran, in order.
+    std::vector<std::string> Ran;
+    // Why the program may end now; empty while no way out has been taken.
+    std::string WayOut;
+    // The menu's list was open during the current step.
+    bool ListOpened = false;
+};
+
+TRunState State;
+QWidget* OtherProgram = nullptr;
+
+std::string Quoted(std::string_view Text)
+{
+    return "\"" + std::string(Text) + "\"";
+}
+
+// The steps as a list that a test row can take, to play the run again without its seed.
+std::string StepsAsCode()
+{
+    std::string Text = "{";
+    std::size_t LineLength = 1;
+    for (std::size_t Index = 0; Index < State.Steps.size(); ++Index) {
+        const std::string Item = Quoted(State.Steps[Index]) + (Index + 1 < State.Steps.size() ? ", " : "");
+        if (LineLength + Item.size() > 110) {
+            Text += "\n ";
+            LineLength = 1;
+        }
+        Text += Item;
+        LineLength += Item.size();
+    }
+    return Text + "}";
+}
+
+std::string CurrentStep()
+{
+    return "step " + std::to_string(State.Steps.size()) +
+           (State.Steps.empty() ? std::string(" (start-up)") : " " + Quoted(State.Steps.back()));
+}
+
+[[noreturn]] void FailRun(const std::string& Why)
+{
+    const std::string Text =
+        "FAILED at " + CurrentStep() + ": " + Why + "\nrun " + State.Name + ", replayed by:\n" + StepsAsCode() + "\n";
+    std::fputs(Text.c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void AtExit()
+{
+    if (State.WayOut.empty())
+        FailRun("the program ended, though no way out was taken");
+    const std::string Text = std::string(EndMarker) + std::to_string(State.Steps.size()) + " (position " +
+                             std::to_string(Quiz.Position()) + ", score " + std::to_string(Quiz.Score()) +
+                             "): " + State.WayOut + "\n";
+    std::fputs(Text.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+extern "C" void OnHang(int)
+{
+    static const char Message[] = "FAILED: the run hung\n";
+    [[maybe_unused]] const auto Written = ::write(STDERR_FILENO, Message, sizeof Message - 1);
+    std::_Exit(1);
+}
+
+TControl& Control(const std::string& Name)
+{
+    TControl* Found = ControlNamed(Name);
+    if (!Found)
+        FailRun("there is no control " + Quoted(Name));
+    return *Found;
+}
+
+TForm& Window(const std::string& Name)
+{
+    TForm* Form = WindowNamed(Name);
+    if (!Form)
+        FailRun("there is no window " + Quoted(Name));
+    return *Form;
+}
+
+int IdOf(const QWidget* Form)
+{
+    const auto& Names = WindowNames();
+    for (std::size_t Id = 0; Id < Names.size(); ++Id)
+        if (WindowNamed(Names[Id]) == Form)
+            return static_cast<int>(Id);
+    return TActivationModel::None;
+}
+
+TForm* FormOfId(int Id)
+{
+    return WindowNamed(WindowNames().at(static_cast<std::size_t>(Id)));
+}
+
+std::string NameOfId(int Id)
+{
+    return Id == TActivationModel::None ? "none" : std::string(WindowNames().at(static_cast<std::size_t>(Id)));
+}
+
+// On the screen, where the window system can deliver a click or a key to it: shown and not minimised.
+bool OnScreen(const QWidget* Window)
+{
+    return Window && Window->isVisible() && !Window->isMinimized();
+}
+
+const TActivationModel& Model()
+{
+    return Application->Windows().Model();
+}
+
+// The tracked handlers: every button's click, and the two places where the program may end.
+
+void Ran(const std::string& Name, TControl& Clicked)
+{
+    if (!OnScreen(Clicked.Widget().window()) || !Clicked.Widget().isVisible() || !Clicked.Widget().isEnabled())
+        FailRun(Name + " ran its handler while it was not on the screen");
+    State.Ran.push_back(Name);
+    if (Name == "main.Button1") {
+        if (State.Started)
+            FailRun("the start button was pressed a second time");
+        State.Started = true;
+    } else if (Name == "main.Buttoni" || Name == "main.Buttonn") {
+        if (State.Position >= TQuestionCatalogue::EndPosition)
+            FailRun(Name + " answered after the last question");
+        if (Name == "main.Buttoni")
+            State.Score += TQuestionCatalogue::EntryAt(State.Position).Weight;
+        ++State.Position;
+    } else if (Name == "bonus.Button2") {
+        if (++State.ClaimsThisShowing > 1)
+            FailRun("a second claim within one showing of the bonus window");
+        State.Score += TQuiz::BonusPoints;
+    } else if (Name == "result.Button1") {
+        State.Acknowledged = true;
+    }
+}
+
+void TrackHandlers()
+{
+    for (const std::string& Name : Buttons) {
+        TControl& Button = Control(Name);
+        TNotifyEvent Original = Button.OnClick;
+        if (!Original)
+            FailRun(Name + " has no handler");
+        Button.OnClick = [Name, &Button, Original](TObject* Sender) {
+            Ran(Name, Button);
+            Original(Sender);
+        };
+    }
+    TNotifyEvent ExitClick = Form1->Exit1->OnClick;
+    Form1->Exit1->OnClick = [ExitClick](TObject* Sender) {
+        if (!OnScreen(Form1))
+            FailRun("Exit ran while the main window was not on the screen");
+        State.WayOut = "Exit was chosen";
+        ExitClick(Sender);
+    };
+    TNotifyEvent MainActivated = Form1->OnActivate;
+    Form1->OnActivate = [MainActivated](TObject* Sender) {
+        if (Quiz.Finished())
+            State.WayOut = "the main window became active after the result was acknowledged";
+        MainActivated(Sender);
+    };
+}
+
+// What a step is expected to run: one tracked handler or none. Where Qt has the last word (a drop-down list is
+// open and takes the input first) the step may also run nothing.
+struct TExpected {
+    std::optional<std::string> Handler;
+    bool Certain = true;
+    // The step must end the program.
+    bool Ends = false;
+};
+
+std::optional<std::string> TrackedButtonAt(TForm& Form, QPoint Position)
+{
+    for (QWidget* Under = Form.childAt(Position); Under && Under != &Form; Under = Under->parentWidget())
+        for (const std::string& Name : Buttons)
+            if (&Control(Name).Widget() == Under)
+                return Name;
+    return std::nullopt;
+}
+
+bool PopupOpen()
+{
+    return QApplication::activePopupWidget() != nullptr;
+}
+
+// A mnemonic presses its button as an animated click, which lands about 100 ms later.
+void WaitForPressedButtons()
+{
+    for (int Waited = 0; Waited < 1000; Waited += 5) {
+        const bool Down = std::any_of(Buttons.begin(), Buttons.end(), [](const std::string& Name) {
+            return static_cast<QPushButton&>(Control(Name).Widget()).isDown();
+        });
+        if (!Down)
+            return;
+        QTest::qWait(5);
+    }
+    FailRun("a button stayed pressed");
+}
+
+// A click as the window system delivers it: a press and a release at the control's place in its window, to
+// whatever lies there, after the window manager has given that window the focus. "before focus": the press comes
+// before the window manager's report, as it can when the user clicks into another window. "stale": a click that
+// was on its way when the program hid the window, the second click of a quick double click on a button that
+// closes its window; it reaches the hidden window. A window that the window manager minimises hears of it only
+// after every click that came before, so a stale click never reaches a minimised one.
+TExpected Click(const std::string& Name, const std::string& Manner)
+{
+    TControl& Target = Control(Name);
+    auto& Form = static_cast<TForm&>(*Target.Widget().window());
+    const bool Visible = OnScreen(&Form);
+    const bool Stale = Manner == "stale" && !Form.isVisible() && Form.windowHandle();
+    if (!Visible && !Stale)
+        return {}; // the click lands outside the program
+    if (Visible && Manner != "before focus" && QApplication::activeWindow() != &Form)
+        Form.activateWindow();
+    const QPoint Position = Target.Widget().mapTo(&Form, Target.Widget().rect().center());
+    TExpected Expected{.Handler = Visible ? TrackedButtonAt(Form, Position) : std::nullopt, .Certain = !PopupOpen()};
+    QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, Position);
+    return Expected;
+}
+
+// A command of the main window's menu: a click on its title in the menu bar (the window manager's focus first, as
+// for Click, unless "before focus"), or on its item in the list that is open. An item of a list that is not open
+// is not on the screen.
+TExpected Choose(const std::string& Name, const std::string& Manner)
+{
+    TMenuItem* Item = MenuItemNamed(Name);
+    if (!Item)
+        FailRun("there is no menu item " + Quoted(Name));
+    if (!OnScreen(Form1))
+        return {};
+    const bool OnBar = Item == Form1->Help1 || Item == Form1->Exit1;
+    if (OnBar) {
+        if (Manner.empty() && QApplication::activeWindow() != Form1)
+            Form1->activateWindow();
+        QMenuBar* Bar = Form1->MainMenu1;
+        const bool Certain = !PopupOpen() && !Model().ModalBoxUp();
+        const QPoint Position = Bar->mapTo(Form1, Bar->actionGeometry(Item->Action()).center());
+        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Position);
+        return {.Handler = std::nullopt, .Certain = true, .Ends = Item == Form1->Exit1 && Certain};
+    }
+    QMenu* List = Form1->Help1->Action()->menu();
+    if (!List || !List->isVisible() || !List->windowHandle())
+        return {};
+    QTest::mouseClick(List->windowHandle(), Qt::LeftButton, {}, List->actionGeometry(Item->Action()).center());
+    return {};
+}
+
+// Keys go to the window that has the keyboard focus, if it is on the screen.
+TExpected Type(const std::string& Name)
+{
+    const auto Code = KeyCodes.find(Name);
+    if (Code == KeyCodes.end())
+        FailRun("unknown key " + Quoted(Name));
+    QWindow* Target = QGuiApplication::focusWindow();
+    QWidget* TargetWidget = nullptr;
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (Widget->windowHandle() == Target)
+            TargetWidget = Widget;
+    if (!Target || !OnScreen(TargetWidget))
+        return {};
+    TExpected Expected{.Handler = std::nullopt, .Certain = !PopupOpen()};
+    if (TargetWidget == Form1) {
+        if (Name == "Alt+X")
+            Expected.Ends = Expected.Certain;
+        if (Name == "Alt+N" && Form1->Buttonn->Widget().isVisible())
+            Expected.Handler = "main.Buttonn";
+        if (Name == "Alt+I" && Form1->Buttoni->Widget().isVisible())
+            Expected.Handler = "main.Buttoni";
+    }
+    if ((Name == "Enter" || Name == "Space") && Expected.Certain && IdOf(TargetWidget) != TActivationModel::None)
+        for (const std::string& Button : Buttons)
+            if (&Control(Button).Widget() == QApplication::focusWidget())
+                Expected.Handler = Button;
+    QTest::keyClick(Target, Code->second.first, Code->second.second);
+    WaitForPressedButtons();
+    return Expected;
+}
+
+// A close request from the window manager. The main window's ends the message loop, so the loop must run: the
+// request comes in as the first thing that it dispatches.
+TExpected CloseRequest(const std::string& Name)
+{
+    TForm& Form = Window(Name);
+    if (&Form != Form1) {
+        Form.close();
+        return {};
+    }
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    QTimer::singleShot(5000, qApp, [] { FailRun("the message loop went on after the main window was closed"); });
+    QApplication::exec();
+    State.WayOut = "the main window was closed, and the message loop has ended";
+    std::exit(0);
+}
+
+// Minimising and restoring as the window manager does it: a change of the window's state, on the screen only.
+// The window manager then hands the focus to another program; the offscreen platform would leave it where it was.
+TExpected Minimize(const std::string& Name)
+{
+    TForm& Form = Window(Name);
+    if (!OnScreen(&Form))
+        return {};
+    Form.windowHandle()->setWindowStates(Form.windowHandle()->windowStates() | Qt::WindowMinimized);
+    if (Model().Minimized())
+        OtherProgram->activateWindow();
+    return {};
+}
+
+// The program's taskbar button, the main window's.
+TExpected Restore()
+{
+    if (Form1->isMinimized())
+        Form1->windowHandle()->setWindowStates(Form1->windowHandle()->windowStates() & ~Qt::WindowMinimized);
+    return {};
+}
+
+// The window manager hands the focus to a window: one of the program's, also one that has just gone off the
+// screen (a late report), or another program's.
+TExpected Activate(const std::string& Name)
+{
+    if (Name == "other") {
+        OtherProgram->activateWindow();
+        return {};
+    }
+    TForm& Form = Window(Name);
+    if (Form.windowHandle() && !Form1->isMinimized())
+        Form.activateWindow();
+    return {};
+}
+
+TExpected Perform(const std::string& Step)
+{
+    const auto Space = Step.find(' ');
+    const std::string Verb = Step.substr(0, Space);
+    const std::string Rest = Space == std::string::npos ? "" : Step.substr(Space + 1);
+    const auto Second = Rest.find(' ');
+    const std::string Argument = Rest.substr(0, Second);
+    const std::string Manner = Second == std::string::npos ? "" : Rest.substr(Second + 1);
+    if (Verb == "click")
+        return Click(Argument, Manner);
+    if (Verb == "choose")
+        return Choose(Argument, Manner);
+    if (Verb == "key")
+        return Type(Argument);
+    if (Verb == "close")
+        return CloseRequest(Argument);
+    if (Verb == "minimize")
+        return Minimize(Argument);
+    if (Verb == "restore")
+        return Restore();
+    if (Verb == "activate")
+        return Activate(Argument);
+    FailRun("unknown step");
+}
+
+// The checks after every step.
+
+void Expect(bool Holds, const std::string& Why)
+{
+    if (!Holds)
+        FailRun(Why);
+}
+
+std::string Number(long Value)
+{
+    return std::to_string(Value);
+}
+
+void CheckHandlers(const TExpected& Expected)
+{
+    std::string Ran;
+    for (const std::string& Name : State.Ran)
+        Ran += (Ran.empty() ? "" : " ") + Name;
+    const std::string Wanted = Expected.Handler ? *Expected.Handler : "nothing";
+    const bool Exact = State.Ran.size() == (Expected.Handler ? 1U : 0U) &&
+                       (!Expected.Handler || State.Ran.front() == *Expected.Handler);
+    const bool Nothing = State.Ran.empty();
+    if (!(Exact || (!Expected.Certain && Nothing)))
+        FailRun("the step ran " + (Ran.empty() ? std::string("nothing") : Ran) + ", not " + Wanted);
+    if (Expected.Ends)
+        FailRun("the step went on without ending the program");
+}
+
+void CheckQuiz(std::int32_t PositionBefore, std::int32_t ScoreBefore, bool FinishedBefore)
+{
+    const std::int32_t Position = Quiz.Position();
+    const std::int32_t Score = Quiz.Score();
+    Expect(Position >= 0 && Position <= TQuestionCatalogue::EndPosition, "the position is " + Number(Position));
+    Expect(Position == State.Position,
+           "the position is " + Number(Position) + " after " + Number(State.Position) + " answers");
+    Expect(Position - PositionBefore <= 1,
+           "the position went from " + Number(PositionBefore) + " to " + Number(Position) + " in one step");
+    Expect(Score >= ScoreBefore, "the score fell from " + Number(ScoreBefore) + " to " + Number(Score));
+    Expect(Score >= 0 && Score <= MaxScore, "the score is " + Number(Score));
+    Expect(Score == State.Score, "the score is " + Number(Score) + ", not the " + Number(State.Score) +
+                                     " that the answers and claims add up to");
+    Expect(!FinishedBefore || Quiz.Finished(), "the quiz is no longer finished");
+    Expect(Quiz.Finished() == State.Acknowledged,
+           Quiz.Finished() ? "the quiz finished without the result's Ok" : "the result's Ok did not finish the quiz");
+}
+
+void CheckMainWindow()
+{
+    const bool Asking = State.Started && Quiz.Position() < TQuestionCatalogue::EndPosition;
+    Expect(Form1->Button1->Visible() == !State.Started,
+           State.Started ? "the start button is back" : "the start button went before it was pressed");
+    for (TButton* Answer : {Form1->Buttoni, Form1->Buttonn}) {
+        const bool Shown = Answer->Visible() && Answer->Widget().isVisibleTo(Form1);
+        Expect(Shown == Asking, Answer->Name() + (Shown ? " is shown" : " is hidden") + " at position " +
+                                    Number(Quiz.Position()) + (State.Started ? "" : " before the start"));
+    }
+}
+
+void CheckBonusShowings()
+{
+    const bool Visible = Model().Visible(IdOf(WindowNamed("bonus")));
+    if (Visible && !State.BonusVisible)
+        State.ClaimsThisShowing = 0;
+    State.BonusVisible = Visible;
+}
+
+// The layer's account of activation, and the real windows against it.
+void CheckActivation()
+{
+    const TActivationModel& M = Model();
+    Expect(!M.ModalBoxUp(), "an error box is up");
+    const auto& Order = M.FrontToBack();
+    std::set<int> Seen;
+    for (int Id : Order) {
+        Expect(Seen.insert(Id).second, NameOfId(Id) + " stands twice in the order of the windows");
+        Expect(M.Visible(Id), NameOfId(Id) + " is in the order of the windows but not visible");
+    }
+    for (std::size_t Id = 0; Id < WindowNames().size(); ++Id)
+        Expect(M.Visible(static_cast<int>(Id)) == Seen.contains(static_cast<int>(Id)),
+               NameOfId(static_cast<int>(Id)) + " is visible but not in the order of the windows");
+    Expect(M.Visible(0), "the main window is not visible");
+    const int Active = M.Active();
+    Expect(Active != TActivationModel::None, "no window is active");
+    Expect(M.Visible(Active) && M.Enabled(Active),
+           "the active window " + NameOfId(Active) + " is not visible and enabled");
+    Expect(Order.front() == Active,
+           "the active window " + NameOfId(Active) + " is not the front-most, " + NameOfId(Order.front()) + " is");
+    Expect(!M.ProgramHasFocus() || !M.Minimized(), "the minimised program has the focus");
+    const int Target = M.FocusTarget(Active);
+    Expect(Target == TActivationModel::None ||
+               (Target >= 0 && static_cast<std::size_t>(Target) < FormOfId(Active)->TabOrder().size()),
+           "the focus target of " + NameOfId(Active) + " is not one of its controls");
+
+    int QtActive = 0;
+    for (std::size_t Id = 0; Id < WindowNames().size(); ++Id) {
+        TForm* Form = FormOfId(static_cast<int>(Id));
+        QtActive += Form->isActiveWindow() ? 1 : 0;
+        const bool Shown = M.Visible(static_cast<int>(Id)) && (Id == 0 || !M.Minimized());
+        Expect(Form->isVisible() == Shown, NameOfId(static_cast<int>(Id)) +
+                                               (Form->isVisible() ? " is on the screen" : " is not on the screen") +
+                                               " against the layer's account");
+    }
+    Expect(Form1->isMinimized() == M.Minimized(), std::string("the main window is ") +
+                                                      (Form1->isMinimized() ? "" : "not ") +
+                                                      "minimised against the layer's account");
+    Expect(QtActive <= 1, Number(QtActive) + " windows are active at once");
+    if (M.Minimized() || PopupOpen())
+        return;
+    // While the program has the focus, it is in the active window, with the keyboard focus on one of its controls
+    // or on the window itself.
+    QWidget* QtWindow = QApplication::activeWindow();
+    if (QtWindow == OtherProgram)
+        return;
+    TForm* ActiveForm = FormOfId(Active);
+    const QWindow* FocusWindow = QGuiApplication::focusWindow();
+    Expect(QtWindow == ActiveForm, "the active window is " + Describe(QtWindow) + " for Qt (the focus window " +
+                                       (FocusWindow ? Quoted(FocusWindow->title().toStdString()) : "none") + ") and " +
+                                       NameOfId(Active) + " for the window layer");
+    const QWidget* Focus = QApplication::focusWidget();
+    Expect(!Focus || Focus->window() == ActiveForm, "the keyboard focus is in " +
+                                                        Describe(Focus ? Focus->window() : nullptr) +
+                                                        ", not in the active window " + NameOfId(Active));
+}
+
+void CheckNoErrorBox()
+{
+    for (QWidget* Widget : QApplication::topLevelWidgets())
+        if (auto* Box = qobject_cast<QMessageBox*>(Widget); Box && Box->isVisible())
+            FailRun("an error box came up: " + Box->text().toStdString());
+}
+
+// An error box waits for a click inside the step that raised it, so it is also looked for while a step runs.
+void FailOnErrorBoxes()
+{
+    auto* Watch = new QTimer(qApp);
+    QObject::connect(Watch, &QTimer::timeout, [] { CheckNoErrorBox(); });
+    Watch->start(50);
+}
+
+void CheckAll(const TExpected& Expected, std::int32_t PositionBefore, std::int32_t ScoreBefore, bool FinishedBefore)
+{
+    CheckNoErrorBox();
+    CheckHandlers(Expected);
+    CheckQuiz(PositionBefore, ScoreBefore, FinishedBefore);
+    CheckMainWindow();
+    CheckBonusShowings();
+    CheckActivation();
+}
+
+// A random user. Most actions are clicks on buttons, so that the quiz gets on; the ways out are rare, so that
+// most runs reach the end of the quiz first.
+class TMonkey {
+public:
+    explicit TMonkey(std::uint32_t Seed) : Random_(Seed) {}
+
+    std::string Next()
+    {
+        const int Roll = Below(10000);
+        if (Roll < 5)
+            return Pick(WaysOut);
+        if (Roll < 4000)
+            return "click " + Pick(Buttons) + Manner();
+        if (Roll < 5000)
+            return "click " + Pick(AllControls) + Manner();
+        if (Roll < 5600)
+            return "choose " + Pick(MenuItems) + (Below(4) == 0 ? " before focus" : "");
+        if (Roll < 7600)
+            return "key " + Pick(Keys);
+        if (Roll < 8300)
+            return "close " + Pick({"help", "about", "result", "bonus"});
+        if (Roll < 8500)
+            return "minimize " + Pick({"main", "bonus"});
+        if (Roll < 8700)
+            return "restore";
+        if (Roll < 9700)
+            return "activate " + Pick({"main", "help", "about", "result", "bonus"});
+        return "activate other";
+    }
+
+private:
+    int Below(int Limit) { return static_cast<int>(Random_() % static_cast<std::uint32_t>(Limit)); }
+    std::string Pick(const std::vector<std::string>& Choices)
+    {
+        return Choices[static_cast<std::size_t>(Below(static_cast<int>(Choices.size())))];
+    }
+    std::string Manner()
+    {
+        const int Roll = Below(20);
+        return Roll < 5 ? " before focus" : Roll == 5 ? " stale" : "";
+    }
+
+    std::mt19937 Random_;
+};
+
+void StartProgram()
+{
+    std::signal(SIGALRM, OnHang);
+    ::alarm(50);
+    try {
+        CreateWindows();
+        TrackHandlers();
+        std::atexit(AtExit);
+        // Another program's window, for the focus to go to; shown before the main window, which takes the focus.
+        OtherProgram = new QWidget;
+        OtherProgram->setWindowTitle(QStringLiteral("another program"));
+        OtherProgram->setGeometry(900, 700, 200, 100);
+        OtherProgram->show();
+        QObject::connect(Form1->Help1->Action()->menu(), &QMenu::aboutToShow, [] { State.ListOpened = true; });
+        ShowMainWindow();
+    } catch (const Exception& E) {
+        FailRun("the program did not start: " + E.Message());
+    }
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        FailRun("these runs need Qt's offscreen platform with tests/ui/offscreen.json, as CTest sets it up");
+    FailOnErrorBoxes();
+    QCoreApplication::processEvents();
+    CheckAll({}, 0, 0, false);
+}
+
+// Qt's offscreen platform hands the focus to the menu's list when it opens and to no window when it closes; on a
+// real window system the list takes the input without the focus, which stays where it was. That is restored: the
+// focus goes away and comes back, which the layer takes for the user coming back from another program.
+void KeepTheFocusPastTheList(bool ListWasOpen)
+{
+    if (!ListWasOpen || PopupOpen() || QApplication::activeWindow() || Model().Minimized())
+        return;
+    OtherProgram->activateWindow();
+    FormOfId(Model().Active())->activateWindow();
+}
+
+// KVIRBEL_MONKEY_TRACE=1 reports every step with the activation as Qt and the layer see it, to follow a replay.
+const bool Tracing = qEnvironmentVariableIsSet("KVIRBEL_MONKEY_TRACE");
+
+void Trace()
+{
+    const QWindow* Focus = QGuiApplication::focusWindow();
+    const std::string Line = CurrentStep() + ": Qt's active window " + Describe(QApplication::activeWindow()) +
+                             ", focus window " + (Focus ? Quoted(Focus->title().toStdString()) : "none") +
+                             (PopupOpen() ? ", the menu open" : "") + "; the layer's active window " +
+                             NameOfId(Model().Active()) + (Model().ProgramHasFocus() ? " with the focus" : "") +
+                             (Model().Minimized() ? ", minimised" : "") + "; position " +
+                             std::to_string(Quiz.Position()) + ", score " + std::to_string(Quiz.Score()) + "\n";
+    std::fputs(Line.c_str(), stderr);
+}
+
+void PlayStep(const std::string& Step)
+{
+    State.Steps.push_back(Step);
+    State.Ran.clear();
+    const std::int32_t PositionBefore = Quiz.Position();
+    const std::int32_t ScoreBefore = Quiz.Score();
+    const bool FinishedBefore = Quiz.Finished();
+    State.ListOpened = PopupOpen();
+    const TExpected Expected = Perform(Step);
+    QCoreApplication::processEvents();
+    KeepTheFocusPastTheList(State.ListOpened);
+    if (Tracing)
+        Trace();
+    CheckAll(Expected, PositionBefore, ScoreBefore, FinishedBefore);
+}
+
+// The child's whole life; it ends with the program, by one of its ways out.
+void Play(const std::string& Name, std::uint32_t Seed, const TSteps& Steps)
+{
+    State.Name = Name;
+    StartProgram();
+    if (!Steps.empty()) {
+        for (const std::string& Step : Steps)
+            PlayStep(Step);
+    } else {
+        TMonkey Monkey(Seed);
+        for (int Index = 0; Index < StepsPerRun; ++Index)
+            PlayStep(Monkey.Next());
+    }
+    // The user has had enough and closes the main window, which must end the program here.
+    PlayStep("close main");
+    FailRun("the program went on after the main window was closed");
+}
+
+struct TMonkeyRun {
+    std::string Name;
+    std::uint32_t Seed;
+    // When given, played instead of the seed's random steps: a run that once failed, kept as it was.
+    TSteps Steps;
+};
+
+void PrintTo(const TMonkeyRun& Run, std::ostream* Out)
+{
+    *Out << Run.Name;
+}
+
+TSteps Repeated(const std::string& Step, int Times)
+{
+    return TSteps(static_cast<std::size_t>(Times), Step);
+}
+
+TSteps Steps(std::initializer_list<TSteps> Parts)
+{
+    TSteps All;
+    for (const TSteps& Part : Parts)
+        All.insert(All.end(), Part.begin(), Part.end());
+    return All;
+}
+
+std::vector<TMonkeyRun> RandomRuns()
+{
+    std::vector<TMonkeyRun> Runs;
+    for (std::uint32_t Seed = 1; Seed <= 12; ++Seed)
+        Runs.push_back({"Seed" + std::to_string(Seed), Seed, {}});
+    return Runs;
+}
+
+// Clicks that reach a window after it has left the screen: the second click of a quick double click on a button
+// that closes its window, when the program takes both from the window system only after the first has closed it.
+const std::vector<TMonkeyRun> StaleRuns{
+    {"SecondClickOnTheClaimOfAClosedBonusWindow", 0,
+     Steps({{"click main.Button1"},
+            Repeated("click main.Buttonn", 8),
+            {"click main.Buttoni", "click bonus.Button2", "click bonus.Button2 stale"}})},
+    {"SecondClickOnTheOkOfAResultWindowClosedByTheWindowManager", 0,
+     Steps(
+         {{"click main.Button1"}, Repeated("click main.Buttonn", 54), {"close result", "click result.Button1 stale"}})},
+};
+
+// The quiz is process-wide and never resets, so every run is a death test: the child plays until the program
+// ends by one of its ways out, with status 0. A check that fails ends the child with status 1, the seed and the
+// steps so far. Qt is created only in the child, never in the parent, which must not fork a running toolkit.
+class MonkeyDeathTest : public testing::TestWithParam<TMonkeyRun> {};
+
+TEST_P(MonkeyDeathTest, KeepsTheRulesAndEndsWithStatusZero)
+{
+    const TMonkeyRun& Run = GetParam();
+    EXPECT_EXIT(Play(Run.Name, Run.Seed, Run.Steps), testing::ExitedWithCode(0), std::string(EndMarker));
+}
+
+std::string RowName(const testing::TestParamInfo<TMonkeyRun>& Info)
+{
+    return Info.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomUsers, MonkeyDeathTest, testing::ValuesIn(RandomRuns()), RowName);
+INSTANTIATE_TEST_SUITE_P(StaleClicks, MonkeyDeathTest, testing::ValuesIn(StaleRuns), RowName);
+
+} // namespace
