@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(EventTrace, "kvirbel.events", QtWarningMsg)
+
 namespace {
 
 TApplication TheApplication;
@@ -147,6 +149,12 @@ void TApplication::CleanUpAtExit()
     TApplication& App = TheApplication;
     if (!App.Windows_)
         return;
+    // An open drop-down menu is a window of its own, which the windows' hiding leaves on the screen. It goes
+    // first: a menu on the screen lays itself out anew as its items are released, with fonts whose cache the
+    // toolkit has already torn down by now, and the process would crash on its way out.
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window->windowType() == Qt::Popup && Window->isVisible())
+            Window->hide();
     App.Windows_->End();
     App.MainForm_ = nullptr;
     while (!App.Forms_.empty())

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -26,9 +27,18 @@ QString FromUtf8(std::string_view Text)
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
+// A click that Qt hands to a control of a window already hidden was queued before the hiding; it counts for
+// nothing, as for a button.
 bool ClickedInside(const QWidget& Widget, const QMouseEvent& Event)
 {
-    return Event.button() == Qt::LeftButton && Widget.rect().contains(Event.position().toPoint());
+    return Widget.isVisible() && Event.button() == Qt::LeftButton && Widget.rect().contains(Event.position().toPoint());
+}
+
+// "Form4.Label4": the control by its window's name and its own, as the event trace names it.
+QString TraceName(const TLabel& Label)
+{
+    const auto* Form = dynamic_cast<const TForm*>(Label.window());
+    return QString::fromStdString((Form ? Form->Name() : std::string()) + "." + Label.Name());
 }
 
 } // namespace
@@ -141,6 +151,7 @@ std::string TLabel::Caption() const
 void TLabel::SetCaption(std::string_view Caption)
 {
     Text_ = FromUtf8(Caption);
+    qCDebug(EventTrace).noquote() << "caption" << TraceName(*this) << ("'" + Text_ + "'");
     LayOutText();
     AccessibleCaptionChanged(*this);
 }
@@ -278,6 +289,38 @@ std::string TButton::Caption() const
 void TButton::SetCaption(std::string_view Caption)
 {
     setText(FromUtf8(Caption));
+}
+
+bool TButton::event(QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // The window system queues input while the window is on the screen; a click's handler may hide the
+        // window before the input queued behind it arrives, and Qt still hands that to the button. A hidden
+        // button takes none, or a second quick click on "Jaja, megvolt!" would claim a second bonus.
+        if (!isVisible()) {
+            setDown(false);
+            return true;
+        }
+        break;
+    case QEvent::Shortcut:
+        // Qt animates a mnemonic's press and clicks a tenth of a second later, by which time another event may
+        // have hidden the button: the last answer hides both answer buttons, and the other one's pending click
+        // would answer again after the end. The button is pressed at once instead. An ambiguous mnemonic only
+        // moves the focus, as Qt does it.
+        if (!static_cast<QShortcutEvent*>(Event)->isAmbiguous()) {
+            click();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QPushButton::event(Event);
 }
 
 void TButton::keyPressEvent(QKeyEvent* Event)

@@ -128,7 +128,7 @@ private:
     int LineHeight_ = 0;
 };
 
-// A push button. Its caption's '&' marks the mnemonic (Alt with the letter presses it while the button is
+// A push button. Its caption's '&' marks the mnemonic (Alt with the letter presses it at once while the button is
 // visible); Enter, Return and Space press the focused button; Esc does nothing. It is never a default or cancel
 // button.
 class TButton : public QPushButton, public TControl {
@@ -145,6 +145,7 @@ public:
     void SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
 
 protected:
+    bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void FontChanged() override;
 

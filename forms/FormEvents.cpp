@@ -9,11 +9,13 @@
 
 void TForm::Show()
 {
+    qCDebug(EventTrace).noquote() << "show" << QString::fromStdString(Name());
     Owner_->Windows().Show(this);
 }
 
 void TForm::Close()
 {
+    qCDebug(EventTrace).noquote() << "close" << QString::fromStdString(Name());
     if (this == Owner_->MainForm()) {
         // The loop ends once the running handler has returned. Not quit(): that would ask every window to close
         // first, and a close request is what brought us here.
@@ -45,6 +47,7 @@ void TForm::closeEvent(QCloseEvent* Event)
 {
     // Accepting would make Qt destroy the native window; a close request takes the path of Close instead.
     Event->ignore();
+    qCDebug(EventTrace).noquote() << "close request" << QString::fromStdString(Name());
     Owner_->Windows().CloseRequested(this);
 }
 

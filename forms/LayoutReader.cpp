@@ -1,5 +1,6 @@
 #include "forms/LayoutReader.h"
 
+#include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
@@ -592,7 +593,13 @@ TNotifyEvent TReader::Handler(const TLayoutValue& Value)
     const TPublished::THandler* Handler = Published_.FindHandler(Value.Text);
     if (!Handler)
         throw TFault{Published_.ClassName() + " has no handler '" + Value.Text + "'"};
-    return Handler->Bind(Form_);
+    TNotifyEvent Bound = Handler->Bind(Form_);
+    if (!EventTrace().isDebugEnabled())
+        return Bound;
+    return [Name = Value.Text, &Form = Form_, Bound = std::move(Bound)](TObject* Sender) {
+        qCDebug(EventTrace).noquote() << "handler" << QString::fromStdString(Form.Name() + "." + Name);
+        Bound(Sender);
+    };
 }
 
 void TReader::SizeGiven(bool Outer)
