@@ -5,8 +5,10 @@
 #include "forms/X11.h"
 
 #include <QFocusEvent>
-#include <QLoggingCategory>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPixmapCache>
+#include <QThreadPool>
 #include <QWidget>
 #include <QWindow>
 
@@ -38,6 +40,18 @@ private:
     F Leave_;
 };
 
+// Qt's housekeeping would wake the program at rest, for seconds to minutes after the windows were last painted.
+void KeepQuietAtRest()
+{
+    // Large pictures are painted with the help of Qt's shared worker threads, which by default end themselves
+    // 30 s after their last job. Waiting for work without a deadline costs nothing.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+    // The style caches what it draws of a button, and the cache, while it holds anything, sweeps itself every
+    // 10 to 30 s until it is empty, a few minutes after the last repaint. The program's few small controls are
+    // drawn as fast without it.
+    QPixmapCache::setCacheLimit(0);
+}
+
 } // namespace
 
 TWindowSystem::TWindowSystem(TApplication& Owner)
@@ -48,6 +62,7 @@ TWindowSystem::TWindowSystem(TApplication& Owner)
                   return W->isEnabled() && W->isVisibleTo(Forms_[static_cast<std::size_t>(Id)]);
               }})
 {
+    KeepQuietAtRest();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
     qGuiApp->installEventFilter(this);
     Insist_.setSingleShot(true);
@@ -224,9 +239,11 @@ bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
 void TWindowSystem::Pressed(QWidget* Widget)
 {
     // A press into a window that is not the active one is the user's own activation of it, whatever the window
-    // manager reports meanwhile; it comes before the click that the press begins.
+    // manager reports meanwhile; it comes before the click that the press begins. A press queued for a window
+    // that has been hidden since activates nothing, and must not cancel the layer's own request either.
     const int Id = IdOf(dynamic_cast<const TForm*>(Widget->window()));
-    if (Id == TActivationModel::None || Id == Model_.Active() || Model_.ModalBoxUp() || Model_.Minimized())
+    if (Id == TActivationModel::None || Id == Model_.Active() || Model_.ModalBoxUp() || Model_.Minimized() ||
+        !Widget->window()->isVisible())
         return;
     Requested_ = nullptr;
     Insist_.stop();

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace X11 {
@@ -23,12 +26,26 @@ xcb_connection_t* Connection()
     return Native ? Native->connection() : nullptr;
 }
 
+// An atom stays the same while the connection lasts, and asking the server for one is a round trip: each is
+// asked for once.
 xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
 {
+    static xcb_connection_t* KnownFor = nullptr;
+    // Never destroyed: windows may still be shown or hidden while the process ends.
+    static auto& Known = *new std::map<std::string, xcb_atom_t, std::less<>>;
+    if (KnownFor != Connection) {
+        Known.clear();
+        KnownFor = Connection;
+    }
+    if (const auto It = Known.find(std::string_view(Name)); It != Known.end())
+        return It->second;
     const auto Cookie = xcb_intern_atom(Connection, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name);
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(
         xcb_intern_atom_reply(Connection, Cookie, nullptr), &std::free);
-    return Reply ? Reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (!Reply || Reply->atom == XCB_ATOM_NONE)
+        return XCB_ATOM_NONE;
+    Known.emplace(Name, Reply->atom);
+    return Reply->atom;
 }
 
 } // namespace
