@@ -1,0 +1,138 @@
+// How long an answer takes to show: the program's real windows in this process on an X server, the quiz
+// started, then each of the 54 answers given with a click on "&Igen", timed from the click to the question
+// label's window repainted with the next entry and its picture handed to the X server. The goal is a median and a worst
+// below one frame, 16 ms.
+//
+// Run it from the top of the source tree on any X server with a window manager, or in a private X session like
+// the tests' (Xvfb and icewm):
+//   DISPLAY=:0 build/bench/inprocess/answer_latency
+//   python3 bench/inprocess/in_x_session.py build/bench/inprocess/answer_latency
+// It prints one JSON object on stdout: median_ms, worst_ms, all_ms (in the order of the answers) and the goal.
+#include "bench/inprocess/Windows.h"
+
+#include "forms/Controls.h"
+#include "ui/Unit1.h"
+#include "ui/Unit5.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace KvirbelBench;
+
+constexpr int Answers = 54;
+constexpr double GoalMs = 16;
+
+// Notes the caption that a label shows as it paints itself, and when its window has handed the picture with
+// that caption to the X server. A window repaints itself on an update request, and the picture goes to the
+// server at the end of it; windows that the same answer brings up paint themselves in their own requests.
+class TPaintWatch : public QObject {
+public:
+    explicit TPaintWatch(TLabel* Label) : Label_(Label)
+    {
+        Label_->installEventFilter(this);
+        Label_->window()->installEventFilter(this);
+    }
+
+    void Expect(std::optional<std::string> Caption)
+    {
+        Expected_ = std::move(Caption);
+        ShownAt.reset();
+    }
+
+    std::optional<std::string> Painted;
+    std::optional<double> ShownAt;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == Label_ && Event->type() == QEvent::Paint)
+            Painted = Label_->Caption();
+        if (Watched == Label_->window() && Event->type() == QEvent::UpdateRequest) {
+            // The request is handled here, as Qt would handle it next, so that its end can be timed.
+            Painted.reset();
+            const bool Handled = Watched->event(Event);
+            if (Painted && Painted == Expected_ && !ShownAt)
+                ShownAt = NowMs();
+            return Handled;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    TLabel* Label_;
+    std::optional<std::string> Expected_;
+};
+
+// A click and the label's window repainted with the caption that the click gave the label and handed to the X
+// server; the time in ms, or nothing when that did not happen within a second.
+std::optional<double> TimeClick(TButton* Button, TLabel* Label, TPaintWatch& Watch)
+{
+    Watch.Expect(std::nullopt);
+    const double Start = NowMs();
+    QTest::mouseClick(Button, Qt::LeftButton);
+    Watch.Expect(Label->Caption());
+    if (!PumpUntil([&] { return Watch.ShownAt.has_value(); }, 1000ms))
+        return std::nullopt;
+    return *Watch.ShownAt - Start;
+}
+
+double Median(std::vector<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    const std::size_t Middle = Values.size() / 2;
+    return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+}
+
+} // namespace
+
+int main()
+{
+    StartProgram();
+    TPaintWatch Watch(Form1->Label1);
+
+    QTest::mouseClick(Form1->Button1, Qt::LeftButton); // "Készen állok!"
+    if (!PumpUntil([&] { return Watch.Painted == Form1->Label1->Caption(); }, 2000ms)) {
+        std::fprintf(stderr, "answer_latency: the first question was not shown\n");
+        return 1;
+    }
+    PumpFor(300ms);
+
+    std::vector<double> Times;
+    for (int Answer = 1; Answer <= Answers; ++Answer) {
+        if (!Form1->Buttoni->isVisible()) {
+            std::fprintf(stderr, "answer_latency: \"Igen\" is gone before answer %d\n", Answer);
+            return 1;
+        }
+        const std::optional<double> Time = TimeClick(Form1->Buttoni, Form1->Label1, Watch);
+        if (!Time) {
+            std::fprintf(stderr, "answer_latency: answer %d was not shown within a second\n", Answer);
+            return 1;
+        }
+        Times.push_back(*Time);
+        // What follows the answer, before the next one: the window manager's framing and activation of a window
+        // that the answer brought up.
+        PumpFor(Form5->isVisible() ? 300ms : 60ms);
+    }
+
+    std::string All;
+    for (double Time : Times)
+        All += (All.empty() ? "" : ", ") + Json(Time);
+    const double Worst = *std::max_element(Times.begin(), Times.end());
+    std::printf("{\"benchmark\": \"answer_latency\", \"platform\": \"%s\", \"answers\": %d, \"median_ms\": %s, "
+                "\"worst_ms\": %s, \"goal_ms\": %s, \"all_ms\": [%s]}\n",
+                qPrintable(QGuiApplication::platformName()), Answers, Json(Median(Times)).c_str(), Json(Worst).c_str(),
+                Json(GoalMs).c_str(), All.c_str());
+    std::fflush(stdout);
+    // The program's own end: every window off the screen, then the process ends.
+    std::exit(0);
+}
