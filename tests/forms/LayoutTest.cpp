@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -633,9 +634,8 @@ TEST_P(Keys, EndInTheSameOnClickAsAMouseClick)
     Focused->setFocus();
     ASSERT_TRUE(Focused->hasFocus());
 
+    // No wait: a mnemonic, too, has clicked by the time its key is handled.
     QTest::keyClick(Focused, GetParam().Key, GetParam().Modifiers);
-    // A mnemonic animates the click, which comes a little later; wait long enough for one to arrive.
-    QTest::qWait(300);
     EXPECT_EQ(Form->Clicks, GetParam().Clicks);
 }
 
@@ -671,6 +671,114 @@ TEST(Keys, AltWithTheMnemonicOfAListOpensIt)
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->Clicks.empty(); }));
     EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Help2"});
+}
+
+TEST(Keys, AMnemonicClicksAsItsKeyGoesDownAndLeavesTheButtonUp)
+{
+    const auto Form = Load(KeysLayout);
+    ShowActive(*Form);
+    Form->Button1->setFocus();
+    TButton* Buttonn = Form->Control<TButton>("Buttonn");
+    QTest::keyPress(Form->Button1, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
+    EXPECT_FALSE(Buttonn->isDown());
+    QTest::keyRelease(Form->Button1, Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
+}
+
+TEST(Keys, AMnemonicThatTwoButtonsShareOnlyMovesTheFocus)
+{
+    const auto Form = Load(Layout("", "  object Buttonn: TButton\n"
+                                      "    Left = 10\n    Top = 100\n    Width = 80\n    Height = 30\n"
+                                      "    Caption = '&Nem'\n    OnClick = Clicked\n"
+                                      "  end\n"
+                                      "  object Button2: TButton\n"
+                                      "    Left = 100\n    Top = 100\n    Width = 80\n    Height = 30\n"
+                                      "    Caption = '&Nagyon'\n    OnClick = Clicked\n"
+                                      "  end\n"));
+    ShowActive(*Form);
+    Form->Button1->setFocus();
+    QTest::keyClick(Form->Button1, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(Form->Clicks.empty());
+    const QWidget* Focus = QApplication::focusWidget();
+    EXPECT_TRUE(Focus == Form->Control<TButton>("Buttonn") || Focus == Form->Control<TButton>("Button2"));
+}
+
+// Input that reaches a button after its window has gone: the window system queued it while the window was on
+// the screen, and a handler hid the window before it arrived.
+struct THiddenInputCase {
+    std::string Name;
+    std::function<void(QWidget&)> Send;
+    // How often the same input clicks the button while its window shows.
+    int ClicksWhileShown;
+};
+
+void PrintTo(const THiddenInputCase& Case, std::ostream* Out)
+{
+    *Out << Case.Name;
+}
+
+class HiddenButton : public testing::TestWithParam<THiddenInputCase> {};
+
+TEST_P(HiddenButton, TakesNoInputButStillRunsOnClickWhenClickedByCode)
+{
+    const auto Form = Load(KeysLayout);
+    ShowActive(*Form);
+    TButton* Button = Form->Control<TButton>("Buttonn");
+    Button->setFocus();
+    GetParam().Send(*Button);
+    ASSERT_EQ(Form->Clicks.size(), static_cast<std::size_t>(GetParam().ClicksWhileShown));
+
+    Form->hide();
+    ASSERT_FALSE(Button->isVisible());
+    Form->Clicks.clear();
+    GetParam().Send(*Button);
+    EXPECT_TRUE(Form->Clicks.empty());
+    EXPECT_FALSE(Button->isDown());
+
+    Button->click();
+    EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HiddenButton,
+    testing::Values(THiddenInputCase{"MouseClick", [](QWidget& Button) { QTest::mouseClick(&Button, Qt::LeftButton); },
+                                     1},
+                    // A double click as the window system delivers it: a click, then a second press as a double click.
+                    THiddenInputCase{"DoubleClick",
+                                     [](QWidget& Button) {
+                                         QTest::mouseClick(&Button, Qt::LeftButton);
+                                         QTest::mouseDClick(&Button, Qt::LeftButton);
+                                         QTest::mouseRelease(&Button, Qt::LeftButton);
+                                     },
+                                     2},
+                    THiddenInputCase{"MousePressWithoutRelease",
+                                     [](QWidget& Button) { QTest::mousePress(&Button, Qt::LeftButton); }, 0},
+                    THiddenInputCase{"Return", [](QWidget& Button) { QTest::keyClick(&Button, Qt::Key_Return); }, 1},
+                    THiddenInputCase{"Space", [](QWidget& Button) { QTest::keyClick(&Button, Qt::Key_Space); }, 1}),
+    [](const testing::TestParamInfo<THiddenInputCase>& Info) { return Info.param.Name; });
+
+TEST(HiddenWindow, AClickOnALabelOrPictureCountsForNothing)
+{
+    const auto Form = Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n",
+                                  "  object Label2: TLabel\n"
+                                  "    Left = 10\n    Top = 10\n    Width = 80\n    Height = 30\n    AutoSize = False\n"
+                                  "    OnClick = Clicked\n"
+                                  "  end\n"
+                                  "  object Image1: TImage\n"
+                                  "    Left = 100\n    Top = 10\n    Width = 80\n    Height = 30\n"
+                                  "    OnClick = Clicked\n"
+                                  "  end\n"));
+    ShowActive(*Form);
+    const std::vector<QWidget*> Clickable{Form->Control<TLabel>("Label2"), Form->Control<TImage>("Image1")};
+    for (QWidget* Control : Clickable)
+        QTest::mouseClick(Control, Qt::LeftButton);
+    ASSERT_EQ(Form->Clicks, (std::vector<std::string>{"Label2", "Image1"}));
+
+    Form->hide();
+    for (QWidget* Control : Clickable)
+        QTest::mouseClick(Control, Qt::LeftButton);
+    EXPECT_EQ(Form->Clicks, (std::vector<std::string>{"Label2", "Image1"}));
 }
 
 // Creates the toolkit once the tests are about to run, so that listing them needs no display.

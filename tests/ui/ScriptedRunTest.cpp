@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -97,6 +99,18 @@ private:
 };
 
 TShowCounter* Shows = nullptr;
+
+// How often the main window's Yes and No have run their handlers: one answer each time.
+int Answers = 0;
+
+void CountAnswers()
+{
+    for (TButton* Answer : {Form1->Buttoni, Form1->Buttonn})
+        Answer->OnClick = [Handler = Answer->OnClick](TObject* Sender) {
+            ++Answers;
+            Handler(Sender);
+        };
+}
 
 // The program must never raise its error box in these runs; one that comes up would wait for a click forever.
 void FailOnErrorBoxes()
@@ -173,7 +187,8 @@ void UserActivates(QWidget* Form)
         Form->activateWindow();
 }
 
-void UserClicks(const std::string& QualifiedName)
+// The control that the user is about to click, its window made the active one.
+QWidget& ClickableWidget(const std::string& QualifiedName)
 {
     QWidget& Widget = Control(QualifiedName).Widget();
     if (!Widget.isVisible())
@@ -181,6 +196,12 @@ void UserClicks(const std::string& QualifiedName)
     if (!Widget.isEnabled())
         Fail(QualifiedName + " is disabled");
     UserActivates(Widget.window());
+    return Widget;
+}
+
+void UserClicks(const std::string& QualifiedName)
+{
+    QWidget& Widget = ClickableWidget(QualifiedName);
     QTest::mouseClick(&Widget, Qt::LeftButton, {}, Widget.rect().center());
 }
 
@@ -209,9 +230,7 @@ void UserChooses(const std::string& Name)
     QTest::mouseClick(List, Qt::LeftButton, {}, InList.center());
 }
 
-// Keys go to the window that has the keyboard focus, as a user's keys do. Mnemonics press their button as an
-// animated click, which lands about 100 ms later.
-void UserTypes(const std::string& Keys)
+std::pair<Qt::Key, Qt::KeyboardModifiers> KeyNamed(const std::string& Keys)
 {
     static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> Known{
         {"Alt+N", {Qt::Key_N, Qt::AltModifier}},     {"Alt+I", {Qt::Key_I, Qt::AltModifier}},
@@ -222,11 +241,70 @@ void UserTypes(const std::string& Keys)
     const auto It = Known.find(Keys);
     if (It == Known.end())
         Fail("the script names an unknown key " + Quoted(Keys));
+    return It->second;
+}
+
+QWindow& FocusWindow()
+{
     QWindow* Target = QGuiApplication::focusWindow();
     if (!Target)
         Fail("no window has the keyboard focus");
-    QTest::keyClick(Target, It->second.first, It->second.second);
-    QTest::qWait(150);
+    return *Target;
+}
+
+// Keys go to the window that has the keyboard focus, as a user's keys do; a mnemonic clicks while its key is
+// handled, so the next step sees the answer.
+void UserTypes(const std::string& Keys)
+{
+    const auto [Key, Modifiers] = KeyNamed(Keys);
+    QTest::keyClick(&FocusWindow(), Key, Modifiers);
+}
+
+// Where a click on the control lands in its window, as the window system reports it.
+QPoint PlaceInWindow(const QWidget& Widget)
+{
+    return Widget.mapTo(Widget.window(), Widget.rect().center());
+}
+
+// Two clicks in quick succession, reported to the window as the window system reports them: press, release,
+// a second press that Qt makes a double click, release. The first click's handler may hide the window before
+// the rest arrives.
+void UserDoubleClicks(const std::string& QualifiedName)
+{
+    QWidget& Widget = ClickableWidget(QualifiedName);
+    QTest::mouseDClick(Widget.window()->windowHandle(), Qt::LeftButton, {}, PlaceInWindow(Widget));
+}
+
+// "key Alt+I; click main.Buttonn": input that the user gives faster than the program handles it. The window
+// system queues each action for the window it is aimed at when the user gives it, so every target is chosen
+// before the first action is handled, and no check comes in between. Then anything that Qt delivers late, such
+// as a button's click after a timer, has time to land before the next step looks.
+void UserGivesAtOnce(const std::string& Actions)
+{
+    std::vector<std::function<void()>> Queued;
+    std::istringstream Stream(Actions);
+    for (std::string Action; std::getline(Stream >> std::ws, Action, ';');) {
+        const std::string::size_type Space = Action.find(' ');
+        const std::string Verb = Action.substr(0, Space);
+        const std::string Argument = Space == std::string::npos ? "" : Action.substr(Space + 1);
+        if (Verb == "key") {
+            const auto [Key, Modifiers] = KeyNamed(Argument);
+            QPointer<QWindow> Target = &FocusWindow();
+            Queued.push_back([=] { QTest::keyClick(Target, Key, Modifiers); });
+        } else if (Verb == "click") {
+            QWidget& Widget = ClickableWidget(Argument);
+            QPointer<QWindow> Target = Widget.window()->windowHandle();
+            const QPoint Place = PlaceInWindow(Widget);
+            Queued.push_back([=] { QTest::mouseClick(Target, Qt::LeftButton, {}, Place); });
+        } else {
+            Fail("the script gives " + Quoted(Action) + " at once, which is neither a key nor a click");
+        }
+    }
+    if (Queued.size() < 2)
+        Fail("the script gives fewer than two actions at once");
+    for (const auto& Deliver : Queued)
+        Deliver();
+    QTest::qWait(300);
 }
 
 // A close request from the window system: the title bar's close button or the window menu's close command.
@@ -377,6 +455,10 @@ void Perform(const std::string& Step)
         UserClicks(Argument);
     else if (Verb == "key")
         UserTypes(Argument);
+    else if (Verb == "double" && Argument == "click" && Rest.size() == 2)
+        UserDoubleClicks(Rest[1]);
+    else if (Verb == "at" && Argument == "once" && Rest.size() > 1)
+        UserGivesAtOnce(Tail.substr(Argument.size() + 1));
     else if (Verb == "activate")
         UserActivates(&Window(Argument));
     else if (Verb == "close")
@@ -412,6 +494,8 @@ void Perform(const std::string& Step)
         ExpectNumber("the score", Quiz.Score(), Number(Argument));
     else if (Verb == "position")
         ExpectNumber("the position", Quiz.Position(), Number(Argument));
+    else if (Verb == "answers")
+        ExpectNumber("the number of answers", Answers, Number(Argument));
     else if (Verb == "finished") {
         if (Quiz.Finished() != (Argument == "yes"))
             Fail(std::string("the result is ") + (Quiz.Finished() ? "" : "not ") + "acknowledged");
@@ -443,6 +527,7 @@ void Play(const TSteps& Steps)
         Shows = new TShowCounter;
         for (std::string_view Name : WindowNames())
             Shows->Watch(WindowNamed(Name));
+        CountAnswers();
         ShowMainWindow();
     } catch (const Exception& E) {
         FailChild("the program did not start: " + E.Message());
@@ -707,6 +792,19 @@ const std::vector<TRun> Runs{
     {"EnterOnTheResultWindowsOk",
      {"start", "no x54", "focus result.Button1", "key Esc", "active result", "key Tab", "focus result.Button1",
       "key Enter (ends)"}},
+    // Input faster than the program: a key and a click, or two presses of one button, queued before the first
+    // is handled. Each counts once, in the order given, and nothing reaches a window after it has gone. The
+    // click that the hidden No no longer takes still lands on the main window, which comes to the front.
+    {"MnemonicAndAClickAtOnceAnswerTheLastQuestionOnce",
+     {"start", "no x53", "answers 53", "at once key Alt+I; click main.Buttonn", "answers 54", "position 54", "score 7",
+      "hidden main.Buttonn main.Buttoni", "visible main result bonus", "shown result 1", "shown bonus 1", "remark 54",
+      "front main bonus result", "decline", "visible main result", "activate result", "result shows 7", "ok (ends)"}},
+    {"EnterTwiceAtOnceOnTheClaimClaimsOnce",
+     {"start", "no x8", "yes", "active bonus", "score 4", "key Tab", "focus bonus.Button2",
+      "at once key Enter; key Enter", "score 9", "visible main", "active main", "shown bonus 1", "exit (ends)"}},
+    {"DoubleClickOnTheClaimClaimsOnce",
+     {"start", "no x8", "yes", "active bonus", "score 4", "double click bonus.Button2", "score 9", "visible main",
+      "active main", "shown bonus 1", "exit (ends)"}},
     {"MenuByTheKeyboard",
      {"key Alt+H", "key Enter", "visible main help", "active help", "help ok", "active main", "key Alt+X (ends)"}},
 
