@@ -2,6 +2,7 @@
 
 #include "forms/Accessibility.h"
 #include "forms/Form.h"
+#include "forms/Graphics.h"
 #include "forms/WindowSystem.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ void TApplication::Initialize()
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mainicon.xpm")));
+    QApplication::setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"))));
     Windows_ = std::make_unique<TWindowSystem>(*this);
     EndOnSessionSignals(Qt_.get());
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
@@ -105,7 +106,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
         MainForm_ = Form.get();
         MainForm_->setWindowIconText(QString::fromStdString(Title_));
         QIcon Icon = MainForm_->windowIcon();
-        Icon.addFile(QStringLiteral(":/icons/mainicon.xpm"));
+        Icon.addPixmap(ResourcePicture(QStringLiteral(":/icons/mainicon.xpm")));
         MainForm_->setWindowIcon(Icon);
     }
     Windows_->Register(Form.get());

@@ -22,6 +22,14 @@ namespace {
 // Wide enough for any line that is not to be wrapped.
 constexpr qreal UnwrappedLineWidth = 1e6;
 
+// No widget is larger than this; a label sized to an absurdly long text stops here.
+constexpr qreal MaxExtent = QWIDGETSIZE_MAX;
+
+int ClampedExtent(qreal Extent)
+{
+    return static_cast<int>(std::ceil(std::clamp(Extent, qreal(0), MaxExtent)));
+}
+
 QString FromUtf8(std::string_view Text)
 {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
@@ -55,12 +63,20 @@ int TControl::Top() const
 
 int TControl::Width() const
 {
+    SettleSize();
     return Widget_.width();
 }
 
 int TControl::Height() const
 {
+    SettleSize();
     return Widget_.height();
+}
+
+QRect TControl::BoundsRect() const
+{
+    SettleSize();
+    return Widget_.geometry();
 }
 
 void TControl::SetLeft(int Left)
@@ -140,7 +156,6 @@ TLabel::TLabel(QWidget* Parent)
     : QWidget(Parent), TControl(static_cast<QWidget&>(*this)), Color_(*ColorFromName("clBtnFace"))
 {
     setFocusPolicy(Qt::NoFocus);
-    LayOutText();
 }
 
 std::string TLabel::Caption() const
@@ -152,7 +167,7 @@ void TLabel::SetCaption(std::string_view Caption)
 {
     Text_ = FromUtf8(Caption);
     qCDebug(EventTrace).noquote() << "caption" << TraceName(*this) << ("'" + Text_ + "'");
-    LayOutText();
+    TextChanged();
     AccessibleCaptionChanged(*this);
 }
 
@@ -171,7 +186,7 @@ void TLabel::SetAutoSize(bool AutoSize)
 void TLabel::SetWordWrap(bool WordWrap)
 {
     WordWrap_ = WordWrap;
-    LayOutText();
+    TextChanged();
 }
 
 void TLabel::SetTransparent(bool Transparent)
@@ -202,7 +217,7 @@ void TLabel::SetParentColor(bool ParentColor)
 
 void TLabel::FontChanged()
 {
-    LayOutText();
+    TextChanged();
 }
 
 void TLabel::BoundsChanged()
@@ -212,11 +227,37 @@ void TLabel::BoundsChanged()
         move(Bounds.topLeft());
     else
         setGeometry(Bounds);
-    LayOutText();
+    TextChanged();
+}
+
+void TLabel::TextChanged()
+{
+    TextDirty_ = true;
+    // The size of an auto-sized label is its text's, and whoever holds the widget may read it at once. While the
+    // layout reader sets the properties one by one, each of which changes the text's layout, it waits instead.
+    if (AutoSize_ && !Loading())
+        LayOutText();
+    update();
+}
+
+void TLabel::SettleSize() const
+{
+    // The lines are a cache of the caption, font and width; measuring the label changes nothing else in it.
+    if (TextDirty_)
+        const_cast<TLabel*>(this)->LayOutText();
+}
+
+void TLabel::showEvent(QShowEvent* Event)
+{
+    // Before the window is on the screen: its first paint then needs no new layout, nor its controls' extent.
+    if (TextDirty_)
+        LayOutText();
+    QWidget::showEvent(Event);
 }
 
 void TLabel::LayOutText()
 {
+    TextDirty_ = false;
     const QFont LineFont = font();
     LineHeight_ = QFontMetrics(LineFont).height();
     // An empty caption is measured as one space, so that an auto-sized label keeps the height of one line.
@@ -237,19 +278,20 @@ void TLabel::LayOutText()
     Lines_.beginLayout();
     for (QTextLine Line = Lines_.createLine(); Line.isValid(); Line = Lines_.createLine()) {
         Line.setLineWidth(WrapWidth);
-        Line.setPosition(QPointF(0, Count * LineHeight_));
+        Line.setPosition(QPointF(0, qreal(Count) * LineHeight_));
         Widest = std::max(Widest, Line.naturalTextWidth());
         ++Count;
     }
     Lines_.endLayout();
 
     if (AutoSize_)
-        resize(static_cast<int>(std::ceil(Widest)), Count * LineHeight_);
-    update();
+        resize(ClampedExtent(Widest), ClampedExtent(qreal(Count) * LineHeight_));
 }
 
 void TLabel::paintEvent(QPaintEvent*)
 {
+    if (TextDirty_)
+        LayOutText();
     QPainter Painter(this);
     if (!Transparent_)
         Painter.fillRect(rect(), Color());

@@ -35,6 +35,7 @@ public:
     int Top() const;
     int Width() const;
     int Height() const;
+    QRect BoundsRect() const;
     // The place and size it is given; a label sized to its text keeps only the place and the designed width.
     void SetLeft(int Left);
     void SetTop(int Top);
@@ -59,8 +60,17 @@ public:
     QWidget& Widget() noexcept { return Widget_; }
     const QWidget& Widget() const noexcept { return Widget_; }
 
+    // The layout reader sets a control's properties one by one, from BeginLoading to Loaded; meanwhile the
+    // control may put off work that depends on several of them.
+    void BeginLoading() noexcept { Loading_ = true; }
+    void Loaded() noexcept { Loading_ = false; }
+    bool Loading() const noexcept { return Loading_; }
+
 protected:
     explicit TControl(QWidget& Widget) : Widget_(Widget) {}
+
+    // Brings the widget's size up to date before it is read: a label sized to its text lays out a changed text.
+    virtual void SettleSize() const {}
 
     // Runs OnClick, if set, the way the message loop dispatches an event.
     void Click();
@@ -75,6 +85,7 @@ private:
     QRect Bounds_;
     TFont Font_;
     bool ParentFont_ = true;
+    bool Loading_ = false;
 };
 
 // Plain text that the label paints itself: never rich text, no mnemonic. Its background is opaque (its own
@@ -82,6 +93,10 @@ private:
 // edges and takes the size of its text: one line, or with WordWrap the lines broken within the width it was
 // designed with, as wide as the widest line and as high as all lines together. Without AutoSize its box is
 // fixed, the text starts at the top and whatever does not fit is clipped. It never takes the focus.
+//
+// The text is laid out when it is first needed after a change: at once for an auto-sized label (its size is the
+// text's), except while the layout reader sets the properties, and otherwise when the label is shown, painted
+// or measured. Laying it out loads its font, which a window that is not yet shown does not need.
 class TLabel : public QWidget, public TControl {
 public:
     static constexpr std::string_view ClassName = "TLabel";
@@ -109,11 +124,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void FontChanged() override;
     void BoundsChanged() override;
+    void SettleSize() const override;
 
 private:
+    // The caption, font, wrapping or designed bounds have changed.
+    void TextChanged();
     // Breaks the text into lines and, with AutoSize, takes their size.
     void LayOutText();
 
@@ -126,6 +145,7 @@ private:
     QColor Color_;
     QTextLayout Lines_;
     int LineHeight_ = 0;
+    bool TextDirty_ = true;
 };
 
 // A push button. Its caption's '&' marks the mnemonic (Alt with the letter presses it at once while the button is

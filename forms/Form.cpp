@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +38,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Form_->Color()); }
 
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show)
+            Refit();
+        return QWidget::event(Event);
+    }
+
     void childEvent(QChildEvent* Event) override
     {
         if (Event->added() && Event->child()->isWidgetType())
@@ -52,18 +60,27 @@ protected:
     }
 
 private:
+    // The extent matters only on the screen, and it is taken again as the area is shown: a window that is still
+    // hidden leaves its labels' text unmeasured, and their fonts unloaded.
     void Refit()
     {
-        if (!Covers_)
+        if (!Covers_ || !isVisible() || Refitting_)
             return;
+        // Measuring a label may resize it, which reports here again; this pass takes its new size anyway.
+        Refitting_ = true;
         QSize Extent(0, 0);
-        for (const QWidget* Control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            Extent = Extent.expandedTo(QSize(Control->geometry().right() + 1, Control->geometry().bottom() + 1));
+        for (const QWidget* Child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const auto* Control = dynamic_cast<const TControl*>(Child);
+            const QRect Bounds = Control ? Control->BoundsRect() : Child->geometry();
+            Extent = Extent.expandedTo(QSize(Bounds.right() + 1, Bounds.bottom() + 1));
+        }
+        Refitting_ = false;
         setMinimumSize(Extent);
     }
 
     TForm* Form_;
     bool Covers_ = false;
+    bool Refitting_ = false;
 };
 
 // The title-bar buttons Qt asks the window manager for. The default frame (resizable, with system menu,
@@ -267,9 +284,10 @@ void TForm::ApplyDesign()
 
 void TForm::Place()
 {
+    std::optional<QPoint> Target;
     switch (Position_) {
     case poDesigned:
-        move(Left_, Top_);
+        Target = QPoint(Left_, Top_);
         break;
     case poScreenCenter:
     case poDesktopCenter:
@@ -279,7 +297,7 @@ void TForm::Place()
         // screen.
         if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
             const QSize Outer = DesignedOuterSize().value_or(size());
-            move(Screen->availableGeometry().center() - QPoint(Outer.width() / 2, Outer.height() / 2));
+            Target = Screen->availableGeometry().center() - QPoint(Outer.width() / 2, Outer.height() / 2);
         }
         break;
     case poDefault:
@@ -288,4 +306,12 @@ void TForm::Place()
         // The window manager places the window.
         break;
     }
+    if (!Target)
+        return;
+    // Once the window manager has framed the window, its place is the frame's. Where the manager already put it
+    // where it was asked, moving it again would only be one more configure request and its answer.
+    const bool Framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+    if (Framed && pos() == *Target)
+        return;
+    move(*Target);
 }

@@ -1,9 +1,15 @@
 #include "forms/Graphics.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
 #include <QPalette>
+#include <QResource>
+#include <QtEndian>
 
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -88,7 +94,80 @@ void RegisterSubstitutes()
     (void)Registered;
 }
 
+template <class T> T LittleEndianAt(const uchar* Data, qint64 Offset)
+{
+    return qFromLittleEndian<T>(Data + Offset);
+}
+
+// An uncompressed 24-bit BMP, the form in which the build stores the background picture, converted straight
+// from the resource's memory: Qt's reader goes through its general colour masks pixel by pixel, which costs
+// more at start-up than everything else the picture needs. A null image for any other kind of file.
+QImage FromPlainBmp(const uchar* Data, qint64 Size)
+{
+    constexpr qint64 FileHeaderSize = 14;
+    constexpr qint64 InfoHeaderSize = 40;
+    if (Size < FileHeaderSize + InfoHeaderSize || Data[0] != 'B' || Data[1] != 'M')
+        return {};
+    const qint64 PixelsAt = LittleEndianAt<quint32>(Data, 10);
+    const quint32 HeaderSize = LittleEndianAt<quint32>(Data, 14);
+    const qint64 Width = LittleEndianAt<qint32>(Data, 18);
+    const qint64 Height = LittleEndianAt<qint32>(Data, 22);
+    const quint16 Planes = LittleEndianAt<quint16>(Data, 26);
+    const quint16 BitsPerPixel = LittleEndianAt<quint16>(Data, 28);
+    const quint32 Compression = LittleEndianAt<quint32>(Data, 30);
+    constexpr quint32 Uncompressed = 0;
+    if (HeaderSize < InfoHeaderSize || Planes != 1 || BitsPerPixel != 24 || Compression != Uncompressed)
+        return {};
+    // Rows run from the bottom up, unless the height is negative; each is padded to four bytes.
+    const qint64 Rows = Height < 0 ? -Height : Height;
+    if (Width <= 0 || Rows == 0 || Rows > std::numeric_limits<int>::max())
+        return {};
+    const qint64 Stride = (Width * 3 + 3) / 4 * 4;
+    if (PixelsAt > Size || Rows > (Size - PixelsAt) / Stride)
+        return {};
+    QImage Image(static_cast<int>(Width), static_cast<int>(Rows), QImage::Format_RGB32);
+    if (Image.isNull())
+        return {};
+    for (qint64 Row = 0; Row < Rows; ++Row) {
+        const uchar* Source = Data + PixelsAt + Stride * (Height > 0 ? Rows - 1 - Row : Row);
+        auto* Target = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(Row)));
+        // Blue, green and red in that order are a QRgb's three low bytes read as a little-endian number; the
+        // fourth byte read belongs to the next pixel, so the row's last pixel is taken apart byte by byte.
+        for (qint64 X = 0; X + 1 < Width; ++X, Source += 3)
+            Target[X] = 0xFF000000U | (qFromLittleEndian<quint32>(Source) & 0x00FFFFFFU);
+        Target[Width - 1] = qRgb(Source[2], Source[1], Source[0]);
+    }
+    return Image;
+}
+
+QImage ReadPicture(const QString& Path)
+{
+    const QFileInfo Info(Path);
+    if (!Info.exists())
+        return {};
+    // A name such as "picture@2x.bmp" makes Qt's reader mark the picture as made for a denser display.
+    if (!Info.baseName().contains(QLatin1Char('@'))) {
+        const QResource Resource(Path);
+        if (Resource.isValid() && Resource.compressionAlgorithm() == QResource::NoCompression)
+            if (QImage Image = FromPlainBmp(Resource.data(), Resource.size()); !Image.isNull())
+                return Image;
+    }
+    // By the format the name gives: left to guess, Qt's reader would load every image plugin to ask whether
+    // it reads that format, before it tries its own readers.
+    QImageReader Reader(Path, Info.suffix().toLower().toLatin1());
+    Reader.setAutoDetectImageFormat(false);
+    return Reader.read();
+}
+
 } // namespace
+
+QPixmap ResourcePicture(const QString& Path)
+{
+    if (QImage Image = ReadPicture(Path); !Image.isNull())
+        return QPixmap::fromImage(std::move(Image));
+    // A picture whose name does not say its format.
+    return QPixmap(Path);
+}
 
 QFont TFont::ToQFont() const
 {

@@ -1,8 +1,10 @@
-// Colours and fonts, by the names and in the units that the layouts use.
+// Colours, fonts and pictures, by the names and in the units that the layouts use.
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -60,3 +62,7 @@ std::optional<QColor> ColorFromName(std::string_view Name);
 std::optional<QColor> ColorFromNumber(long long Value);
 
 std::optional<TFontCharset> CharsetFromName(std::string_view Name);
+
+// A picture compiled into the program, by its resource path (":/pictures/background.bmp"); a null pixmap when
+// none loads from there.
+QPixmap ResourcePicture(const QString& Path);

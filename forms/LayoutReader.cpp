@@ -197,7 +197,7 @@ TFontCharset Charset(const TLayoutValue& Value)
 QPixmap Picture(const TLayoutValue& Value)
 {
     const std::string Path = ":/" + Text(Value);
-    const QPixmap Pixmap(QString::fromStdString(Path));
+    const QPixmap Pixmap = ResourcePicture(QString::fromStdString(Path));
     if (Pixmap.isNull())
         throw TBadValue{"no picture loads from '" + Path + "'"};
     return Pixmap;
@@ -481,6 +481,14 @@ const std::vector<TClassInfo>& Classes()
     return List;
 }
 
+bool GivesBounds(const TLayoutObject& Object)
+{
+    return std::any_of(Object.Properties.begin(), Object.Properties.end(), [](const TLayoutProperty& Property) {
+        return Property.Name == "Left" || Property.Name == "Top" || Property.Name == "Width" ||
+               Property.Name == "Height";
+    });
+}
+
 const TClassInfo* FindClass(std::string_view Name)
 {
     const auto& List = Classes();
@@ -522,7 +530,13 @@ void TReader::ReadObject(const TLayoutObject& Object, TComponent& Parent)
     TComponent* Component = Class->Create(Form_, Parent);
     Named_[Object.Name].Component = Component;
     Component->SetName(Object.Name);
-    if (auto* Control = dynamic_cast<TControl*>(Component)) {
+    auto* Control = dynamic_cast<TControl*>(Component);
+    if (Control) {
+        Control->BeginLoading();
+        // Showing a control that has no size yet sizes it to its contents, which measures them in its font and
+        // loads that; the bounds the layout gives would replace that size at once.
+        if (GivesBounds(Object))
+            Control->Widget().setAttribute(Qt::WA_Resized);
         // Shown explicitly, so that a control counts as visible before its window is first on the screen.
         Control->SetParentFont(true);
         Control->SetVisible(true);
@@ -533,6 +547,8 @@ void TReader::ReadObject(const TLayoutObject& Object, TComponent& Parent)
     SetProperties(*Component, Class->Name, Class->Properties, Object);
     for (const TLayoutObject& Child : Object.Children)
         ReadObject(Child, *Component);
+    if (Control)
+        Control->Loaded();
 
     if (auto* Item = dynamic_cast<TMenuItem*>(Component)) {
         if (auto* Bar = dynamic_cast<TMainMenu*>(&Parent))

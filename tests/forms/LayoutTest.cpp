@@ -3,11 +3,13 @@
 #include "forms/Controls.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
+#include "forms/Graphics.h"
 #include "forms/Published.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -573,6 +575,15 @@ TEST(Image, APictureAtMinusOneLeavesTheLastColumnAndRowToTheWindowsColour)
     EXPECT_EQ(Client.pixelColor(300, 479), QColor(255, 0, 0));
     EXPECT_EQ(Client.pixelColor(0, 0), Picture.pixelColor(1, 1));
     EXPECT_EQ(Client.pixelColor(638, 478), Picture.pixelColor(639, 479));
+}
+
+TEST(Image, ACompiledInBitmapReadsAsQtReadsIt)
+{
+    QImageReader Reader(QStringLiteral(":/pictures/background.bmp"), "bmp");
+    const QImage Expected = Reader.read().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(Expected.isNull());
+    const QPixmap Read = ResourcePicture(QStringLiteral(":/pictures/background.bmp"));
+    EXPECT_EQ(Read.toImage().convertToFormat(QImage::Format_RGB32), Expected);
 }
 
 // A window with a menu and three buttons, one of them hidden, created in another order than their tab order.

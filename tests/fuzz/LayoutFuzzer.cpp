@@ -150,6 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     TFuzzForm Form(Application);
     try {
         ReadLayout(Form, Published, "FUZZ", Text);
+        // A label lays its text out only when its size is asked for, as a window on the screen asks.
+        for (TLabel* Label : Form.findChildren<TLabel*>())
+            (void)Label->Width();
     } catch (const Exception&) {
     }
     return 0;
