@@ -132,6 +132,14 @@ def main():
     median_ms, worst_ms = figures.get("answer_median_ms"), figures.get("answer_worst_ms")
     goals.append(f"| answer ≤ {ANSWER_MS:.0f} ms (median / worst) | {number(median_ms, 2)} / {number(worst_ms, 2)} ms"
                  f" | {verdict(None if worst_ms is None else worst_ms <= ANSWER_MS)} |")
+    # Where Kvirbel is slow against zenity only as far as Qt itself is, the cause is the toolkit's start-up.
+    floor_speed = ratio(s["zenity"]["startup"], s["floor"]["startup"])
+    zenity_note = ""
+    if zenity_speed is not None and floor_speed is not None and zenity_speed < ZENITY_OVER_STARTUP:
+        zenity_note = (f"\nThe main window built on Qt alone (the floor) starts {number(floor_speed, 2)} × faster than "
+                       f"zenity in the same run, so no change to Kvirbel alone can make it {ZENITY_OVER_STARTUP:.0f} × "
+                       "faster here: what remains is Qt's own start-up (its platform plugin and X connection, the font "
+                       "database), which every Qt program pays.\n")
     growth = figures.get("growth_kb")
     goals.append(f"| help window: RSS growth over 10,000 showings ≤ 1 MB | {number(growth, 0)} KiB | "
                  f"{verdict(None if growth is None else growth <= GROWTH_KB)} |")
@@ -180,7 +188,7 @@ alike, since the four take turns; the ratios are fairer than the absolute times.
 ## Goals
 
 {chr(10).join(goals)}
-
+{zenity_note}
 ## Inside the program
 
 The in-process benchmarks (bench/inprocess), run on the same X server:

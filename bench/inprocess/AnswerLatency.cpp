@@ -37,10 +37,17 @@ constexpr double GoalMs = 16;
 // server at the end of it; windows that the same answer brings up paint themselves in their own requests.
 class TPaintWatch : public QObject {
 public:
-    explicit TPaintWatch(TLabel* Label) : Label_(Label)
+    explicit TPaintWatch(TLabel* Label) : Label_(Label), Window_(Label->window())
     {
         Label_->installEventFilter(this);
-        Label_->window()->installEventFilter(this);
+        Window_->installEventFilter(this);
+    }
+
+    // Before the windows are released: the watch, on the stack of main(), outlives them when the process exits.
+    void Stop()
+    {
+        Label_->removeEventFilter(this);
+        Window_->removeEventFilter(this);
     }
 
     void Expect(std::optional<std::string> Caption)
@@ -57,7 +64,7 @@ protected:
     {
         if (Watched == Label_ && Event->type() == QEvent::Paint)
             Painted = Label_->Caption();
-        if (Watched == Label_->window() && Event->type() == QEvent::UpdateRequest) {
+        if (Watched == Window_ && Event->type() == QEvent::UpdateRequest) {
             // The request is handled here, as Qt would handle it next, so that its end can be timed.
             Painted.reset();
             const bool Handled = Watched->event(Event);
@@ -70,6 +77,7 @@ protected:
 
 private:
     TLabel* Label_;
+    QWidget* Window_;
     std::optional<std::string> Expected_;
 };
 
@@ -134,5 +142,6 @@ int main()
                 Json(GoalMs).c_str(), All.c_str());
     std::fflush(stdout);
     // The program's own end: every window off the screen, then the process ends.
+    Watch.Stop();
     std::exit(0);
 }
