@@ -151,8 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     try {
         ReadLayout(Form, Published, "FUZZ", Text);
         // A label lays its text out only when its size is asked for, as a window on the screen asks.
-        for (TLabel* Label : Form.findChildren<TLabel*>())
-            (void)Label->Width();
+        // TLabel has no meta-object of its own, so Qt's typed search would match every widget.
+        for (QWidget* Widget : Form.findChildren<QWidget*>())
+            if (auto* Label = dynamic_cast<TLabel*>(Widget))
+                (void)Label->Width();
     } catch (const Exception&) {
     }
     return 0;
