@@ -1,20 +1,11 @@
-// The program's entry: the five windows, created hidden in this order, and the message loop.
+// The program's entry: the five windows, created hidden, and the message loop.
 #include "forms/Application.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/Windows.h"
 
 int main()
 {
     try {
-        Application->Initialize();
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-        Application->CreateForm(Form3);
-        Application->CreateForm(Form4);
-        Application->CreateForm(Form5);
+        CreateProgramWindows();
         Application->Run();
     } catch (const Exception& E) {
         Application->ShowException(E);

@@ -2,10 +2,7 @@
 
 #include "forms/Application.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
+#include "ui/Windows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,12 +24,7 @@ void StartProgram()
     }
     // The costs are those of the X server: never the offscreen platform that a test environment may name.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
+    CreateProgramWindows();
     Application->Dispatch([](TObject*) { Application->MainForm()->Show(); }, Application);
     if (!QTest::qWaitForWindowExposed(Form1, 10000)) {
         std::fprintf(stderr, "%s: the main window did not come up\n", program_invocation_short_name);

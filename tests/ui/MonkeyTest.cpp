@@ -131,13 +131,6 @@ void AtExit()
     std::fflush(stderr);
 }
 
-extern "C" void OnHang(int)
-{
-    static const char Message[] = "FAILED: the run hung\n";
-    [[maybe_unused]] const auto Written = ::write(STDERR_FILENO, Message, sizeof Message - 1);
-    std::_Exit(1);
-}
-
 TControl& Control(const std::string& Name)
 {
     TControl* Found = ControlNamed(Name);
@@ -152,15 +145,6 @@ TForm& Window(const std::string& Name)
     if (!Form)
         FailRun("there is no window " + Quoted(Name));
     return *Form;
-}
-
-int IdOf(const QWidget* Form)
-{
-    const auto& Names = WindowNames();
-    for (std::size_t Id = 0; Id < Names.size(); ++Id)
-        if (WindowNamed(Names[Id]) == Form)
-            return static_cast<int>(Id);
-    return TActivationModel::None;
 }
 
 TForm* FormOfId(int Id)
@@ -626,8 +610,7 @@ private:
 
 void StartProgram()
 {
-    std::signal(SIGALRM, OnHang);
-    ::alarm(50);
+    FailIfHung(50);
     try {
         CreateWindows();
         TrackHandlers();

@@ -124,13 +124,6 @@ void FailOnErrorBoxes()
     Watch->start(50);
 }
 
-extern "C" void OnHang(int)
-{
-    static const char Message[] = "FAILED: the run hung\n";
-    [[maybe_unused]] const auto Written = ::write(STDERR_FILENO, Message, sizeof Message - 1);
-    std::_Exit(1);
-}
-
 TForm& Window(const std::string& Name)
 {
     TForm* Form = WindowNamed(Name);
@@ -145,15 +138,6 @@ TControl& Control(const std::string& QualifiedName)
     if (!Found)
         Fail("there is no control " + Quoted(QualifiedName));
     return *Found;
-}
-
-int IdOf(const QWidget* Form)
-{
-    const auto& Names = WindowNames();
-    for (std::size_t Id = 0; Id < Names.size(); ++Id)
-        if (WindowNamed(Names[Id]) == Form)
-            return static_cast<int>(Id);
-    return TActivationModel::None;
 }
 
 std::string NameOfId(int Id)
@@ -520,8 +504,7 @@ std::string EndingMarker(std::size_t Index)
 // The child's whole life: the program starts as its entry starts it, then the script is played.
 void Play(const TSteps& Steps)
 {
-    std::signal(SIGALRM, OnHang);
-    ::alarm(60);
+    FailIfHung(60);
     try {
         CreateWindows();
         Shows = new TShowCounter;

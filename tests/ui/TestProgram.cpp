@@ -1,19 +1,32 @@
 #include "tests/ui/TestProgram.h"
 
+#include "forms/ActivationModel.h"
 #include "forms/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/Windows.h"
 
 #include <QWidget>
 
+#include <csignal>
+#include <cstdlib>
 #include <utility>
+
+#include <unistd.h>
 
 namespace KvirbelTest {
 
 namespace {
+
+extern "C" void OnHang(int)
+{
+    static const char Message[] = "FAILED: the run hung\n";
+    [[maybe_unused]] const auto Written = ::write(STDERR_FILENO, Message, sizeof Message - 1);
+    std::_Exit(1);
+}
 
 struct TNamedControl {
     std::string_view Window;
@@ -44,12 +57,22 @@ void CreateWindows()
 {
     if (Form1)
         return;
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(Form3);
-    Application->CreateForm(Form4);
-    Application->CreateForm(Form5);
+    CreateProgramWindows();
+}
+
+int IdOf(const QWidget* Window)
+{
+    const auto& Names = WindowNames();
+    for (std::size_t Id = 0; Id < Names.size(); ++Id)
+        if (WindowNamed(Names[Id]) == Window)
+            return static_cast<int>(Id);
+    return TActivationModel::None;
+}
+
+void FailIfHung(unsigned Seconds)
+{
+    std::signal(SIGALRM, OnHang);
+    ::alarm(Seconds);
 }
 
 void ShowMainWindow()

@@ -24,6 +24,13 @@ TForm* WindowNamed(std::string_view Name);
 // The test's name of a window of the program, or a description of any other top-level widget.
 std::string Describe(const QWidget* Widget);
 
+// The activation model's number of a window of the program; TActivationModel::None for any other widget.
+int IdOf(const QWidget* Window);
+
+// Ends the process with a failure message and status 1 once the given number of seconds have passed: a run
+// that hangs fails instead of waiting for the test's time limit.
+void FailIfHung(unsigned Seconds);
+
 // A control by "window.control", as "main.Buttoni"; nullptr when there is none.
 TControl* ControlNamed(std::string_view QualifiedName);
 // A menu item of the main window by its name, "Help2"; nullptr when there is none.
