@@ -12,6 +12,18 @@ import unittest
 
 PROGRAM = os.environ.get("KVIRBEL", "")
 
+# The window managers of the desktops the program is used on, as each is started in a session of its own:
+# icewm and openbox, fluxbox, Xfce's xfwm4, metacity, GNOME's mutter and KDE Plasma's kwin.
+WINDOW_MANAGERS = {
+    "icewm": ["icewm", "--replace"],
+    "openbox": ["openbox", "--replace"],
+    "fluxbox": ["fluxbox"],
+    "xfwm4": ["xfwm4", "--replace", "--compositor=off"],
+    "metacity": ["metacity", "--replace"],
+    "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
+    "kwin": ["kwin_x11", "--replace"],
+}
+
 
 class XSession:
     """Starts Xvfb and a window manager; stop() ends both and everything started through run()."""
@@ -21,7 +33,9 @@ class XSession:
         self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
         self.env["XDG_RUNTIME_DIR"] = os.path.join(self.home, "runtime")
         os.mkdir(self.env["XDG_RUNTIME_DIR"], 0o700)
-        for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"):
+        for var in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+                    "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "KDE_SESSION_VERSION", "GTK_THEME",
+                    "DBUS_SESSION_BUS_ADDRESS"):
             self.env.pop(var, None)
         self.children = []
         read_fd, write_fd = os.pipe()
@@ -36,13 +50,29 @@ class XSession:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
+        self.bus = None
         self.wm_name = wm
         self.wm = None
-        if wm:
-            self.start_wm(wm)
+        try:
+            # Without a bus of its own, the first D-Bus client (the desktops' managers are ones) would start
+            # one through X11 autolaunch, which forks away from this session and outlives it.
+            self.start_bus()
+            if wm:
+                self.start_wm(wm)
+        except BaseException:
+            self.stop()
+            raise
+
+    def start_bus(self):
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                                    env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        address = self.bus.stdout.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def start_wm(self, wm):
-        command = {"icewm": ["icewm", "--replace"], "openbox": ["openbox", "--replace"]}[wm]
+        command = WINDOW_MANAGERS[wm]
         if wm == "icewm":
             # A plain theme-independent set-up: no start-up programs, a taskbar at the bottom.
             config = os.path.join(self.home, ".icewm")
@@ -53,8 +83,9 @@ class XSession:
                             "TaskBarShowWorkspaces=0\nTaskBarShowTray=0\nTaskBarShowStartMenu=0\n"
                             "TaskBarShowWindowListMenu=0\nTaskBarShowShowDesktopButton=0\n"
                             "FocusRequestFlashTime=0\nLimitByDockLayer=1\n")
-        self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop("-root"), 10,
+        self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   start_new_session=True)
+        self.wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop("-root"), 20,
                       wm + " did not start")
         time.sleep(0.3)
 
@@ -63,7 +94,13 @@ class XSession:
             if child.poll() is None:
                 child.kill()
                 child.wait()
-        for process in (self.wm, self.xvfb):
+        if self.wm and self.wm.poll() is None:
+            # The desktops' managers start helpers of their own (kwin its shortcut daemon): the whole group goes.
+            try:
+                os.killpg(self.wm.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for process in (self.wm, self.bus, self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
                 try:
