@@ -7,6 +7,7 @@
 #include "forms/Layout.h"
 #include "forms/LayoutReader.h"
 #include "forms/Published.h"
+#include "forms/X11.h"
 
 #include <QChildEvent>
 #include <QFile>
@@ -104,6 +105,33 @@ Qt::WindowFlags FlagsFor(TBorderStyle Style, TBorderIcons Icons)
             Flags |= Qt::WindowContextHelpButtonHint;
     }
     return Flags;
+}
+
+// What the frame offers, as the window manager is told. Qt's own hints say too little: for a title bar without
+// buttons they leave the decorations to the manager, which then draws a close button and a window menu that
+// work, and for a fixed frame they still offer resizing, which some managers take for leave to maximise.
+X11::TFrameHints FrameHintsFor(TBorderStyle Style, TBorderIcons Icons)
+{
+    using namespace X11::Motif;
+    const bool Sizeable = Style == bsSizeable || Style == bsSizeToolWin;
+    X11::TFrameHints Hints{FuncMove, DecorBorder | DecorTitle};
+    if (Sizeable) {
+        Hints.Functions |= FuncResize;
+        Hints.Decorations |= DecorResizeHandle;
+    }
+    if (Icons & biSystemMenu) {
+        Hints.Functions |= FuncClose;
+        Hints.Decorations |= DecorMenu;
+        if ((Icons & biMinimize) && Style != bsDialog) {
+            Hints.Functions |= FuncMinimize;
+            Hints.Decorations |= DecorMinimize;
+        }
+        if ((Icons & biMaximize) && Style != bsDialog && Sizeable) {
+            Hints.Functions |= FuncMaximize;
+            Hints.Decorations |= DecorMaximize;
+        }
+    }
+    return Hints;
 }
 
 TClientArea& ClientAreaOf(QWidget* Client)
@@ -280,6 +308,13 @@ void TForm::ApplyDesign()
     Frame->activate();
     Designed_ = true;
     Place();
+}
+
+void TForm::ApplyFrameHints()
+{
+    // A window without a frame keeps Qt's hints, which ask for no decorations at all.
+    if (BorderStyle_ != bsNone)
+        X11::SetFrameHints(this, FrameHintsFor(BorderStyle_, BorderIcons_));
 }
 
 void TForm::Place()

@@ -108,6 +108,7 @@ protected:
 
 private:
     void FitFrame();
+    void ApplyFrameHints();
     void Place();
 
     TApplication* Owner_;

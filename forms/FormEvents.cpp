@@ -33,6 +33,10 @@ bool TForm::event(QEvent* Event)
         Owner_->Windows().StateChanged(this);
         break;
     case QEvent::Show:
+        // Sent before the native window is mapped, on every showing.
+        ApplyFrameHints();
+        FitFrame();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
         FitFrame();

@@ -48,11 +48,34 @@ xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
     return Reply->atom;
 }
 
+// The root window of the screen the window is on; on a display of several screens it need not be the first.
+xcb_window_t RootOf(xcb_connection_t* Connection, xcb_window_t Window)
+{
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> Reply(
+        xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Window), nullptr), &std::free);
+    return Reply ? Reply->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
 } // namespace
 
 bool Available()
 {
     return Connection() != nullptr;
+}
+
+void SetFrameHints(QWidget* Window, const TFrameHints& Hints)
+{
+    xcb_connection_t* C = Connection();
+    if (!C)
+        return;
+    constexpr std::uint32_t HasFunctions = 1;
+    constexpr std::uint32_t HasDecorations = 2;
+    // Flags, functions, decorations, input mode and status, as the Motif window manager reads them.
+    const std::uint32_t Data[5] = {HasFunctions | HasDecorations, Hints.Functions, Hints.Decorations, 0, 0};
+    const xcb_atom_t Property = Atom(C, "_MOTIF_WM_HINTS");
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Window->winId()), Property, Property, 32,
+                        5, Data);
+    xcb_flush(C);
 }
 
 void SkipTaskbar(QWidget* Window)
@@ -62,7 +85,9 @@ void SkipTaskbar(QWidget* Window)
         return;
     const auto Id = static_cast<xcb_window_t>(Window->winId());
     const xcb_atom_t State = Atom(C, "_NET_WM_STATE");
-    const std::vector<xcb_atom_t> Wanted{Atom(C, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(C, "_NET_WM_STATE_SKIP_PAGER")};
+    // kwin lists skip-taskbar windows in its switcher unless they carry its own state as well.
+    const std::vector<xcb_atom_t> Wanted{Atom(C, "_NET_WM_STATE_SKIP_TASKBAR"), Atom(C, "_NET_WM_STATE_SKIP_PAGER"),
+                                         Atom(C, "_KDE_NET_WM_STATE_SKIP_SWITCHER")};
 
     // Keep whatever else is already set on the window.
     std::vector<xcb_atom_t> Atoms;
@@ -96,8 +121,10 @@ void ClearDemandsAttention(QWidget* Window)
     Message.data.data32[0] = Remove;
     Message.data.data32[1] = Atom(C, "_NET_WM_STATE_DEMANDS_ATTENTION");
     Message.data.data32[3] = FromApplication;
-    const xcb_screen_t* Screen = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
-    xcb_send_event(C, 0, Screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    const xcb_window_t Root = RootOf(C, Message.window);
+    if (Root == XCB_WINDOW_NONE)
+        return; // the native window is gone
+    xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&Message));
 }
 

@@ -26,9 +26,10 @@ WINDOW_MANAGERS = {
 
 
 class XSession:
-    """Starts Xvfb and a window manager; stop() ends both and everything started through run()."""
+    """Starts Xvfb and a window manager; stop() ends both and everything started through run(). With several
+    screens, the session (the manager, the programs and the tools) runs on the last one."""
 
-    def __init__(self, wm="icewm", size="1280x1024"):
+    def __init__(self, wm="icewm", size="1280x1024", screens=1):
         self.home = tempfile.mkdtemp(prefix="kvirbel-x-")
         self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"))
         self.env["XDG_RUNTIME_DIR"] = os.path.join(self.home, "runtime")
@@ -39,8 +40,9 @@ class XSession:
             self.env.pop(var, None)
         self.children = []
         read_fd, write_fd = os.pipe()
+        screen_options = [option for n in range(screens) for option in ("-screen", str(n), size + "x24")]
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_fd), *screen_options, "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
@@ -48,7 +50,7 @@ class XSession:
         if not number:
             self.xvfb.kill()
             raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
+        self.display = ":" + number + (f".{screens - 1}" if screens > 1 else "")
         self.env["DISPLAY"] = self.display
         self.bus = None
         self.wm_name = wm
