@@ -177,19 +177,27 @@ class Manager(XTestCase):
 
 class IcewmTests(Manager):
     wm = "icewm"
+    # icewm draws exactly the buttons the decorations ask for, with two additions of its own: a title bar brings
+    # its depth (lower) button, and a minimise button brings its roll-up and hide buttons. The help, about and
+    # result windows show the depth button alone; without a title bar they would have none to move them by.
 
 
 class OpenboxTests(Manager):
     wm = "openbox"
     # openbox draws the buttons of its theme's layout on every window and offers closing and minimising whatever
     # the hints say; it takes only moving and resizing from them. Measured: help, about and result, with the
-    # functions field set to move (and resize), draw minimise, maximise and close buttons and list CLOSE and
-    # MINIMIZE in their allowed actions; the main window, without resize and maximise, lists neither of those.
+    # functions field set to move (and resize) and the decorations to border and title, draw minimise, maximise
+    # and close buttons and list CLOSE and MINIMIZE in their allowed actions, and it passes their close requests
+    # on. The main window's maximise button stays drawn, but the window lists neither RESIZE nor MAXIMIZE.
     offered_always = {"CLOSE", "MINIMIZE"}
 
 
 class FluxboxTests(Manager):
     wm = "fluxbox"
+    # fluxbox takes the minimise, maximise and menu buttons from the decorations, but draws its close button on
+    # every window with a title bar, and a click on it closes the help window as a close request does, although
+    # the window lists no CLOSE in its allowed actions. The Blackbox attributes' decoration (tool, or a mask of
+    # title bar and border) change nothing.
 
 
 class Xfwm4Tests(Manager):
@@ -204,7 +212,8 @@ class Xfwm4Tests(Manager):
 class MetacityTests(Manager):
     wm = "metacity"
     # metacity, like mutter, refuses to minimise a window that keeps off the taskbar: the bonus window, whose
-    # hints ask for minimising, lacks MINIMIZE in its allowed actions.
+    # hints ask for minimising, lacks MINIMIZE in its allowed actions. Its default button layout is GNOME's
+    # (appmenu:close): the main and bonus windows show the close button alone, the others none.
     refused_to_secondaries = {"MINIMIZE"}
 
 
@@ -217,9 +226,10 @@ class MutterTests(Manager):
 
 class KwinTests(Manager):
     wm = "kwin"
-    # kwin offers minimising every window whatever the hints say (and draws the button), and refuses a close
-    # request on a window without a close button. It keeps its own switcher state, which keeps the secondary
-    # windows out of Alt+Tab.
+    # kwin offers minimising every window whatever the hints say (and draws the button; a resizable window gets
+    # a maximise button too, and every window the icon with its window menu), and refuses a close request on a
+    # window without a close button. It keeps its own switcher state, which keeps the secondary windows out of
+    # Alt+Tab.
     offered_always = {"MINIMIZE"}
     closes_without_button = False
     kept_states = SKIP_STATES
