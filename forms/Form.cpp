@@ -310,11 +310,18 @@ void TForm::ApplyDesign()
     Place();
 }
 
+std::optional<X11::TFrameHints> TForm::FrameHints() const
+{
+    // Qt's hints for a window without a frame ask for no decorations at all, as they should.
+    if (BorderStyle_ == bsNone)
+        return std::nullopt;
+    return FrameHintsFor(BorderStyle_, BorderIcons_);
+}
+
 void TForm::ApplyFrameHints()
 {
-    // A window without a frame keeps Qt's hints, which ask for no decorations at all.
-    if (BorderStyle_ != bsNone)
-        X11::SetFrameHints(this, FrameHintsFor(BorderStyle_, BorderIcons_));
+    if (const std::optional<X11::TFrameHints> Hints = FrameHints())
+        X11::SetFrameHints(this, *Hints);
 }
 
 void TForm::Place()

@@ -3,6 +3,7 @@
 
 #include "forms/Component.h"
 #include "forms/Graphics.h"
+#include "forms/X11.h"
 
 #include <QColor>
 #include <QIcon>
@@ -67,6 +68,9 @@ public:
     void SetBorderStyle(TBorderStyle Style);
     TBorderIcons BorderIcons() const noexcept { return BorderIcons_; }
     void SetBorderIcons(TBorderIcons Icons);
+    // What the frame lets the user do and shows, as the window manager is asked for it on every showing; none
+    // for a window without a frame, which keeps the hints Qt gives it.
+    std::optional<X11::TFrameHints> FrameHints() const;
     TPosition Position() const noexcept { return Position_; }
     void SetPosition(TPosition Position) { Position_ = Position; }
     // The outer top-left corner, frame included.

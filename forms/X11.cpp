@@ -73,8 +73,8 @@ void SetFrameHints(QWidget* Window, const TFrameHints& Hints)
     // Flags, functions, decorations, input mode and status, as the Motif window manager reads them.
     const std::uint32_t Data[5] = {HasFunctions | HasDecorations, Hints.Functions, Hints.Decorations, 0, 0};
     const xcb_atom_t Property = Atom(C, "_MOTIF_WM_HINTS");
-    xcb_change_property(C, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Window->winId()), Property, Property, 32,
-                        5, Data);
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Window->winId()), Property, Property, 32, 5,
+                        Data);
     xcb_flush(C);
 }
 

@@ -23,6 +23,7 @@ enum : std::uint32_t {
 struct TFrameHints {
     std::uint32_t Functions = 0;
     std::uint32_t Decorations = 0;
+    bool operator==(const TFrameHints&) const = default;
 };
 
 // True when the program runs on an X server (Qt's xcb platform).
@@ -33,8 +34,9 @@ bool Available();
 // decorations to the window manager; call this after those and before the window is mapped.
 void SetFrameHints(QWidget* Window, const TFrameHints& Hints);
 
-// Keeps a window off the taskbar, the pager and the window switcher. Call it on the hidden window right before each showing: the
-// window manager drops the state when the window is hidden, and Qt keeps what is set before it maps the window.
+// Keeps a window off the taskbar, the pager and the window switcher. Call it on the hidden window right before each
+// showing: the window manager drops the state when the window is hidden, and Qt keeps what is set before it maps the
+// window.
 void SkipTaskbar(QWidget* Window);
 
 // Withdraws the window's request for the user's attention. A window manager may make one of a raise the

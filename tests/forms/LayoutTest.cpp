@@ -397,6 +397,8 @@ struct TFrameCase {
     std::string Lines; // BorderStyle and BorderIcons
     Qt::WindowFlags Flags;
     bool FixedSize;
+    // The Motif functions and decorations the window manager is told; none where Qt's hints stay.
+    std::optional<X11::TFrameHints> Hints;
 };
 
 void PrintTo(const TFrameCase& Case, std::ostream* Out)
@@ -414,21 +416,46 @@ TEST_P(WindowFrame, AsksForTheTitleBarButtonsOfItsBorderIcons)
     Reference.setWindowFlags(GetParam().Flags);
     EXPECT_EQ(Form->windowFlags(), Reference.windowFlags());
     EXPECT_EQ(Form->minimumSize() == Form->maximumSize(), GetParam().FixedSize);
+    ASSERT_EQ(Form->FrameHints().has_value(), GetParam().Hints.has_value());
+    if (GetParam().Hints) {
+        EXPECT_EQ(Form->FrameHints()->Functions, GetParam().Hints->Functions);
+        EXPECT_EQ(Form->FrameHints()->Decorations, GetParam().Hints->Decorations);
+    }
 }
 
 constexpr Qt::WindowFlags TitleOnly = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
+using namespace X11::Motif;
+constexpr std::uint32_t Title = DecorBorder | DecorTitle;
+constexpr std::uint32_t Sizing = DecorBorder | DecorTitle | DecorResizeHandle;
+
 INSTANTIATE_TEST_SUITE_P(
     Frames, WindowFrame,
     testing::Values(
-        TFrameCase{
-            "FixedWithSystemMenuAndMinimise", "  BorderStyle = bsSingle\n  BorderIcons = [biSystemMenu, biMinimize]\n",
-            TitleOnly | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint, true},
-        TFrameCase{"FixedWithoutButtons", "  BorderStyle = bsSingle\n  BorderIcons = []\n", TitleOnly, true},
-        TFrameCase{"ResizableWithoutButtons", "  BorderStyle = bsSizeable\n  BorderIcons = []\n", TitleOnly, false},
+        TFrameCase{"FixedWithSystemMenuAndMinimise",
+                   "  BorderStyle = bsSingle\n  BorderIcons = [biSystemMenu, biMinimize]\n",
+                   TitleOnly | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                   true, X11::TFrameHints{FuncMove | FuncMinimize | FuncClose, Title | DecorMenu | DecorMinimize}},
+        TFrameCase{"FixedWithoutButtons", "  BorderStyle = bsSingle\n  BorderIcons = []\n", TitleOnly, true,
+                   X11::TFrameHints{FuncMove, Title}},
+        TFrameCase{"ResizableWithoutButtons", "  BorderStyle = bsSizeable\n  BorderIcons = []\n", TitleOnly, false,
+                   X11::TFrameHints{FuncMove | FuncResize, Sizing}},
         TFrameCase{"ResizableWithEveryButton",
                    "  BorderStyle = bsSizeable\n  BorderIcons = [biSystemMenu, biMinimize, biMaximize]\n", Qt::Window,
-                   false}),
+                   false,
+                   X11::TFrameHints{FuncMove | FuncResize | FuncMinimize | FuncMaximize | FuncClose,
+                                    Sizing | DecorMenu | DecorMinimize | DecorMaximize}},
+        // A fixed window is never maximised, whatever its icons say; a dialog frame has only its close button.
+        TFrameCase{"FixedWithEveryButton",
+                   "  BorderStyle = bsSingle\n  BorderIcons = [biSystemMenu, biMinimize, biMaximize]\n",
+                   TitleOnly | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                       Qt::WindowCloseButtonHint,
+                   true, X11::TFrameHints{FuncMove | FuncMinimize | FuncClose, Title | DecorMenu | DecorMinimize}},
+        TFrameCase{"DialogWithEveryButton",
+                   "  BorderStyle = bsDialog\n  BorderIcons = [biSystemMenu, biMinimize, biMaximize]\n",
+                   TitleOnly | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, true,
+                   X11::TFrameHints{FuncMove | FuncClose, Title | DecorMenu}},
+        TFrameCase{"NoFrame", "  BorderStyle = bsNone\n", Qt::Window | Qt::FramelessWindowHint, true, std::nullopt}),
     [](const testing::TestParamInfo<TFrameCase>& Info) { return Info.param.Name; });
 
 TEST(WindowSize, AFixedWindowIsItsClientSizeWithTheMenuAbove)
