@@ -54,6 +54,15 @@ def motif_hints(x, window):
     return (functions if flags & 1 else None, decorations if flags & 2 else None)
 
 
+def start_probe(test):
+    """The probe, once its main window is up; it must end with status 0 when the test is done with it."""
+    probe = Probe(test.x)
+    test.addCleanup(lambda: test.assertEqual(probe.end(), 0, "the probe's exit status"))
+    test.addCleanup(probe.write, "exit")
+    probe.expect("activate 1", 20)
+    return probe
+
+
 def atoms(x, window, name):
     value = x.prop(window, name)
     return set(re.findall(r"[A-Z_]+", value.split("=", 1)[1])) if "=" in value else set()
@@ -88,10 +97,7 @@ class AsWritten(unittest.TestCase):
         cls.x.stop()
 
     def test_hints_and_skip_states_on_every_showing(self):
-        probe = Probe(self.x)
-        self.addCleanup(probe.end)
-        self.addCleanup(probe.write, "exit")
-        probe.expect("activate 1", 20)
+        probe = start_probe(self)
         for showing in range(2):
             probe.send("show 2 3 4 5")
             for n in range(1, 6):
@@ -125,14 +131,11 @@ class Manager(XTestCase):
     kept_states = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
 
     def probe(self):
-        probe = Probe(self.x)
-        self.addCleanup(probe.end)
-        self.addCleanup(probe.write, "exit")
-        probe.expect("activate 1", 20)
+        probe = start_probe(self)
         return probe
 
     def test_hints_states_and_offered_actions(self):
-        probe = self.probe()
+        probe = start_probe(self)
         probe.send("show 2 3 4 5")
         windows = {n: self.x.wait_for(lambda: shown(self.x, probe, n), 10, f"window {n} is not shown") for n in HINTS}
         # The manager sets its actions once it has framed the window.
@@ -150,7 +153,7 @@ class Manager(XTestCase):
                 self.assertFalse(actions & refused)
 
     def test_close_request_on_windows_with_and_without_a_close_button(self):
-        probe = self.probe()
+        probe = start_probe(self)
         probe.send("show 2 5")
         help_window = self.x.wait_for(lambda: shown(self.x, probe, HELP), 10, "the help window is not shown")
         bonus = self.x.wait_for(lambda: shown(self.x, probe, BONUS), 10, "the bonus window is not shown")
@@ -249,10 +252,7 @@ class SecondScreenTests(XTestCase):
 
     def test_one_taskbar_entry(self):
         self.assertTrue(self.x.display.endswith(".1"))
-        probe = Probe(self.x)
-        self.addCleanup(probe.end)
-        self.addCleanup(probe.write, "exit")
-        probe.expect("activate 1", 20)
+        probe = start_probe(self)
         self.x.wait_for(lambda: len(self.x.taskbar_entries()) == 1, 10, "the taskbar does not list the program")
         left, top, width, height = self.x.client_geometry(probe.window(MAIN))
         for n in (BONUS, RESULT):
