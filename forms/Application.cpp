@@ -3,7 +3,9 @@
 #include "forms/Accessibility.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
+#include "forms/Platform.h"
 #include "forms/WindowSystem.h"
+#include "forms/X11.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 Q_LOGGING_CATEGORY(EventTrace, "kvirbel.events", QtWarningMsg)
 
@@ -35,14 +38,16 @@ extern "C" void OnEndSignal(int)
     errno = Saved;
 }
 
-void EndOnSessionSignals(QObject* Context)
+void EndOnSessionSignals(QObject* Context, void (*End)())
 {
+    // A warning written to a closed pipe must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     if (::pipe(SignalPipe) != 0)
         return;
     auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, Context);
-    QObject::connect(Notifier, &QSocketNotifier::activated, Context, [Notifier] {
+    QObject::connect(Notifier, &QSocketNotifier::activated, Context, [Notifier, End] {
         Notifier->setEnabled(false);
-        std::exit(0);
+        End();
     });
     struct sigaction Action {};
     Action.sa_handler = OnEndSignal;
@@ -51,6 +56,24 @@ void EndOnSessionSignals(QObject* Context)
     for (int Signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(Signal, &Action, nullptr);
 }
+
+// The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
+// window to close, which ours refuse, so the program ends here instead.
+class TToolkit : public QApplication {
+public:
+    TToolkit(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Quit)
+            End_();
+        return QApplication::event(Event);
+    }
+
+private:
+    void (*End_)();
+};
 
 // Qt is given the program's name and nothing else, so none of its own command-line options takes effect.
 int QtArgc = 1;
@@ -78,24 +101,19 @@ void TApplication::Initialize()
 {
     if (Qt_)
         return;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "%s: there is no display to show the windows on (DISPLAY is not set)\n",
-                     program_invocation_short_name);
-        std::exit(1);
-    }
-    Qt_ = std::make_unique<QApplication>(QtArgc, QtArgv);
+    Platform::Select();
+    Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"))));
     Windows_ = std::make_unique<TWindowSystem>(*this);
-    EndOnSessionSignals(Qt_.get());
+    EndOnSessionSignals(Qt_.get(), &EndProcess);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
     QPointingDevice::primaryPointingDevice();
-    std::atexit(CleanUpAtExit);
+    ArmCleanUp();
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
@@ -119,10 +137,13 @@ void TApplication::Run()
         return;
     Dispatch([this](TObject*) { MainForm_->Show(); }, this);
     QApplication::exec();
+    ArmCleanUp();
 }
 
 void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
 {
+    // A handler may end the process with exit().
+    ArmCleanUp();
     try {
         Windows_->Change([&] { Handler(Sender); });
     } catch (const EAbort&) {
@@ -143,8 +164,37 @@ void TApplication::ShowException(const Exception& E)
     Windows_->EndModalBox();
 }
 
+void TApplication::EndWithSession()
+{
+    if (std::exchange(SessionEnding_, true))
+        return;
+    QMetaObject::invokeMethod(Qt_.get(), &EndProcess, Qt::QueuedConnection);
+}
+
+void TApplication::EndProcess()
+{
+    ArmCleanUp();
+    std::exit(0);
+}
+
+void TApplication::ArmCleanUp()
+{
+    // Handlers registered at exit run in the reverse order of their registration, and Qt makes some of its
+    // statics only on first use, such as the guarded pointer to the widget under the mouse, made at the first
+    // pointer entry. One destroyed before the clean-up is written to again as the clean-up hides the windows,
+    // which corrupts the heap. So the clean-up is registered anew right before every way out, to run first;
+    // it runs once, the later registrations find nothing to do.
+    std::atexit(CleanUpAtExit);
+}
+
 void TApplication::CleanUpAtExit()
 {
+    // Qt ends the process with status 1 when the X server has gone, which is how a desktop session ends too.
+    // Nothing can be shown or hidden any more: the process ends at once, with status 0.
+    if (X11::ConnectionBroken()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     // The end of the process, by returning from the entry or by exit() inside a handler: every window leaves
     // the screen at once, then the windows are released. Nothing is asked and no close handler runs.
     TApplication& App = TheApplication;

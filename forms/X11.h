@@ -16,6 +16,9 @@ void SkipTaskbar(QWidget* Window);
 // program asked for (icewm does), and then shows the window, flashing, in the taskbar despite SkipTaskbar.
 void ClearDemandsAttention(QWidget* Window);
 
+// True when the program ran on an X server and the connection to it has broken: the server has gone.
+bool ConnectionBroken();
+
 // Sends the requests waiting in the connection's buffer, without handling any event meanwhile.
 void Flush();
 
