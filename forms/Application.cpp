@@ -12,13 +12,18 @@
 #include <QMessageBox>
 #include <QPointingDevice>
 #include <QSocketNotifier>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(EventTrace, "kvirbel.events", QtWarningMsg)
 
@@ -75,6 +80,56 @@ private:
     void (*End_)();
 };
 
+// Qt paints large areas and converts large images in parts on worker threads and waits for them; a thread that
+// cannot be made leaves that wait without end, and the windows freeze. Under a limit of the address space, such as
+// `ulimit -v`, threads get small stacks (they run short loops), and if even so the worker threads that Qt may ask
+// for cannot all be made, the program ends with a message rather than freeze at its first paint.
+constexpr std::size_t WorkerStack = 256 * 1024;
+
+void* Idle(void*)
+{
+    return nullptr;
+}
+
+void CheckWorkerThreads()
+{
+    rlimit Limit{};
+    if (::getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY)
+        return;
+    pthread_attr_t Attributes;
+    pthread_attr_init(&Attributes);
+    pthread_attr_setstacksize(&Attributes, WorkerStack);
+    pthread_setattr_default_np(&Attributes);
+    pthread_attr_destroy(&Attributes);
+    std::vector<pthread_t> Threads(static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())));
+    std::size_t Made = 0;
+    while (Made < Threads.size() && ::pthread_create(&Threads[Made], nullptr, Idle, nullptr) == 0)
+        ++Made;
+    for (std::size_t I = 0; I < Made; ++I)
+        ::pthread_join(Threads[I], nullptr);
+    if (Made < Threads.size()) {
+        std::fprintf(stderr, "%s: there is not enough memory to run (the address space is limited to %llu KiB)\n",
+                     program_invocation_short_name, static_cast<unsigned long long>(Limit.rlim_cur / 1024));
+        std::exit(1);
+    }
+}
+
+// While the toolkit starts, a fatal error of Qt's (no platform plugin could be loaded, for want of memory or a
+// library) would abort the process with a core dump; it ends the program with its message and status 1 instead.
+QtMessageHandler QtOwnHandler = nullptr;
+
+void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (Type != QtFatalMsg) {
+        QtOwnHandler(Type, Context, Message);
+        return;
+    }
+    std::fprintf(stderr, "%s: the windows cannot be shown: %s\n", program_invocation_short_name,
+                 qPrintable(Message.section(QLatin1Char('\n'), 0, 0)));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 // Qt is given the program's name and nothing else, so none of its own command-line options takes effect.
 int QtArgc = 1;
 char* QtArgv[] = {program_invocation_name, nullptr};
@@ -102,7 +157,10 @@ void TApplication::Initialize()
     if (Qt_)
         return;
     Platform::Select();
+    CheckWorkerThreads();
+    QtOwnHandler = qInstallMessageHandler(EndOnFatalStart);
     Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+    qInstallMessageHandler(QtOwnHandler);
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);
