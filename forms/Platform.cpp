@@ -1,8 +1,7 @@
 #include "forms/Platform.h"
 
-#include <xcb/xcb.h>
-
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +39,28 @@ std::string NoDisplay(const TDisplays& Displays, bool WaylandWanted)
     return "there is no display to show the windows on (DISPLAY is not set)";
 }
 
+// Whether a process accepts connections on the Unix socket at Path (in the abstract namespace if Abstract).
+bool Listening(const std::string& Path, bool Abstract)
+{
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::size_t Offset = Abstract ? 1 : 0;
+    if (Path.size() + Offset >= sizeof(Address.sun_path))
+        return false;
+    std::memcpy(Address.sun_path + Offset, Path.data(), Path.size());
+    const auto Length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + Offset + Path.size() + (Abstract ? 0 : 1));
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (Socket < 0)
+        return false;
+    int Result;
+    do
+        Result = ::connect(Socket, reinterpret_cast<const sockaddr*>(&Address), Length);
+    while (Result != 0 && errno == EINTR);
+    ::close(Socket);
+    return Result == 0;
+}
+
 } // namespace
 
 TChoice Choose(const TDisplays& Displays)
@@ -60,10 +81,23 @@ bool XDisplayReachable(const char* Display)
 {
     if (!Display || !*Display)
         return false;
-    xcb_connection_t* Connection = xcb_connect(Display, nullptr);
-    const bool Reachable = xcb_connection_has_error(Connection) == 0;
-    xcb_disconnect(Connection);
-    return Reachable;
+    // A local display, ":0" or "unix:0.1", is a socket of the server's own: whether something listens there is
+    // told in microseconds, where a connection and its set-up take a round trip that costs the start-up up to
+    // tens of milliseconds. Other forms (a host, a path) are left to Qt to open; its failure ends the program
+    // with a message too.
+    std::string_view Name = Display;
+    const std::size_t Colon = Name.rfind(':');
+    if (Colon == std::string_view::npos)
+        return false;
+    const std::string_view Host = Name.substr(0, Colon);
+    if (!Host.empty() && Host != "unix")
+        return true;
+    const std::string_view Number = Name.substr(Colon + 1, Name.find('.', Colon) - Colon - 1);
+    if (Number.empty() || Number.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    const std::string Path = "/tmp/.X11-unix/X" + std::string(Number);
+    // The X server listens on the abstract name first, as libxcb tries it first.
+    return Listening(Path, true) || Listening(Path, false);
 }
 
 bool WaylandDisplayReachable(const char* Name, const char* RuntimeDir)
@@ -76,20 +110,7 @@ bool WaylandDisplayReachable(const char* Name, const char* RuntimeDir)
             return false;
         Path = std::string(RuntimeDir) + "/" + Path;
     }
-    sockaddr_un Address{};
-    Address.sun_family = AF_UNIX;
-    if (Path.size() >= sizeof(Address.sun_path))
-        return false;
-    std::memcpy(Address.sun_path, Path.c_str(), Path.size() + 1);
-    const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (Socket < 0)
-        return false;
-    int Result;
-    do
-        Result = ::connect(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address));
-    while (Result != 0 && errno == EINTR);
-    ::close(Socket);
-    return Result == 0;
+    return Listening(Path, false);
 }
 
 void Select()

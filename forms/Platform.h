@@ -26,7 +26,8 @@ struct TChoice {
 // that the environment names (offscreen, minimal, vnc ...) is taken as it is, without looking for a display.
 TChoice Choose(const TDisplays& Displays);
 
-// Whether an X server accepts a connection on the display: a connection and its set-up, closed again.
+// Whether an X server listens on a local display (":0", "unix:1.0"); true for a display on another host or at a
+// path, which only Qt's own connection can tell.
 bool XDisplayReachable(const char* Display);
 
 // Whether a Wayland compositor listens on the socket of that name (in XDG_RUNTIME_DIR unless the name is a path).

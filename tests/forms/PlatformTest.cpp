@@ -127,6 +127,14 @@ TEST(XDisplayTest, ADisplayThatIsNotThereDoesNotAnswer)
     EXPECT_FALSE(Platform::XDisplayReachable(""));
     EXPECT_FALSE(Platform::XDisplayReachable(":65000"));
     EXPECT_FALSE(Platform::XDisplayReachable("not a display"));
+    EXPECT_FALSE(Platform::XDisplayReachable(":x"));
+    EXPECT_FALSE(Platform::XDisplayReachable("unix:65000.0"));
+}
+
+TEST(XDisplayTest, ADisplayElsewhereIsLeftToTheToolkit)
+{
+    EXPECT_TRUE(Platform::XDisplayReachable("otherhost:0"));
+    EXPECT_TRUE(Platform::XDisplayReachable("/private/tmp/launch/org.xquartz:0"));
 }
 
 } // namespace
