@@ -342,8 +342,7 @@ class HarshProcessTests(unittest.TestCase):
                     self.assertTrue(any(line.startswith("kvirbel: ") for line in trace.text().splitlines()),
                                     trace.text())
                     continue
-                self.press("Return")
-                trace.wait("handler Form1.Button1Click")
+                first_key(self.press, trace, "Return", "handler Form1.Button1Click")
                 self.press("alt+n")
                 trace.wait(ANSWER_NO)
                 self.press("alt+x")
