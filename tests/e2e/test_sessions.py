@@ -217,6 +217,8 @@ class EndOfSessionTests(unittest.TestCase):
                 run = Running(x.env)
                 self.addCleanup(run.kill)
                 run.trace.wait("handler Form1.FormActivate")
+                main = x.window("Kvirbel")
+                x.wait_for(lambda: x.active_window() == main, WAIT, "the main window did not become active")
                 press = lambda *keys: x.tool("xdotool", "key", "--clearmodifiers", *keys)
                 if which != "main window alone":
                     self.open_windows(press, run.trace, which)
