@@ -262,20 +262,20 @@ class XsmSession:
         self.x = XSession(None)
         self.files = os.path.join(self.x.home, "program")
         os.mkdir(self.files)
-        # xsm hands each line of ~/.xsmstartup to the shell on its own, so the program runs under a script.
+        # The program runs under a script that records what the test needs.
         runner = os.path.join(self.files, "run")
         with open(runner, "w") as script:
             script.write("#!/bin/sh\n" + "".join(f"export {key}='{value}'\n" for key, value in (env or {}).items()) +
                          f"cd '{self.files}'\n"
                          "echo \"$SESSION_MANAGER\" > manager\n"
-                         "echo $$ > pid\n"
-                         f"'{program}' 2> stderr\n"
+                         f"'{program}' 2> stderr &\n"
+                         "echo $! > pid\n"
+                         "wait $!\n"
                          "echo $? > status\n")
-        startup = os.path.join(self.x.home, ".xsmstartup")
-        with open(startup, "w") as script:
-            script.write(f"#!/bin/sh\nicewm --replace >/dev/null 2>&1 &\n'{runner}'\n")
-        for path in (runner, startup):
-            os.chmod(path, 0o755)
+        # Its lines are commands that xsm starts itself, one each.
+        with open(os.path.join(self.x.home, ".xsmstartup"), "w") as startup:
+            startup.write(f"icewm --replace\n{runner}\n")
+        os.chmod(runner, 0o755)
         tools = os.path.join(self.x.home, "bin")
         os.mkdir(tools)
         with open(os.path.join(tools, "iceauth"), "w") as script:
@@ -291,6 +291,31 @@ class XsmSession:
         except BaseException:
             self.stop()
             raise
+
+    def shutdown(self):
+        """Shutdown, "With Checkpoint", in xsm's window, then the Shutdown button of the dialog that it opens (save
+        type Both, interaction Any, as xsm proposes): what a person does to log out. Points are offsets in xsm's
+        windows, whose layout xsm fixes."""
+        left, top, _, _ = self.x.client_geometry(self.x.window("xsm: Default"))
+        before = set(self.x.windows())
+        self.x.tool("xdotool", "mousemove", "--sync", str(left + 137), str(top + 35), "mousedown", "1")
+        time.sleep(0.5)  # the menu pops up under the button
+        self.x.tool("xdotool", "mousemove", "--sync", str(left + 147), str(top + 54))
+        time.sleep(0.3)
+        self.x.tool("xdotool", "mouseup", "1")
+        def dialog():
+            for window in set(self.x.windows()) - before:
+                geometry = self.x.client_geometry(window)
+                if geometry[2] > 200 and geometry[3] > 100:
+                    return geometry
+            return None
+        self.x.wait_for(dialog, WAIT, "xsm opened no shutdown dialog")
+        time.sleep(0.5)  # the window manager frames and places it
+        left, top, _, _ = dialog()
+        # The session is saved under a name.
+        self.x.tool("xdotool", "mousemove", "--sync", str(left + 164), str(top + 18), "click", "1")
+        self.x.tool("xdotool", "type", "kvirbel")
+        self.x.tool("xdotool", "mousemove", "--sync", str(left + 35), str(top + 113), "click", "1")
 
     def read(self, name):
         try:

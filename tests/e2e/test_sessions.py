@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from sessions import TRACE, WAIT, Trace, Weston, XsmSession, end_session, free_display_number
+from sessions import TRACE, WAIT, Trace, Weston, XsmSession, free_display_number
 from xsession import PROGRAM, XSession
 
 QUESTION_COUNT = 54
@@ -186,10 +186,10 @@ class EndOfSessionTests(unittest.TestCase):
         if which == "result":
             trace.wait("show Form4")
 
-    # FIXME: xsm does not act on this client's shutdown request here, and its Shutdown dialog ignores xdotool's
-    # clicks without a window manager of its own; the program's side (a close request while Qt saves the session,
-    # and the Quit that "die" brings) is in place, the drive of xsm is not.
-    @unittest.skip("xsm's shutdown is not yet driven non-interactively")
+    # FIXME: xsm's Shutdown runs here (its window greys out), but the program stays idle in its loop and is never
+    # told to end: whether Qt's session client gets through xsm's authentication under the stand-in iceauth of
+    # sessions.py is still to be found out.
+    @unittest.skip("the program does not yet see xsm's shutdown in this session")
     def test_the_session_managers_shutdown_ends_the_program(self):
         for which in ("main window alone", "help", "bonus", "result"):
             with self.subTest(open=which):
@@ -202,8 +202,7 @@ class EndOfSessionTests(unittest.TestCase):
                 press = lambda *keys: x.tool("xdotool", "key", "--clearmodifiers", *keys)
                 if which != "main window alone":
                     self.open_windows(press, trace, which)
-                ended, said = end_session(session.manager, os.path.join(session.x.home, ".ICEauthority"))
-                self.assertTrue(ended, f"the session manager did not end the session: {said}")
+                session.shutdown()
                 self.assertEqual(session.status(), 0, "the program's status at the end of the session")
                 with open(stderr) as err:
                     self.assertEqual(untraced(err.read()), [])
