@@ -3,19 +3,27 @@
 #include "forms/Accessibility.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
+#include "forms/Platform.h"
 #include "forms/WindowSystem.h"
+#include "forms/X11.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointingDevice>
 #include <QSocketNotifier>
+#include <QThread>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(EventTrace, "kvirbel.events", QtWarningMsg)
 
@@ -35,14 +43,16 @@ extern "C" void OnEndSignal(int)
     errno = Saved;
 }
 
-void EndOnSessionSignals(QObject* Context)
+void EndOnSessionSignals(QObject* Context, void (*End)())
 {
+    // A warning written to a closed pipe must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
     if (::pipe(SignalPipe) != 0)
         return;
     auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, Context);
-    QObject::connect(Notifier, &QSocketNotifier::activated, Context, [Notifier] {
+    QObject::connect(Notifier, &QSocketNotifier::activated, Context, [Notifier, End] {
         Notifier->setEnabled(false);
-        std::exit(0);
+        End();
     });
     struct sigaction Action {};
     Action.sa_handler = OnEndSignal;
@@ -50,6 +60,74 @@ void EndOnSessionSignals(QObject* Context)
     Action.sa_flags = SA_RESTART;
     for (int Signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(Signal, &Action, nullptr);
+}
+
+// The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
+// window to close, which ours refuse, so the program ends here instead.
+class TToolkit : public QApplication {
+public:
+    TToolkit(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Quit)
+            End_();
+        return QApplication::event(Event);
+    }
+
+private:
+    void (*End_)();
+};
+
+// Qt paints large areas and converts large images in parts on worker threads and waits for them; a thread that
+// cannot be made leaves that wait without end, and the windows freeze. Under a limit of the address space, such as
+// `ulimit -v`, threads get small stacks (they run short loops), and if even so the worker threads that Qt may ask
+// for cannot all be made, the program ends with a message rather than freeze at its first paint.
+constexpr std::size_t WorkerStack = 256 * 1024;
+
+void* Idle(void*)
+{
+    return nullptr;
+}
+
+void CheckWorkerThreads()
+{
+    rlimit Limit{};
+    if (::getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY)
+        return;
+    pthread_attr_t Attributes;
+    pthread_attr_init(&Attributes);
+    pthread_attr_setstacksize(&Attributes, WorkerStack);
+    pthread_setattr_default_np(&Attributes);
+    pthread_attr_destroy(&Attributes);
+    std::vector<pthread_t> Threads(static_cast<std::size_t>(std::max(1, QThread::idealThreadCount())));
+    std::size_t Made = 0;
+    while (Made < Threads.size() && ::pthread_create(&Threads[Made], nullptr, Idle, nullptr) == 0)
+        ++Made;
+    for (std::size_t I = 0; I < Made; ++I)
+        ::pthread_join(Threads[I], nullptr);
+    if (Made < Threads.size()) {
+        std::fprintf(stderr, "%s: there is not enough memory to run (the address space is limited to %llu KiB)\n",
+                     program_invocation_short_name, static_cast<unsigned long long>(Limit.rlim_cur / 1024));
+        std::exit(1);
+    }
+}
+
+// While the toolkit starts, a fatal error of Qt's (no platform plugin could be loaded, for want of memory or a
+// library) would abort the process with a core dump; it ends the program with its message and status 1 instead.
+QtMessageHandler QtOwnHandler = nullptr;
+
+void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (Type != QtFatalMsg) {
+        QtOwnHandler(Type, Context, Message);
+        return;
+    }
+    std::fprintf(stderr, "%s: the windows cannot be shown: %s\n", program_invocation_short_name,
+                 qPrintable(Message.section(QLatin1Char('\n'), 0, 0)));
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 // Qt is given the program's name and nothing else, so none of its own command-line options takes effect.
@@ -78,24 +156,22 @@ void TApplication::Initialize()
 {
     if (Qt_)
         return;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "%s: there is no display to show the windows on (DISPLAY is not set)\n",
-                     program_invocation_short_name);
-        std::exit(1);
-    }
-    Qt_ = std::make_unique<QApplication>(QtArgc, QtArgv);
+    Platform::Select();
+    CheckWorkerThreads();
+    QtOwnHandler = qInstallMessageHandler(EndOnFatalStart);
+    Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+    qInstallMessageHandler(QtOwnHandler);
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"))));
     Windows_ = std::make_unique<TWindowSystem>(*this);
-    EndOnSessionSignals(Qt_.get());
+    EndOnSessionSignals(Qt_.get(), &EndProcess);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
     QPointingDevice::primaryPointingDevice();
-    std::atexit(CleanUpAtExit);
+    ArmCleanUp();
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
@@ -119,10 +195,13 @@ void TApplication::Run()
         return;
     Dispatch([this](TObject*) { MainForm_->Show(); }, this);
     QApplication::exec();
+    ArmCleanUp();
 }
 
 void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
 {
+    // A handler may end the process with exit().
+    ArmCleanUp();
     try {
         Windows_->Change([&] { Handler(Sender); });
     } catch (const EAbort&) {
@@ -143,8 +222,37 @@ void TApplication::ShowException(const Exception& E)
     Windows_->EndModalBox();
 }
 
+void TApplication::EndWithSession()
+{
+    if (std::exchange(SessionEnding_, true))
+        return;
+    QMetaObject::invokeMethod(Qt_.get(), &EndProcess, Qt::QueuedConnection);
+}
+
+void TApplication::EndProcess()
+{
+    ArmCleanUp();
+    std::exit(0);
+}
+
+void TApplication::ArmCleanUp()
+{
+    // Handlers registered at exit run in the reverse order of their registration, and Qt makes some of its
+    // statics only on first use, such as the guarded pointer to the widget under the mouse, made at the first
+    // pointer entry. One destroyed before the clean-up is written to again as the clean-up hides the windows,
+    // which corrupts the heap. So the clean-up is registered anew right before every way out, to run first;
+    // it runs once, the later registrations find nothing to do.
+    std::atexit(CleanUpAtExit);
+}
+
 void TApplication::CleanUpAtExit()
 {
+    // Qt ends the process with status 1 when the X server has gone, which is how a desktop session ends too.
+    // Nothing can be shown or hidden any more: the process ends at once, with status 0.
+    if (X11::ConnectionBroken()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     // The end of the process, by returning from the entry or by exit() inside a handler: every window leaves
     // the screen at once, then the windows are released. Nothing is asked and no close handler runs.
     TApplication& App = TheApplication;

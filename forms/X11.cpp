@@ -128,6 +128,12 @@ void ClearDemandsAttention(QWidget* Window)
                    reinterpret_cast<const char*>(&Message));
 }
 
+bool ConnectionBroken()
+{
+    xcb_connection_t* C = Connection();
+    return C && xcb_connection_has_error(C) != 0;
+}
+
 void Flush()
 {
     if (xcb_connection_t* C = Connection())

@@ -44,6 +44,9 @@ void SkipTaskbar(QWidget* Window);
 // request goes to the root window of the window's own screen, where the manager of that screen listens.
 void ClearDemandsAttention(QWidget* Window);
 
+// True when the program ran on an X server and the connection to it has broken: the server has gone.
+bool ConnectionBroken();
+
 // Sends the requests waiting in the connection's buffer, without handling any event meanwhile.
 void Flush();
 

@@ -1,0 +1,40 @@
+// Which of Qt's platforms the program runs on, and whether the display it names is there.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// What the environment names: QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY, and whether each display answers.
+struct TDisplays {
+    std::string_view Requested;
+    std::string_view X;
+    bool XReachable = false;
+    std::string_view Wayland;
+    bool WaylandReachable = false;
+};
+
+// The platform to run on, or why there is none: one line that names the display.
+struct TChoice {
+    std::string Platform;
+    std::string Problem;
+};
+
+// The windows keep their designed places, title bars and activation only on X11, so an X display that answers
+// wins over Wayland, also when the desktop asks Qt for Wayland; Wayland alone is used natively. Any other platform
+// that the environment names (offscreen, minimal, vnc ...) is taken as it is, without looking for a display.
+TChoice Choose(const TDisplays& Displays);
+
+// Whether an X server listens on a local display (":0", "unix:1.0"); true for a display on another host or at a
+// path, which only Qt's own connection can tell.
+bool XDisplayReachable(const char* Display);
+
+// Whether a Wayland compositor listens on the socket of that name (in XDG_RUNTIME_DIR unless the name is a path).
+bool WaylandDisplayReachable(const char* Name, const char* RuntimeDir);
+
+// Chooses from the environment and tells Qt through QT_QPA_PLATFORM; without a display, says why on stderr and
+// ends the process with status 1. Called before the toolkit starts.
+void Select();
+
+} // namespace Platform

@@ -1,0 +1,140 @@
+// The choice of Qt's platform from the environment, and the probes of the displays it names.
+#include "forms/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+struct TCase {
+    const char* Name;
+    Platform::TDisplays Displays;
+    const char* Platform;
+    const char* Problem;
+};
+
+class ChooseTest : public testing::TestWithParam<TCase> {};
+
+TEST_P(ChooseTest, PicksThePlatformOrNamesTheMissingDisplay)
+{
+    const Platform::TChoice Choice = Platform::Choose(GetParam().Displays);
+    EXPECT_EQ(Choice.Platform, GetParam().Platform);
+    EXPECT_EQ(Choice.Problem, GetParam().Problem);
+}
+
+// Requested, DISPLAY, answers, WAYLAND_DISPLAY, answers.
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ChooseTest,
+    testing::Values(
+        TCase{"XAlone", {"", ":0", true, "", false}, "xcb", ""},
+        TCase{"XwaylandInAWaylandSession", {"", ":1", true, "wayland-0", true}, "xcb", ""},
+        TCase{"WaylandAskedWithXwayland", {"wayland", ":1", true, "wayland-0", true}, "xcb", ""},
+        TCase{"WaylandListAskedWithXwayland", {"wayland-egl;xcb", ":1", true, "wayland-0", true}, "xcb", ""},
+        TCase{"XAskedWithOptions", {"xcb:nograb", ":0", true, "", false}, "xcb:nograb", ""},
+        TCase{"WaylandAlone", {"", "", false, "wayland-0", true}, "wayland", ""},
+        TCase{"WaylandAskedAlone", {"wayland:option", "", false, "wayland-0", true}, "wayland:option", ""},
+        TCase{"XGoneWaylandThere", {"", ":5", false, "wayland-0", true}, "wayland", ""},
+        TCase{"OffscreenWithADisplay", {"offscreen", ":0", true, "", false}, "offscreen", ""},
+        TCase{"OffscreenWithoutDisplays",
+              {"offscreen:configfile=/x", "", false, "", false},
+              "offscreen:configfile=/x",
+              ""},
+        TCase{"Minimal", {"minimal", "", false, "", false}, "minimal", ""},
+        TCase{"XGone", {"", ":5", false, "", false}, "", "cannot open the display \":5\" (DISPLAY)"},
+        TCase{"XAskedButGone", {"xcb", ":5", false, "wayland-0", true}, "", "cannot open the display \":5\" (DISPLAY)"},
+        TCase{"BothGone",
+              {"", ":5", false, "wayland-9", false},
+              "",
+              "cannot open the display \":5\" (DISPLAY), nor the Wayland display \"wayland-9\" (WAYLAND_DISPLAY)"},
+        TCase{"StaleWaylandAlone",
+              {"", "", false, "wayland-9", false},
+              "",
+              "cannot reach the Wayland display \"wayland-9\" (WAYLAND_DISPLAY), and DISPLAY is not set"},
+        TCase{"Nothing",
+              {"", "", false, "", false},
+              "",
+              "there is no display to show the windows on (DISPLAY is not set)"},
+        TCase{"XAskedWithoutDisplay",
+              {"xcb", "", false, "wayland-0", true},
+              "",
+              "there is no display to show the windows on (DISPLAY is not set)"}),
+    [](const testing::TestParamInfo<TCase>& Info) { return std::string(Info.param.Name); });
+
+// A folder of its own with a listening Unix socket, as a compositor makes one in XDG_RUNTIME_DIR.
+class WaylandSocketTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char Template[] = "/tmp/kvirbel-wayland-XXXXXX";
+        ASSERT_NE(::mkdtemp(Template), nullptr);
+        Folder_ = Template;
+    }
+
+    void TearDown() override
+    {
+        if (Socket_ >= 0)
+            ::close(Socket_);
+        std::filesystem::remove_all(Folder_);
+    }
+
+    void Listen(const std::string& Name, bool KeepListening)
+    {
+        Socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(Socket_, 0);
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const std::string Path = Folder_ + "/" + Name;
+        Path.copy(Address.sun_path, sizeof(Address.sun_path) - 1);
+        ASSERT_EQ(::bind(Socket_, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)), 0);
+        ASSERT_EQ(::listen(Socket_, 1), 0);
+        if (!KeepListening) {
+            // The socket file stays behind, as it does when a compositor has crashed.
+            ::close(Socket_);
+            Socket_ = -1;
+        }
+    }
+
+    std::string Folder_;
+    int Socket_ = -1;
+};
+
+TEST_F(WaylandSocketTest, ACompositorListeningAnswers)
+{
+    Listen("wayland-7", true);
+    EXPECT_TRUE(Platform::WaylandDisplayReachable("wayland-7", Folder_.c_str()));
+    EXPECT_TRUE(Platform::WaylandDisplayReachable((Folder_ + "/wayland-7").c_str(), nullptr));
+}
+
+TEST_F(WaylandSocketTest, AStaleOrMissingSocketDoesNot)
+{
+    Listen("wayland-7", false);
+    EXPECT_FALSE(Platform::WaylandDisplayReachable("wayland-7", Folder_.c_str()));
+    EXPECT_FALSE(Platform::WaylandDisplayReachable("wayland-8", Folder_.c_str()));
+    EXPECT_FALSE(Platform::WaylandDisplayReachable("wayland-7", nullptr));
+    EXPECT_FALSE(Platform::WaylandDisplayReachable("", Folder_.c_str()));
+    EXPECT_FALSE(Platform::WaylandDisplayReachable(std::string(200, 'w').c_str(), Folder_.c_str()));
+}
+
+TEST(XDisplayTest, ADisplayThatIsNotThereDoesNotAnswer)
+{
+    EXPECT_FALSE(Platform::XDisplayReachable(nullptr));
+    EXPECT_FALSE(Platform::XDisplayReachable(""));
+    EXPECT_FALSE(Platform::XDisplayReachable(":65000"));
+    EXPECT_FALSE(Platform::XDisplayReachable("not a display"));
+    EXPECT_FALSE(Platform::XDisplayReachable(":x"));
+    EXPECT_FALSE(Platform::XDisplayReachable("unix:65000.0"));
+}
+
+TEST(XDisplayTest, ADisplayElsewhereIsLeftToTheToolkit)
+{
+    EXPECT_TRUE(Platform::XDisplayReachable("otherhost:0"));
+    EXPECT_TRUE(Platform::XDisplayReachable("/private/tmp/launch/org.xquartz:0"));
+}
+
+} // namespace
