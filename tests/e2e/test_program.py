@@ -450,9 +450,14 @@ class ProgramTestCase(XTestCase):
         other = self.x.run(["xmessage", "-xrm", "*input: true", "-buttons", "", "-geometry", "+900+720",
                             "another program"])
         self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
-        window = self.x.wait_for(lambda: self.x.windows("xmessage"), WAIT, "xmessage shows no window")[0]
+        # Among the windows named so, fluxbox has one of its own, not a client.
+        window = self.x.wait_for(lambda: [w for w in self.x.windows("xmessage") if w in self.client_list()], WAIT,
+                                 "xmessage shows no window")[0]
         x, y, width, height = self.client(window)
         return x + width // 2, y + height // 2
+
+    def client_list(self):
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", self.x.xprop("-root", "_NET_CLIENT_LIST"))]
 
     def wait_other_active(self, run):
         """The active window is another program's."""
@@ -526,9 +531,6 @@ class ProgramTests(ProgramTestCase):
             self.x.wait_for(lambda: not wrong(), WAIT)
         except AssertionError:
             self.fail("; ".join(wrong()) + ("" if run.child.poll() is None else "; the program has ended"))
-
-    def client_list(self):
-        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", self.x.xprop("-root", "_NET_CLIENT_LIST"))]
 
     def test_clicks_between_windows_and_on_title_bars_activate_them(self):
         """At the end of the quiz, with the result window and the bonus window up: the result window's title bar
