@@ -408,14 +408,15 @@ class ProgramTestCase(XTestCase):
 
     def title_bar(self, window, across=None):
         """A point on the window's title bar: across pixels from its left edge (by default a third of its width),
-        half way down. The main window's is clicked 80 pixels in, past its window-menu button and left of the
-        other windows, which all lie in front of it further right."""
+        half way down; never twice the same, which the window manager would take for a double-click."""
         x, y, width, _ = self.x.outer_geometry(window)
         _, _, top, _ = self.x.frame_extents(window)
         self.clicks += 1
         return x + (across if across is not None else width // 3) + 6 * (self.clicks % 3), y + top // 2
 
     def main_title_bar(self, run):
+        """80 pixels in: past the window-menu button, and left of the other windows, which all lie in front of the
+        main window further right."""
         return self.title_bar(run.main, 80)
 
     def in_client(self, window, cx, cy):
