@@ -378,9 +378,9 @@ class MonkeyTests(XTestCase):
                                      "another program"])
             self.other_window = None
         if self.other_window is None:
-            # It sets no _NET_WM_PID, and fluxbox has a window of its own by the same name: the managed one.
-            managed = re.findall(r"0x[0-9a-f]+", self.x.xprop("-root", "_NET_CLIENT_LIST"))
-            found = [w for w in self.x.windows("xmessage") if f"{w:#x}" in managed]
+            # It sets no _NET_WM_PID, and under fluxbox two windows have its name: the one asked for is where it was
+            # asked to be.
+            found = [w for w in self.x.windows("xmessage") if self.x.client_geometry(w)[:2] >= (900, 720)]
             self.other_window = found[0] if found else None
         return self.other_window
 

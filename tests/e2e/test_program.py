@@ -142,7 +142,9 @@ class Events:
             with self.lock:
                 if line.startswith(TRACE_PREFIX):
                     self.lines.append(line[len(TRACE_PREFIX):])
-                else:
+                elif not re.fullmatch(r"\[heap\]\s+\d+", line):
+                    # Those are Qt's X event reader's own debug notes, which come out unfiltered once the process
+                    # has torn down the logging set-up that the trace turned on.
                     self.other.append(line)
 
     def mark(self):
@@ -451,9 +453,9 @@ class ProgramTestCase(XTestCase):
         other = self.x.run(["xmessage", "-xrm", "*input: true", "-buttons", "", "-geometry", "+900+720",
                             "another program"])
         self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
-        # Among the windows named so, fluxbox has one of its own, not a client.
-        window = self.x.wait_for(lambda: [w for w in self.x.windows("xmessage") if w in self.client_list()], WAIT,
-                                 "xmessage shows no window")[0]
+        # Under fluxbox two windows have the name: the one asked for is where it was asked to be.
+        window = self.x.wait_for(lambda: [w for w in self.x.windows("xmessage") if self.client(w)[:2] >= (900, 720)],
+                                 WAIT, "xmessage shows no window")[0]
         x, y, width, height = self.client(window)
         return x + width // 2, y + height // 2
 
@@ -617,15 +619,18 @@ class ProgramTests(ProgramTestCase):
         up = {run.main, help_window, bonus}
         mark = run.events.mark()
         self.x.tool("xdotool", "windowminimize", str(run.main))
-        shown = lambda: sorted(self.x.title(window) for window in self.x.windows(pid=run.pid))
+        # mutter keeps a minimised window mapped, and marks it hidden.
+        on_screen = lambda: {window for window in self.x.windows(pid=run.pid)
+                             if "_NET_WM_STATE_HIDDEN" not in self.x.atoms(window, "_NET_WM_STATE")}
+        shown = lambda: sorted(self.x.title(window) for window in on_screen())
         try:
-            self.x.wait_for(lambda: not self.x.windows(pid=run.pid), WAIT)
+            self.x.wait_for(lambda: not on_screen(), WAIT)
         except AssertionError:
             self.fail(f"minimised, the program still shows {shown()}")
         # As a taskbar restores a window: _NET_ACTIVE_WINDOW.
         self.x.tool("wmctrl", "-i", "-a", hex(run.main))
         try:
-            self.x.wait_for(lambda: set(self.x.windows(pid=run.pid)) == up, WAIT)
+            self.x.wait_for(lambda: on_screen() == up, WAIT)
         except AssertionError:
             self.fail(f"restored, the program shows {shown()}")
         self.wait_active(run.main, "the main window, restored")
@@ -685,6 +690,10 @@ class ProgramTests(ProgramTestCase):
         ]
         for number, (what, back, expected) in enumerate(backs):
             with self.subTest(back=what):
+                if number and self.x.active_window() != run.main:
+                    # The rows after the first start from the main window.
+                    self.x.click(*self.main_title_bar(run))
+                    self.wait_active(run.main, "the main window, clicked")
                 mark = run.events.mark()
                 self.x.click(*other)
                 self.wait_other_active(run)
