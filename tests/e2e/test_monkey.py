@@ -2,8 +2,10 @@
 window-manager closes, minimisations and switches to another program, weighted so that the quiz moves on and
 often reaches the bonus and result windows. The program's event trace (kvirbel.events) tells what each action
 did; the test checks, all the way through, that the program never crashes, that every way it ends has status 0,
-that the result window's score stays within 0 to 303, and that the bonus is claimed at most once per showing of
-its window. Whenever the program ends the test starts it again and goes on.
+that the result window's score stays within 0 to 303, that the bonus is claimed at most once per showing of
+its window, and that windows are activated only for what the monkey does: a few OnActivate runs per action at
+most, and none in a quiet second once the monkey stops for a moment. Whenever the program ends the test starts it
+again and goes on. The same runs, shorter, under each of the other window managers.
 
 KVIRBEL_MONKEY_SEED chooses another sequence of actions; the seed is printed at the end with what was done."""
 
@@ -25,6 +27,15 @@ TIME_BUDGET = 120.0  # seconds for the whole test, the X session's start and the
 FINALE_RESERVE = 20.0  # of which these are kept for the final ways out
 BATCH = 20  # actions per xdotool run
 SILENCE = 10.0  # seconds without a word from a running program that is being acted on: it hangs
+# A pause in the input now and then: the window layer's own follow-ups to the last actions end within 0.6 s, and
+# then no window may be activated for a second.
+PAUSE_EVERY = 8.0  # seconds of actions
+GRACE = 0.7
+QUIET = 1.0
+# One action activates two windows at most (the last answer shows the result window, then the bonus window), and
+# few actions activate any: a batch of actions, each of them a click on another window, gives one per action.
+ACTIVATIONS_PER_ACTION = 2
+ACTIVATIONS_PER_BATCH = lambda count: count + ACTIVATIONS_PER_ACTION
 
 LAYOUTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "layouts")
 TITLES = {"Form1": "Kvirbel", "Form2": "Help:", "Form3": "Kvirbel 3.0 About:", "Form4": "Eredmény",
@@ -80,6 +91,8 @@ class Trace:
         self.score = None
         self.reached = set()  # "bonus", "result"
         self.reader_notes = 0
+        self.activations = 0  # OnActivate runs
+        self.too_many = False  # reported once a run
         self.thread = threading.Thread(target=self.read, daemon=True)
         self.thread.start()
 
@@ -130,6 +143,8 @@ class Trace:
             self.score_shown(message[len("caption Form4.Label4 '"):-1])
 
     def handler(self, name):
+        if name.endswith(".FormActivate"):
+            self.activations += 1
         if name == "Form1.Button1Click":
             if self.started:
                 self.fault("the start button ran twice")
@@ -170,13 +185,19 @@ class Trace:
         with self.lock:
             return self.started, self.answers, set(self.shown), self.last_heard
 
+    def activation_count(self):
+        with self.lock:
+            return self.activations
+
 
 class MonkeyTests(XTestCase):
     wm = "icewm"
+    time_budget = TIME_BUDGET
+    finale_reserve = FINALE_RESERVE
 
     def test_random_actions_never_break_the_program(self):
         began = time.monotonic() - self.x_started_for
-        deadline = began + TIME_BUDGET - FINALE_RESERVE
+        deadline = began + self.time_budget - self.finale_reserve
         self.rng = random.Random(SEED)
         self.buttons = buttons_of_layouts()
         self.faults = []
@@ -189,8 +210,13 @@ class MonkeyTests(XTestCase):
         self.reader_notes = 0
         self.quick_claims = 0  # double clicks aimed at the bonus claim
         self.claim_spot = next(b for b in self.buttons["Form5"] if b[0] == "Button2")[1:3]
+        self.activations = 0
+        self.most_in_a_batch = 0
+        self.pauses = 0
         actions = 0
         self.launch()
+        pause_at = time.monotonic() + PAUSE_EVERY
+        last_batch = None
         try:
             while actions < ACTIONS and time.monotonic() < deadline:
                 if self.child.poll() is not None:
@@ -198,9 +224,17 @@ class MonkeyTests(XTestCase):
                     self.launch()
                     continue
                 batch, count = self.batch(min(BATCH, ACTIONS - actions))
+                before = self.trace.activation_count()
                 self.x.tool("xdotool", *batch, check=False)
                 actions += count
+                last_batch = (self.trace, before, count)
                 self.check_alive()
+                self.check_activations(before, count)
+                if time.monotonic() > pause_at:
+                    self.check_quiet(before, count)
+                    pause_at = time.monotonic() + PAUSE_EVERY
+            if last_batch and last_batch[0] is self.trace:
+                self.check_quiet(*last_batch[1:])
             self.finale()
         finally:
             self.stop_other()
@@ -208,9 +242,13 @@ class MonkeyTests(XTestCase):
         print(f"\nmonkey: seed {SEED}, {actions} actions in {elapsed:.1f} s, {self.runs} runs "
               f"({self.runs - 1} restarts), {self.reached['bonus']} reached the bonus window and "
               f"{self.reached['result']} the result window; {self.claims} bonus claims, {self.quick_claims} quick "
-              f"double clicks on the claim; ended {dict(sorted(self.ends.items()))}"
+              f"double clicks on the claim; {self.activations} OnActivate runs, at most {self.most_in_a_batch} "
+              f"for a batch of {BATCH} actions, {self.pauses} quiet pauses; ended "
+              f"{dict(sorted(self.ends.items()))}"
               + (f"; {self.reader_notes} lines of Qt's event reader at the end" if self.reader_notes else ""),
               file=sys.stderr)
+        if self.activations > ACTIVATIONS_PER_ACTION * actions + self.runs:
+            self.faults.append(f"{self.activations} OnActivate runs for {actions} actions in {self.runs} runs")
         if self.faults:
             self.fail(f"seed {SEED}: {len(self.faults)} faults; the first ones:\n\n" + "\n\n".join(self.faults[:5]))
 
@@ -254,6 +292,7 @@ class MonkeyTests(XTestCase):
             self.reached[goal] += goal in self.trace.reached
         self.claims += self.trace.claims
         self.reader_notes += self.trace.reader_notes
+        self.activations += self.trace.activations
 
     def keep_trace(self):
         if not getattr(self, "kept", None):
@@ -275,6 +314,30 @@ class MonkeyTests(XTestCase):
             if "handler " in line:
                 break
         return "?"
+
+    def check_activations(self, before, count):
+        """A batch of actions activates windows at most once per action, and twice for one of them."""
+        ran = self.trace.activation_count() - before
+        self.most_in_a_batch = max(self.most_in_a_batch, ran)
+        if ran > ACTIVATIONS_PER_BATCH(count) and not self.trace.too_many:
+            self.trace.too_many = True
+            self.trace.fault(f"{ran} OnActivate runs for a batch of {count} actions")
+
+    def check_quiet(self, before, count):
+        """The input stops for a moment: once the last batch of count actions has been answered (it ran from
+        before OnActivate runs on), no window is activated for a second. Loops of activation, and activations
+        that nothing asked for, show here."""
+        if self.child.poll() is not None:
+            return
+        self.pauses += 1
+        time.sleep(GRACE)
+        answered = self.trace.activation_count()
+        if answered - before > ACTIVATIONS_PER_ACTION * count:
+            self.trace.fault(f"{answered - before} OnActivate runs for a batch of {count} actions")
+        time.sleep(QUIET)
+        if self.child.poll() is None and self.trace.activation_count() != answered:
+            self.trace.fault(f"{self.trace.activation_count() - answered} OnActivate runs in a quiet second after "
+                             f"the input stopped")
 
     def check_alive(self):
         """A running program answers the actions with trace lines; a long silence is a hang."""
@@ -310,11 +373,15 @@ class MonkeyTests(XTestCase):
 
     def other_program(self):
         if self.other is None or self.other.poll() is not None:
-            self.other = self.x.run(["xmessage", "-buttons", "", "-geometry", "+900+720", "another program"])
+            # Xt's programs take no focus unless asked to.
+            self.other = self.x.run(["xmessage", "-xrm", "*input: true", "-buttons", "", "-geometry", "+900+720",
+                                     "another program"])
             self.other_window = None
         if self.other_window is None:
-            found = self.x.tool("xdotool", "search", "--onlyvisible", "--pid", str(self.other.pid), check=False)
-            self.other_window = int(found.split()[0]) if found.split() else None
+            # It sets no _NET_WM_PID, and under fluxbox two windows have its name: the one asked for is where it was
+            # asked to be.
+            found = [w for w in self.x.windows("xmessage") if self.x.client_geometry(w)[:2] >= (900, 720)]
+            self.other_window = found[0] if found else None
         return self.other_window
 
     def stop_other(self):
@@ -514,3 +581,35 @@ class FindingsTests(XTestCase):
                 self.assertEqual(self.finish(child), 0)
                 self.assertEqual(trace.finish(), [])
                 self.assertEqual(trace.claims, 1)
+
+
+class ShorterMonkey:
+    """Under the other window managers, a shorter run of the same monkey; its pauses and its final ways out are
+    all there."""
+
+    time_budget = 30.0
+    finale_reserve = 8.0
+
+
+class OpenboxMonkeyTests(ShorterMonkey, MonkeyTests):
+    wm = "openbox"
+
+
+class FluxboxMonkeyTests(ShorterMonkey, MonkeyTests):
+    wm = "fluxbox"
+
+
+class Xfwm4MonkeyTests(ShorterMonkey, MonkeyTests):
+    wm = "xfwm4"
+
+
+class MetacityMonkeyTests(ShorterMonkey, MonkeyTests):
+    wm = "metacity"
+
+
+class MutterMonkeyTests(ShorterMonkey, MonkeyTests):
+    wm = "mutter"
+
+
+class KwinMonkeyTests(ShorterMonkey, MonkeyTests):
+    wm = "kwin"

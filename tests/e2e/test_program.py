@@ -1,15 +1,21 @@
-"""The built program on a real X server under icewm, used as a person uses it: the keyboard for the quiz and
-the menus, the window manager for closing, signals for the end of the session. What the windows show is
-checked in screenshots at points taken from each window's client area and the places of its controls."""
+"""The built program on a real X server, used as a person uses it: the keyboard for the quiz and the menus, the
+mouse between windows and on title bars, the window manager for minimising and closing, signals for the end of
+the session. The same tests run under each of the seven window managers of the desktops the program is used on;
+what a manager does its own way is in MANAGERS. Under icewm, which honours the title-bar hints and has a
+taskbar, what the windows show is also checked in screenshots at points taken from each window's client area
+and the places of its controls."""
 
 import collections
+import dataclasses
 import functools
 import os
+import re
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -54,27 +60,145 @@ BACKGROUND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
                           "background.png")
 
 
-class Run:
-    """One running copy of the program and its main window."""
+TRACE_ENV = {
+    "QT_LOGGING_RULES": "kvirbel.events.debug=true",
+    "QT_MESSAGE_PATTERN": "%{type} %{category}: %{message}",
+}
+TRACE_PREFIX = "debug kvirbel.events: "
+# How long nothing may happen after the program has answered an action: the window layer's own follow-ups to an
+# activation request end within 0.6 s, so a second more shows a loop.
+QUIET = 1.0
+STEP = 0.3  # the same between the steps of a test, where the next step would show what comes later
 
-    def __init__(self, child, main):
-        self.child, self.main = child, main
+# What the title bar of each window allows: (the actions the window manager must offer, those it must not),
+# as the window set gives the buttons and frames: main a fixed size with minimise and close; help and about a
+# fixed size without buttons; result resizable without buttons; bonus resizable with every button.
+BUTTONLESS = {"MINIMIZE", "CLOSE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
+ACTIONS = {
+    "Kvirbel": ({"MOVE", "MINIMIZE", "CLOSE"}, {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}),
+    "Help:": ({"MOVE"}, BUTTONLESS | {"RESIZE"}),
+    "Kvirbel 3.0 About:": ({"MOVE"}, BUTTONLESS | {"RESIZE"}),
+    "Eredmény": ({"MOVE", "RESIZE"}, BUTTONLESS),
+    "BONUS!": ({"MOVE", "RESIZE"} | BUTTONLESS, set()),
+}
+FIXED_SIZE = {"Kvirbel", "Help:", "Kvirbel 3.0 About:"}
+
+
+@dataclasses.dataclass(frozen=True)
+class Manager:
+    """What a window manager does its own way, where the tests see it."""
+
+    frame: tuple  # the frame extents of a fixed-size window: left, right, top, bottom
+    adds: frozenset = frozenset()  # actions it offers on every window, whatever the hints ask
+    resizes_fixed: bool = False  # it offers RESIZE on a window of one fixed size too
+    maximises_resizable: bool = False  # it offers MAXIMIZE on every resizable window
+    minimises_skip_taskbar: bool = True  # it minimises a window that has no taskbar entry
+    closes_buttonless: bool = True  # it passes a close request on to a window without a close button
+
+
+# Each fact as measured under Xvfb with the program (Debian 12's packages): _NET_WM_ALLOWED_ACTIONS and
+# _NET_FRAME_EXTENTS read with xprop; close requests sent with wmctrl -c and Alt+F4 and looked for in the
+# program's event trace. The result window asks for moving and resizing only (_MOTIF_WM_HINTS functions 0x6).
+MANAGERS = {
+    # icewm 3.3.1 offers RESIZE (and FULLSCREEN) on the main, help and about windows, although their
+    # WM_NORMAL_HINTS give one size.
+    "icewm": Manager((5, 5, 24, 5), resizes_fixed=True),
+    # openbox 3.6.1 draws every button whatever the hints say: it offers CLOSE and MINIMIZE on the help, about
+    # and result windows too, and MAXIMIZE on the result window; only a fixed size takes resizing and
+    # maximising away.
+    "openbox": Manager((1, 1, 20, 1), adds=frozenset({"CLOSE", "MINIMIZE"}), maximises_resizable=True),
+    # fluxbox 1.3.5 offers MAXIMIZE on the result window.
+    "fluxbox": Manager((1, 1, 20, 1), maximises_resizable=True),
+    # xfwm4 4.18 offers CLOSE on the help, about and result windows, which have no close button, and passes the
+    # request on.
+    "xfwm4": Manager((5, 5, 29, 5), adds=frozenset({"CLOSE"})),
+    # metacity 3.46 and mutter 43 offer no MINIMIZE on a skip-taskbar window: the bonus window, with all of its
+    # buttons asked for, gets none, and under mutter xdotool windowminimize on the help window leaves it
+    # mapped, its _NET_WM_STATE unchanged. GNOME's button layout (gsettings org.gnome.desktop.wm.preferences
+    # button-layout) is 'appmenu:close': no minimise button is drawn, but the main window's MINIMIZE is
+    # offered, as its window menu and a taskbar use it.
+    "metacity": Manager((0, 0, 37, 0), minimises_skip_taskbar=False),
+    "mutter": Manager((0, 0, 37, 0), minimises_skip_taskbar=False),
+    # kwin 5.27.5 offers MINIMIZE on every window whatever the hints say, and MAXIMIZE on the result window. It
+    # refuses a close request on a window without a close button: after wmctrl -c, and after Alt+F4, on the
+    # help window the program's trace shows no close request and the window stays.
+    "kwin": Manager((0, 0, 41, 0), adds=frozenset({"MINIMIZE"}), maximises_resizable=True,
+                    closes_buttonless=False),
+}
+
+
+class Events:
+    """The program's event trace, read from its stderr as it comes; whatever else it writes is kept apart."""
+
+    def __init__(self, child):
+        self.lock = threading.Lock()
+        self.lines, self.other = [], []
+        self.thread = threading.Thread(target=self.read, args=(child.stderr,), daemon=True)
+        self.thread.start()
+
+    def read(self, stream):
+        for line in stream:
+            line = line.rstrip("\n")
+            with self.lock:
+                if line.startswith(TRACE_PREFIX):
+                    self.lines.append(line[len(TRACE_PREFIX):])
+                elif not re.fullmatch(r"\[heap\]\s+\d+", line):
+                    # Those are Qt's X event reader's own debug notes, which come out unfiltered once the process
+                    # has torn down the logging set-up that the trace turned on.
+                    self.other.append(line)
+
+    def mark(self):
+        with self.lock:
+            return len(self.lines)
+
+    def since(self, mark=0):
+        with self.lock:
+            return self.lines[mark:]
+
+    def handlers(self, name, mark=0):
+        """How often the handler (as "Form1.ButtonnClick") has run since the mark."""
+        return sum(line == "handler " + name for line in self.since(mark))
+
+    def activations(self, mark=0):
+        """The windows whose OnActivate ran since the mark, in order, by form name."""
+        return [line.split()[1].split(".")[0] for line in self.since(mark)
+                if line.startswith("handler ") and line.endswith(".FormActivate")]
+
+    def finish(self, timeout=10):
+        """What the program wrote besides its trace, once it has ended."""
+        self.thread.join(timeout)
+        with self.lock:
+            return "".join(line + "\n" for line in self.other)
+
+
+class Run:
+    """One running copy of the program and its main window, and its event trace if it writes one."""
+
+    def __init__(self, child, main, events=None):
+        self.child, self.main, self.events = child, main, events
 
     @property
     def pid(self):
         return self.child.pid
 
 
-class ProgramTests(XTestCase):
-    wm = "icewm"
+class ProgramTestCase(XTestCase):
+    """Running the program and looking at its windows; no tests of its own."""
+
+    wm = None
 
     def setUp(self):
         self.shots = collections.deque(maxlen=16)  # the latest, kept for a failure
         self.clicks = 0
+        self.traced = []
 
     def tearDown(self):
         if self.failed():
             self.keep_shots()
+            for run in self.traced:
+                status = run.child.poll()
+                print(f"\nthe trace of the program (pid {run.pid}, {'running' if status is None else status}) "
+                      f"ends:\n    " + "\n    ".join(run.events.since()[-30:]), file=sys.stderr)
 
     def failed(self):
         """Whether this test (or one of its subtests) has failed so far; unittest reports each at once."""
@@ -124,11 +248,15 @@ class ProgramTests(XTestCase):
 
     # Running the program.
 
-    def launch(self, program=PROGRAM, args=()):
-        child = self.start(program, args=args)
+    def launch(self, program=PROGRAM, args=(), trace=False):
+        child = self.start(program, env=TRACE_ENV if trace else None, args=args)
+        events = Events(child) if trace else None
         main = self.window_of(child.pid, "Kvirbel")
         self.wait_active(main, "the main window")
-        return Run(child, main)
+        run = Run(child, main, events)
+        if trace:
+            self.traced.append(run)
+        return run
 
     def window_of(self, pid, title):
         found = self.x.wait_for(lambda: set(self.x.windows(title)) & set(self.x.windows(pid=pid)), WAIT,
@@ -148,7 +276,15 @@ class ProgramTests(XTestCase):
             self.fail(f"{what} is not in front; bottom to top: {[self.x.title(w) for w in self.x.stacking()]}")
 
     def end(self, run):
-        """Waits for the program to end; its exit status and what it wrote to stderr."""
+        """Waits for the program to end; its exit status and what it wrote to stderr (besides its trace)."""
+        if run.events:
+            try:
+                run.child.wait(WAIT)
+            except subprocess.TimeoutExpired:
+                run.child.kill()
+                run.child.wait()
+                self.fail(f"the program did not end; stderr: {run.events.finish()}")
+            return run.child.returncode, run.events.finish()
         try:
             _, err = run.child.communicate(timeout=WAIT)
         except subprocess.TimeoutExpired:
@@ -226,6 +362,407 @@ class ProgramTests(XTestCase):
         self.x.press(key)
         self.x.wait_for(lambda: self.x.grab(*box).rgb != question.rgb, WAIT, f"{key} did not move the quiz on")
         return self.question(run)
+
+    # The event trace: what ran in the program, for the tests that launch it with trace=True.
+
+    def wait_handler(self, run, name, count, mark=0):
+        self.x.wait_for(lambda: run.events.handlers(name, mark) >= count, WAIT,
+                        f"{name} did not run {count} times; the trace ends {run.events.since(mark)[-8:]}")
+
+    def answered(self, run):
+        return run.events.handlers("Form1.ButtoniClick") + run.events.handlers("Form1.ButtonnClick")
+
+    def start_traced(self, run):
+        """Return on "Készen állok!", which has the focus at start, and the quiz is on."""
+        self.x.press("Return")
+        self.wait_handler(run, "Form1.Button1Click", 1)
+
+    def answer_no_to(self, run, position):
+        """Alt+N on the main window until the quiz stands at the position (0 for the first question)."""
+        while self.answered(run) < position:
+            count = self.answered(run) + 1
+            self.x.press("alt+n")
+            self.x.wait_for(lambda: self.answered(run) >= count, WAIT, f"Alt+N did not give answer {count}")
+
+    def show_bonus(self, run):
+        """Alt+I on a bonus position: the bonus window, active, and its OnActivate run once (after the result
+        window's on the last question)."""
+        expected = ["Form4", "Form5"] if self.answered(run) == QUESTION_COUNT - 1 else ["Form5"]
+        mark = run.events.mark()
+        self.x.press("alt+i")
+        bonus = self.window_of(run.pid, "BONUS!")
+        self.wait_active(bonus, "the bonus window")
+        self.settle(run, mark, expected, "the bonus window shown", quiet=0)
+        return bonus
+
+    def settle(self, run, mark, expected, what, quiet=QUIET):
+        """The OnActivate runs since the mark are the expected ones, and no more come in a quiet time. Between
+        steps of one test a short one will do: an activation that comes late shows in the next step's."""
+        try:
+            self.x.wait_for(lambda: len(run.events.activations(mark)) >= len(expected), WAIT)
+        except AssertionError:
+            pass
+        time.sleep(quiet)
+        self.assertEqual(run.events.activations(mark), expected,
+                         f"{what}: the OnActivate runs; the trace since: {run.events.since(mark)}")
+
+    # Places to click.
+
+    def title_bar(self, window, across=None):
+        """A point on the window's title bar: across pixels from its left edge (by default a third of its width),
+        half way down; never twice the same, which the window manager would take for a double-click."""
+        x, y, width, _ = self.x.outer_geometry(window)
+        _, _, top, _ = self.x.frame_extents(window)
+        self.clicks += 1
+        return x + (across if across is not None else width // 3) + 6 * (self.clicks % 3), y + top // 2
+
+    def main_title_bar(self, run):
+        """80 pixels in: past the window-menu button, and left of the other windows, which all lie in front of the
+        main window further right."""
+        return self.title_bar(run.main, 80)
+
+    def in_client(self, window, cx, cy):
+        x, y, _, _ = self.client(window)
+        self.clicks += 1
+        return x + cx + 3 * (self.clicks % 2), y + cy
+
+    def allowed_actions(self, window):
+        value = self.x.prop(window, "_NET_WM_ALLOWED_ACTIONS")
+        return set(re.findall(r"_NET_WM_ACTION_([A-Z_]+)", value))
+
+    def expected_actions(self, title):
+        """The actions that the window manager must offer on the window titled so, and those it must not, with
+        what the manager does its own way taken out."""
+        must, must_not = (set(actions) for actions in ACTIONS[title])
+        must_not -= self.manager.adds
+        if self.manager.resizes_fixed and title in FIXED_SIZE:
+            must_not.discard("RESIZE")
+        if self.manager.maximises_resizable and title not in FIXED_SIZE:
+            must_not -= {"MAXIMIZE_HORZ", "MAXIMIZE_VERT"}
+        if not self.manager.minimises_skip_taskbar and title != "Kvirbel":
+            must.discard("MINIMIZE")
+            must_not.add("MINIMIZE")
+        return must, must_not
+
+    @property
+    def manager(self):
+        return MANAGERS[self.wm]
+
+    def other_program(self):
+        """Another program's window, out of the way of the program's windows: the centre of its client area."""
+        other = self.x.run(["xmessage", "-xrm", "*input: true", "-buttons", "", "-geometry", "+900+720",
+                            "another program"])
+        self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
+        # Under fluxbox two windows have the name: the one asked for is where it was asked to be.
+        window = self.x.wait_for(lambda: [w for w in self.x.windows("xmessage") if self.client(w)[:2] >= (900, 720)],
+                                 WAIT, "xmessage shows no window")[0]
+        x, y, width, height = self.client(window)
+        return x + width // 2, y + height // 2
+
+    def client_list(self):
+        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", self.x.xprop("-root", "_NET_CLIENT_LIST"))]
+
+    def wait_other_active(self, run):
+        """The active window is another program's."""
+        self.x.wait_for(lambda: self.x.active_window() not in (0, *self.x.windows(pid=run.pid)), WAIT,
+                        f"the other program did not become active; the active window is "
+                        f"'{self.x.title(self.x.active_window())}'")
+
+
+class ProgramTests(ProgramTestCase):
+    """What the program does under any window manager; a subclass per manager names it."""
+
+    wm = None
+
+    def test_each_window_at_its_designed_place_with_its_title_bar_actions_and_no_taskbar_entry(self):
+        """The main window is listed by the window manager and asks for its taskbar and pager entries; each
+        secondary window asks for none, every time it is shown. The result window's place and actions are
+        checked at the end of a whole run."""
+        run = self.launch(trace=True)
+        self.assertEqual(self.x.windows(pid=run.pid), [run.main], "more than one window at start")
+        self.assertEqual(self.x.frame_extents(run.main), self.manager.frame, "the main window's frame")
+        self.assert_entries(run, [])
+        help_window = self.choose(run, "Help")
+        self.assert_entries(run, [help_window])
+        self.x.press("Return")  # its "Ok"
+        self.wait_active(run.main, "the main window, after the help window's Ok")
+        help_window = self.choose(run, "Help")
+        self.assert_entries(run, [help_window])
+        self.click_main(run)
+        about = self.choose(run, "About")
+        self.click_main(run)
+        self.start_traced(run)
+        self.answer_no_to(run, min(BONUS_QUESTIONS))
+        bonus = self.show_bonus(run)
+        self.assert_entries(run, [help_window, about, bonus])
+        places = [(run.main, MAIN_POSITION, None, None), (help_window, HELP_POSITION, HELP_CLIENT, None),
+                  (about, ABOUT_POSITION, ABOUT_CLIENT, None), (bonus, BONUS_POSITION, None, OUTER_SIZE)]
+        for window, position, client, outer in places:
+            with self.subTest(window=self.x.title(window)):
+                geometry = self.x.outer_geometry(window)
+                self.assertEqual(geometry[:2], position, "the outer top-left corner")
+                if client:
+                    self.assertEqual(self.client(window)[2:], client, "the client size")
+                if outer:
+                    self.assertEqual(geometry[2:], outer, "the outer size")
+                self.assert_title_bar_actions(window)
+        run.child.send_signal(signal.SIGTERM)
+        self.assert_ends_cleanly(run)
+
+    def assert_title_bar_actions(self, window):
+        title = self.x.title(window)
+        self.assertEqual(self.x.fixed_size(window), title in FIXED_SIZE, f"'{title}': one fixed size")
+        offered = self.allowed_actions(window)
+        must, must_not = self.expected_actions(title)
+        self.assertEqual(must - offered, set(), f"'{title}': not offered; offered are {sorted(offered)}")
+        self.assertEqual(must_not & offered, set(), f"'{title}': offered; offered are {sorted(offered)}")
+
+    def assert_entries(self, run, secondaries):
+        def wrong():
+            found = []
+            skips = {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}
+            states = {window: self.x.atoms(window, "_NET_WM_STATE") for window in [run.main, *secondaries]}
+            if states[run.main] & skips:
+                found.append(f"the main window has {sorted(states[run.main] & skips)}")
+            if run.main not in self.client_list():
+                found.append("the main window is not in _NET_CLIENT_LIST")
+            found += [f"{window:#x} '{self.x.title(window)}' lacks {sorted(skips - states[window])}"
+                      for window in secondaries if skips - states[window]]
+            return found
+
+        try:
+            self.x.wait_for(lambda: not wrong(), WAIT)
+        except AssertionError:
+            self.fail("; ".join(wrong()) + ("" if run.child.poll() is None else "; the program has ended"))
+
+    def test_clicks_between_windows_and_on_title_bars_activate_them(self):
+        """At the end of the quiz, with the result window and the bonus window up: the result window's title bar
+        lies above the main window, so either of the two can be clicked whichever is in front. The first click
+        comes the moment the two windows are up."""
+        run = self.launch(trace=True)
+        self.start_traced(run)
+        self.answer_no_to(run, QUESTION_COUNT - 1)
+        result_title_bar = (RESULT_POSITION[0] + 120, RESULT_POSITION[1] + self.manager.frame[2] // 2)
+        self.click_right_after(run, "alt+i", "BONUS!", result_title_bar, "Eredmény", ["Form4", "Form5", "Form4"],
+                               "the result and the bonus window")
+        result = self.window_of(run.pid, "Eredmény")
+        clicks = [
+            ("the main window's title bar", lambda: self.main_title_bar(run), run.main, ["Form1"]),
+            ("the result window's title bar", lambda: self.title_bar(result), result, ["Form4"]),
+            ("the main window", lambda: self.in_client(run.main, 20, self.client(run.main)[3] - 20), run.main,
+             ["Form1"]),
+            ("the result window's title bar again", lambda: self.title_bar(result), result, ["Form4"]),
+            ("the result window", lambda: self.in_client(result, 12, 12), result, []),
+        ]
+        for number, (what, point, window, expected) in enumerate(clicks):
+            with self.subTest(click=what):
+                mark = run.events.mark()
+                self.x.click(*point())
+                self.wait_active(window, f"the window clicked, {what}")
+                self.wait_in_front(window, f"the window clicked, {what}")
+                self.settle(run, mark, expected, what, QUIET if number == len(clicks) - 1 else STEP)
+        # The result's "Ok" hides it; the bonus window is still up, behind the main window, so the main window
+        # is the front-most one left: it becomes active and ends the program.
+        self.x.press("Return")
+        self.assert_ends_cleanly(run)
+
+    def click_right_after(self, run, key, shown, point, clicked, expected, what):
+        """The key brings up a window titled shown, and the person clicks at the point, on the title bar of the
+        window titled clicked, the moment it is up: that window becomes active and stays so. The pointer waits
+        there first; the click follows as soon as the new window is on the screen, some 10 to 100 ms later."""
+        self.x.tool("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
+        mark = run.events.mark()
+        self.x.press(key)
+        self.x.wait_for(lambda: self.x.windows(shown), WAIT, f"{what} did not come up")
+        came = time.monotonic()
+        self.x.tool("xdotool", "click", "1")
+        what = f"a click {time.monotonic() - came:.2f} s after {what} came up"
+        window = self.window_of(run.pid, clicked)
+        self.wait_active(window, f"the window clicked, {what}")
+        self.settle(run, mark, expected, what)
+        self.assertEqual(self.x.active_window(), window,
+                         f"{what}: the focus went on to '{self.x.title(self.x.active_window())}'")
+        self.wait_in_front(window, f"the window clicked, {what}")
+
+    def test_a_click_on_a_title_bar_right_after_a_window_is_shown_stands(self):
+        run = self.launch(trace=True)
+        self.start_traced(run)
+        for what, key, shown, expected in (("the help window", "Return", "Help:", ["Form1"]),
+                                           ("the bonus window", "alt+i", "BONUS!", ["Form5", "Form1"])):
+            with self.subTest(shown=what):
+                if self.x.active_window() != run.main:
+                    self.x.click(*self.main_title_bar(run))
+                    self.wait_active(run.main, "the main window, clicked")
+                # The pointer goes to its place before the menu opens: leaving the menu would unselect its item.
+                point = self.main_title_bar(run)
+                self.x.tool("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
+                if key == "Return":
+                    self.open_menu(run)
+                else:
+                    self.answer_no_to(run, min(BONUS_QUESTIONS))
+                self.click_right_after(run, key, shown, point, "Kvirbel", expected, what)
+        run.child.send_signal(signal.SIGTERM)
+        self.assert_ends_cleanly(run)
+
+    def open_menu(self, run):
+        self.x.press("alt+h")
+        self.x.wait_for(lambda: self.x.popup_menus(run.pid), WAIT, "Alt+H opened no menu")
+
+    def test_minimising_the_main_window_takes_all_windows_away_and_back(self):
+        run = self.launch(trace=True)
+        help_window = self.choose(run, "Help")
+        self.click_main(run)
+        self.start_traced(run)
+        self.answer_no_to(run, min(BONUS_QUESTIONS))
+        bonus = self.show_bonus(run)
+        self.click_main(run)
+        up = {run.main, help_window, bonus}
+        mark = run.events.mark()
+        self.x.tool("xdotool", "windowminimize", str(run.main))
+        # mutter keeps a minimised window mapped, and marks it hidden.
+        on_screen = lambda: {window for window in self.x.windows(pid=run.pid)
+                             if "_NET_WM_STATE_HIDDEN" not in self.x.atoms(window, "_NET_WM_STATE")}
+        shown = lambda: sorted(self.x.title(window) for window in on_screen())
+        try:
+            self.x.wait_for(lambda: not on_screen(), WAIT)
+        except AssertionError:
+            self.fail(f"minimised, the program still shows {shown()}")
+        # As a taskbar restores a window: _NET_ACTIVE_WINDOW.
+        self.x.tool("wmctrl", "-i", "-a", hex(run.main))
+        try:
+            self.x.wait_for(lambda: on_screen() == up, WAIT)
+        except AssertionError:
+            self.fail(f"restored, the program shows {shown()}")
+        self.wait_active(run.main, "the main window, restored")
+        self.wait_in_front(run.main, "the main window, restored")
+        self.settle(run, mark, [], "minimised and restored")
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(run)
+
+    def test_close_requests_hide_the_secondary_windows(self):
+        """By wmctrl -c (_NET_CLOSE_WINDOW, as a taskbar's close) and by Alt+F4, the managers' close key."""
+        run = self.launch(trace=True)
+        help_window = self.choose(run, "Help")
+        mark = run.events.mark()
+        self.x.tool("wmctrl", "-i", "-c", hex(help_window))
+        if self.manager.closes_buttonless:
+            self.x.wait_for(lambda: help_window not in self.x.windows(pid=run.pid), WAIT,
+                            "a close request did not hide the help window")
+            self.wait_active(run.main, "the main window, after the help window's close")
+            self.settle(run, mark, ["Form1"], "the help window closed by the window manager", STEP)
+        else:
+            time.sleep(STEP)
+            self.assertEqual(run.events.since(mark), [], "the refused close request reached the program")
+            self.assertIn(help_window, self.x.windows(pid=run.pid))
+            self.x.press("Return")  # its "Ok"
+            self.wait_active(run.main, "the main window, after the help window's Ok")
+        self.start_traced(run)
+        for position, how in zip(sorted(BONUS_QUESTIONS), ("wmctrl -c", "Alt+F4")):
+            with self.subTest(close=how):
+                self.answer_no_to(run, position)
+                bonus = self.show_bonus(run)
+                mark = run.events.mark()
+                if how == "Alt+F4":
+                    self.x.press("alt+F4")
+                else:
+                    self.x.tool("wmctrl", "-i", "-c", hex(bonus))
+                self.x.wait_for(lambda: bonus not in self.x.windows(pid=run.pid), WAIT,
+                                f"{how} did not hide the bonus window")
+                self.wait_active(run.main, f"the main window, after {how} on the bonus window")
+                self.settle(run, mark, ["Form1"], f"{how} on the bonus window", QUIET if how == "Alt+F4" else STEP)
+                self.assertIn("close request Form5", run.events.since(mark))
+                self.assertEqual(run.events.handlers("Form5.Button2Click", mark), 0, "the close claimed the bonus")
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(run)
+
+    def test_another_program_and_back_runs_no_OnActivate(self):
+        run = self.launch(trace=True)
+        other = self.other_program()
+        self.x.click(*self.main_title_bar(run))
+        self.wait_active(run.main, "the main window, clicked with the other program up")
+        self.start_traced(run)
+        self.answer_no_to(run, min(BONUS_QUESTIONS))
+        bonus = self.show_bonus(run)
+        backs = [
+            ("a click on the main window's title bar", lambda: self.x.click(*self.main_title_bar(run)), ["Form1"]),
+            ("a click on the window that had the focus", lambda: self.x.click(*self.main_title_bar(run)), []),
+            ("the window manager's activation", lambda: self.x.tool("wmctrl", "-i", "-a", hex(run.main)), []),
+        ]
+        for number, (what, back, expected) in enumerate(backs):
+            with self.subTest(back=what):
+                if number and self.x.active_window() != run.main:
+                    # The rows after the first start from the main window.
+                    self.x.click(*self.main_title_bar(run))
+                    self.wait_active(run.main, "the main window, clicked")
+                mark = run.events.mark()
+                self.x.click(*other)
+                self.wait_other_active(run)
+                back()
+                self.wait_active(run.main, f"the main window, back by {what}")
+                self.settle(run, mark, expected, f"to the other program and back by {what}",
+                            QUIET if number == len(backs) - 1 else STEP)
+        self.assertIn(bonus, self.x.windows(pid=run.pid))
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(run)
+
+    def test_every_way_out_ends_with_status_0(self):
+        """From a run with the help window open behind the main window; the result's "Ok" ends a whole run."""
+        ways = {
+            "the window manager's close request on the main window": lambda run: self.x.tool(
+                "wmctrl", "-i", "-c", hex(run.main)),
+            "Alt+F4 on the main window": lambda run: self.x.press("alt+F4"),
+            "Alt+X": lambda run: self.x.press("alt+x"),
+            "SIGTERM": lambda run: run.child.send_signal(signal.SIGTERM),
+        }
+        for way, take in ways.items():
+            with self.subTest(way=way):
+                run = self.launch()
+                self.choose(run, "Help")
+                self.click_main(run)
+                take(run)
+                self.assert_ends_cleanly(run)
+
+    def test_a_whole_run_with_the_keyboard(self):
+        """Every question answered Yes with Alt+I; every bonus declined with Return on the focused "Ez kimaradt!",
+        except the last, claimed with Tab and Return; the result's "Ok" with Return ends the program."""
+        run = self.launch(trace=True)
+        self.start_traced(run)
+        for position in range(QUESTION_COUNT):
+            if position not in BONUS_QUESTIONS:
+                count = self.answered(run) + 1
+                self.x.press("alt+i")
+                self.x.wait_for(lambda: self.answered(run) >= count, WAIT, f"Alt+I did not give answer {count}")
+                continue
+            bonus = self.show_bonus(run)
+            self.assert_listed(bonus, False, f"the bonus window after question {position}")
+            if position == QUESTION_COUNT - 1:
+                break
+            mark = run.events.mark()
+            self.x.press("Return")
+            self.wait_active(run.main, f"the main window after the bonus of question {position}")
+            self.settle(run, mark, ["Form1"], f"the bonus of question {position} declined", quiet=0)
+
+        # The last Yes showed the result window and then the bonus window in front of it.
+        result = self.window_of(run.pid, "Eredmény")
+        self.assertEqual(self.x.outer_geometry(result), (*RESULT_POSITION, *OUTER_SIZE))
+        self.assert_listed(result, False, "the result window")
+        self.assert_title_bar_actions(result)
+        mark = run.events.mark()
+        self.x.press("Tab", "Return")  # "Jaja, megvolt!"
+        self.wait_active(result, "the result window after the last bonus")
+        self.wait_in_front(result, "the result window after the last bonus")
+        self.settle(run, mark, ["Form4"], "the last bonus claimed", quiet=0)
+        self.assertEqual(run.events.handlers("Form5.Button2Click"), 1, "bonus claims")
+        self.assertEqual([line for line in run.events.since() if line.startswith("caption Form4.Label4 ")][-1:],
+                         [f"caption Form4.Label4 '{WEIGHT_OF_ALL + BONUS_POINTS}'"], "the score shown")
+        self.x.press("Return")  # "Ok"
+        self.assert_ends_cleanly(run)
+
+
+class IcewmTests(ProgramTests):
+    """Under icewm also what the windows show, its taskbar's buttons, and more ways through the program."""
+
+    wm = "icewm"
 
     # At start.
 
@@ -383,6 +920,7 @@ class ProgramTests(XTestCase):
         result = self.window_of(run.pid, "Eredmény")
         self.assertEqual(self.x.outer_geometry(result), (*RESULT_POSITION, *OUTER_SIZE))
         self.assert_listed(result, False, "the result window")
+        self.assert_title_bar_actions(result)
         self.x.press("Tab", "Return")  # "Jaja, megvolt!"
         self.wait_active(result, "the result window after the last bonus")
         self.wait_in_front(result, "the result window after the last bonus")
@@ -422,6 +960,7 @@ class ProgramTests(XTestCase):
         self.assertGreater(self.count(screen, YELLOW, digits), 10, "no yellow score")
         self.assertEqual(self.count(screen, YELLOW), self.count(screen, YELLOW, digits), "yellow outside the score")
         self.assertEqual(read_number(screen, digits, YELLOW, TEAL, SCORE_FONT_HEIGHT), str(score))
+
 
     # Ways out.
 
@@ -485,6 +1024,31 @@ class ProgramTests(XTestCase):
         self.assertEqual(self.x.windows(pid=second.pid), [second.main])
         self.x.key(second.main, "alt+x")
         self.assert_ends_cleanly(second)
+
+
+# Under the other window managers, the tests that any manager runs.
+class OpenboxTests(ProgramTests):
+    wm = "openbox"
+
+
+class FluxboxTests(ProgramTests):
+    wm = "fluxbox"
+
+
+class Xfwm4Tests(ProgramTests):
+    wm = "xfwm4"
+
+
+class MetacityTests(ProgramTests):
+    wm = "metacity"
+
+
+class MutterTests(ProgramTests):
+    wm = "mutter"
+
+
+class KwinTests(ProgramTests):
+    wm = "kwin"
 
 
 def grown(rect, margin, height=None):
