@@ -428,13 +428,16 @@ TMenuItem::TMenuItem(TMainMenu* Bar) : QObject(Bar), Bar_(Bar), Action_(new QAct
 
 std::string TMenuItem::Caption() const
 {
-    return Action_->text().toStdString();
+    return Caption_;
 }
 
 void TMenuItem::SetCaption(std::string_view Caption)
 {
-    Action_->setText(FromUtf8(Caption));
-    Action_->setSeparator(Caption == "-");
+    Caption_ = std::string(Caption);
+    // A separator is a line only: the styles draw a separator's text beside its line.
+    const bool Separator = Caption == "-";
+    Action_->setText(Separator ? QString() : FromUtf8(Caption));
+    Action_->setSeparator(Separator);
 }
 
 bool TMenuItem::Visible() const

@@ -245,6 +245,7 @@ private:
     void Click();
 
     TMainMenu* Bar_;
+    std::string Caption_;
     QAction* Action_;
     QMenu* Items_ = nullptr;
 };
