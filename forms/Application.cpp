@@ -84,7 +84,9 @@ void TApplication::Initialize()
                      program_invocation_short_name);
         std::exit(1);
     }
+    IgnoreDesktopSettings();
     Qt_ = std::make_unique<QApplication>(QtArgc, QtArgv);
+    UseDesignedPalette();
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);

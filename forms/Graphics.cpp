@@ -1,14 +1,18 @@
 #include "forms/Graphics.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPalette>
 #include <QResource>
+#include <QStyle>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -167,6 +171,35 @@ QPixmap ResourcePicture(const QString& Path)
         return QPixmap::fromImage(std::move(Image));
     // A picture whose name does not say its format.
     return QPixmap(Path);
+}
+
+void IgnoreDesktopSettings()
+{
+    QGuiApplication::setDesktopSettingsAware(false);
+}
+
+void UseDesignedPalette()
+{
+    QPalette Designed = QApplication::style()->standardPalette();
+    // Qt's own styles have a light standard palette; a style of the desktop's may not.
+    constexpr double LegibleContrast = 4.5;
+    if (ContrastRatio(Designed.color(QPalette::Button), Qt::black) < LegibleContrast ||
+        ContrastRatio(Designed.color(QPalette::Window), Designed.color(QPalette::WindowText)) < LegibleContrast)
+        Designed = QPalette(QColor(239, 239, 239));
+    QApplication::setPalette(Designed);
+}
+
+double ContrastRatio(const QColor& One, const QColor& Other)
+{
+    const auto Luminance = [](const QColor& Color) {
+        const auto Linear = [](double Channel) {
+            return Channel <= 0.04045 ? Channel / 12.92 : std::pow((Channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * Linear(Color.redF()) + 0.7152 * Linear(Color.greenF()) + 0.0722 * Linear(Color.blueF());
+    };
+    const double A = Luminance(One);
+    const double B = Luminance(Other);
+    return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05);
 }
 
 QFont TFont::ToQFont() const
