@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -33,6 +35,63 @@ int ClampedExtent(qreal Extent)
 QString FromUtf8(std::string_view Text)
 {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// The width of Text as one line in Font, by the advances that the label's layout uses.
+qreal LineWidth(const QFont& Font, const QString& Text)
+{
+    QTextLayout Layout(Text, Font);
+    Layout.beginLayout();
+    QTextLine Line = Layout.createLine();
+    Line.setLineWidth(UnwrappedLineWidth);
+    Layout.endLayout();
+    return Line.naturalTextWidth();
+}
+
+// The same font a pixel smaller; false when it cannot be.
+bool Smaller(QFont& Font)
+{
+    if (Font.pixelSize() <= 1)
+        return false;
+    Font.setPixelSize(Font.pixelSize() - 1);
+    return true;
+}
+
+// Font with its letters spaced so that Text, one line, is Width wide. Faces of the designer's metrics differ by a
+// few pixels over a line, which spacing takes up unseen; a face that is wider by more is taken smaller first, so
+// that it does not run into what stands beside it.
+QFont FittedToWidth(QFont Font, const QString& Text, qreal Width)
+{
+    constexpr qreal MostSpacedShare = 1.08;
+    qreal Natural = LineWidth(Font, Text);
+    if (Natural > Width * MostSpacedShare && Font.pixelSize() > 1) {
+        Font.setPixelSize(std::max(1, static_cast<int>(Font.pixelSize() * Width / Natural)));
+        Natural = LineWidth(Font, Text);
+    }
+    // A line much narrower than designed is another text or font than the designer's; it keeps its own width.
+    if (Natural < Width / MostSpacedShare)
+        return Font;
+    // Spacing is added to every glyph; one pixel of it shows how many glyphs the line has.
+    QFont Spaced = Font;
+    Spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const qreal Glyphs = LineWidth(Spaced, Text) - Natural;
+    if (Glyphs < 1)
+        return Font;
+    // Half a pixel short of the width, which the label rounds up to.
+    Font.setLetterSpacing(QFont::AbsoluteSpacing, (Width - 0.5 - Natural) / Glyphs);
+    return Font;
+}
+
+// The caption a button shows: its mnemonic's '&' is not drawn.
+QString ShownCaption(const QString& Caption)
+{
+    QString Shown;
+    for (qsizetype At = 0; At < Caption.size(); ++At) {
+        if (Caption[At] == QLatin1Char('&') && At + 1 < Caption.size())
+            ++At;
+        Shown += Caption[At];
+    }
+    return Shown;
 }
 
 // A click that Qt hands to a control of a window already hidden was queued before the hiding; it counts for
@@ -180,12 +239,14 @@ void TLabel::SetAlignment(TAlignment Alignment)
 void TLabel::SetAutoSize(bool AutoSize)
 {
     AutoSize_ = AutoSize;
+    FitDirty_ = true;
     BoundsChanged();
 }
 
 void TLabel::SetWordWrap(bool WordWrap)
 {
     WordWrap_ = WordWrap;
+    FitDirty_ = true;
     TextChanged();
 }
 
@@ -217,12 +278,33 @@ void TLabel::SetParentColor(bool ParentColor)
 
 void TLabel::FontChanged()
 {
+    FitDirty_ = true;
     TextChanged();
+}
+
+void TLabel::DesignLoaded()
+{
+    DesignedText_ = Text_;
+    FitDirty_ = true;
+    TextDirty_ = true;
+}
+
+QFont TLabel::LineFont()
+{
+    if (FitDirty_) {
+        FitDirty_ = false;
+        Fitted_ = WithDesignedAdvances(font(), Font());
+        const QRect Designed = DesignedBounds();
+        if (AutoSize_ && !WordWrap_ && !DesignedText_.trimmed().isEmpty() && Designed.width() > 0)
+            Fitted_ = FittedToWidth(Fitted_, DesignedText_, Designed.width());
+    }
+    return Fitted_;
 }
 
 void TLabel::BoundsChanged()
 {
     const QRect Bounds = DesignedBounds();
+    FitDirty_ = true;
     if (AutoSize_)
         move(Bounds.topLeft());
     else
@@ -258,7 +340,7 @@ void TLabel::showEvent(QShowEvent* Event)
 void TLabel::LayOutText()
 {
     TextDirty_ = false;
-    const QFont LineFont = font();
+    const QFont LineFont = this->LineFont();
     LineHeight_ = QFontMetrics(LineFont).height();
     // An empty caption is measured as one space, so that an auto-sized label keeps the height of one line.
     QString Shown = Text_.isEmpty() ? QStringLiteral(" ") : Text_;
@@ -288,6 +370,27 @@ void TLabel::LayOutText()
         resize(ClampedExtent(Widest), ClampedExtent(qreal(Count) * LineHeight_));
 }
 
+QRect TLabel::TextBounds() const
+{
+    SettleSize();
+    QRectF Box;
+    for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
+        const QTextLine Line = Lines_.lineAt(Index);
+        Box |= QRectF(LineOffset(Line), Line.y(), Line.naturalTextWidth(), LineHeight_);
+    }
+    return Box.toAlignedRect();
+}
+
+qreal TLabel::LineOffset(const QTextLine& Line) const
+{
+    const qreal Room = width() - Line.naturalTextWidth();
+    if (Alignment_ == taCenter)
+        return std::floor(Room / 2);
+    if (Alignment_ == taRightJustify)
+        return std::floor(Room);
+    return 0;
+}
+
 void TLabel::paintEvent(QPaintEvent*)
 {
     if (TextDirty_)
@@ -298,13 +401,7 @@ void TLabel::paintEvent(QPaintEvent*)
     Painter.setPen(Font().Color);
     for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
         const QTextLine Line = Lines_.lineAt(Index);
-        const qreal Room = width() - Line.naturalTextWidth();
-        qreal X = 0;
-        if (Alignment_ == taCenter)
-            X = std::floor(Room / 2);
-        else if (Alignment_ == taRightJustify)
-            X = std::floor(Room);
-        Line.draw(&Painter, QPointF(X, 0));
+        Line.draw(&Painter, QPointF(LineOffset(Line), 0));
     }
 }
 
@@ -331,6 +428,41 @@ std::string TButton::Caption() const
 void TButton::SetCaption(std::string_view Caption)
 {
     setText(FromUtf8(Caption));
+    CaptionChanged();
+}
+
+void TButton::CaptionChanged()
+{
+    FitDirty_ = true;
+    if (isVisible())
+        FitCaption();
+}
+
+void TButton::FitCaption()
+{
+    FitDirty_ = false;
+    QFont Fitted = WithDesignedAdvances(Font().ToQFont(), Font());
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const int Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this).width();
+    const QString Shown = ShownCaption(text());
+    while (QFontMetrics(Fitted).horizontalAdvance(Shown) > Room && Smaller(Fitted)) {
+    }
+    if (Fitted != font())
+        setFont(Fitted);
+}
+
+void TButton::showEvent(QShowEvent* Event)
+{
+    if (FitDirty_)
+        FitCaption();
+    QPushButton::showEvent(Event);
+}
+
+void TButton::resizeEvent(QResizeEvent* Event)
+{
+    CaptionChanged();
+    QPushButton::resizeEvent(Event);
 }
 
 bool TButton::event(QEvent* Event)
@@ -378,6 +510,7 @@ void TButton::keyPressEvent(QKeyEvent* Event)
 
 void TButton::FontChanged()
 {
+    CaptionChanged();
     QPalette Colors = palette();
     for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
         Colors.setColor(Group, QPalette::ButtonText, Font().Color);

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QResource>
 #include <QStyle>
+#include <QTextLayout>
 #include <QtEndian>
 
 #include <algorithm>
@@ -88,15 +89,42 @@ constexpr std::array<std::pair<std::string_view, TFontCharset>, 19> Charsets{{
 }};
 
 // Without this, fontconfig gives DejaVu Sans for "MS Sans Serif", which is much wider than the font the
-// layouts were designed with.
+// layouts were designed with. Where the Liberation faces are missing, the DejaVu faces of the same kind are
+// the fallback, rather than whatever face fontconfig puts first.
 void RegisterSubstitutes()
 {
     static const bool Registered = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                                   {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
         return true;
     }();
     (void)Registered;
 }
+
+// A line of the program's kind of text, and its width per pixel of height in the faces the layouts name (as
+// measured in their metric-compatible Liberation faces), by style.
+constexpr std::string_view ReferenceLine =
+    "\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p: S\u00f6r\u00f6s Zsuzsi, "
+    "k\u00e9rd\u00e9sek 0123456789 (c) Jaja, megvolt!";
+
+struct TFaceWidth {
+    std::string_view Name;
+    TFontStyles Style; // bold and italic
+    double WidthPerPixel;
+};
+
+constexpr std::array<TFaceWidth, 8> DesignedWidths{{
+    {"Times New Roman", 0, 31.6038},
+    {"Times New Roman", fsBold, 33.3845},
+    {"Times New Roman", fsItalic, 31.4026},
+    {"Times New Roman", fsBold | fsItalic, 32.2229},
+    {"MS Sans Serif", 0, 34.5717},
+    {"MS Sans Serif", fsBold, 36.9012},
+    {"MS Sans Serif", fsItalic, 34.5717},
+    {"MS Sans Serif", fsBold | fsItalic, 36.9012},
+}};
 
 template <class T> T LittleEndianAt(const uchar* Data, qint64 Offset)
 {
@@ -211,6 +239,28 @@ QFont TFont::ToQFont() const
     Font.setItalic(Style & fsItalic);
     Font.setUnderline(Style & fsUnderline);
     Font.setStrikeOut(Style & fsStrikeOut);
+    return Font;
+}
+
+QFont WithDesignedAdvances(QFont Font, const TFont& Designed)
+{
+    const TFontStyles Style = Designed.Style & (fsBold | fsItalic);
+    const auto Face = std::find_if(DesignedWidths.begin(), DesignedWidths.end(), [&](const TFaceWidth& Entry) {
+        return Entry.Name == Designed.Name && Entry.Style == Style;
+    });
+    const int Pixels = Font.pixelSize();
+    if (Face == DesignedWidths.end() || Pixels <= 0)
+        return Font;
+    QTextLayout Layout(QString::fromUtf8(ReferenceLine.data(), static_cast<qsizetype>(ReferenceLine.size())), Font);
+    Layout.beginLayout();
+    QTextLine Line = Layout.createLine();
+    Line.setLineWidth(std::numeric_limits<int>::max());
+    Layout.endLayout();
+    const double Width = Line.naturalTextWidth() / Pixels;
+    // Faces of the same metrics agree to a fraction of a percent; rounding at small sizes is left to the text.
+    constexpr double SameMetrics = 1.03;
+    if (Width > Face->WidthPerPixel * SameMetrics)
+        Font.setPixelSize(std::max(1, static_cast<int>(Pixels * Face->WidthPerPixel / Width)));
     return Font;
 }
 

@@ -54,6 +54,11 @@ struct TFont {
     bool operator==(const TFont&) const = default;
 };
 
+// Font, taken smaller when the face that the system found for Designed has wider letters than the face the
+// layouts name (a fallback where the metric-compatible faces are not installed), so that texts keep about the
+// room they were designed in. Loads the font; a face of the named one's metrics is returned unchanged.
+QFont WithDesignedAdvances(QFont Font, const TFont& Designed);
+
 // A colour by its name in the class library (clTeal, clBtnFace ...). The system colours come from the
 // application's palette. Nothing when the name is not a colour's.
 std::optional<QColor> ColorFromName(std::string_view Name);
