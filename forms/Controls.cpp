@@ -294,11 +294,13 @@ QFont TLabel::LineFont()
     if (FitDirty_) {
         FitDirty_ = false;
         Fitted_ = WithDesignedAdvances(font(), Font());
+        Spaced_ = Fitted_;
         const QRect Designed = DesignedBounds();
         if (AutoSize_ && !WordWrap_ && !DesignedText_.trimmed().isEmpty() && Designed.width() > 0)
-            Fitted_ = FittedToWidth(Fitted_, DesignedText_, Designed.width());
+            Spaced_ = FittedToWidth(Fitted_, DesignedText_, Designed.width());
     }
-    return Fitted_;
+    // Only the designed caption has a designed width; another one (a score) keeps its letters' own spacing.
+    return Text_ == DesignedText_ ? Spaced_ : Fitted_;
 }
 
 void TLabel::BoundsChanged()

@@ -107,7 +107,7 @@ private:
 // A face of wider letters than the one named (a fallback) is taken smaller, so that the text keeps about its
 // designed room. An auto-sized one-line label from a layout is as wide as it was designed with the caption it was
 // designed with: its letters' spacing takes up the few pixels that glyph advances, rounded otherwise than the
-// designer's, add up to over a line. A caption set later keeps that font.
+// designer's, add up to over a line. Another caption set later (a score) keeps the letters' own spacing.
 class TLabel : public QWidget, public TControl {
 public:
     static constexpr std::string_view ClassName = "TLabel";
@@ -167,6 +167,7 @@ private:
     // The caption the layout gave; none for a label made in code, which is not fitted.
     QString DesignedText_;
     QFont Fitted_;
+    QFont Spaced_; // for the designed caption
     bool FitDirty_ = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -89,15 +90,11 @@ constexpr std::array<std::pair<std::string_view, TFontCharset>, 19> Charsets{{
 }};
 
 // Without this, fontconfig gives DejaVu Sans for "MS Sans Serif", which is much wider than the font the
-// layouts were designed with. Where the Liberation faces are missing, the DejaVu faces of the same kind are
-// the fallback, rather than whatever face fontconfig puts first.
+// layouts were designed with.
 void RegisterSubstitutes()
 {
     static const bool Registered = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                                   {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
         return true;
     }();
     (void)Registered;
@@ -109,21 +106,30 @@ constexpr std::string_view ReferenceLine =
     "\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p: S\u00f6r\u00f6s Zsuzsi, "
     "k\u00e9rd\u00e9sek 0123456789 (c) Jaja, megvolt!";
 
+using TFamilies = std::array<std::string_view, 3>;
+
 struct TFaceWidth {
     std::string_view Name;
     TFontStyles Style; // bold and italic
     double WidthPerPixel;
+    // The families of these metrics, which need no measuring.
+    TFamilies SameMetrics;
+    // The face of the same kind to fall back on, rather than whatever face fontconfig puts first.
+    std::string_view Fallback;
 };
 
+constexpr TFamilies SerifFamilies{"Liberation Serif", "Times New Roman", "Tinos"};
+constexpr TFamilies SansFamilies{"Liberation Sans", "Arial", "Arimo"};
+
 constexpr std::array<TFaceWidth, 8> DesignedWidths{{
-    {"Times New Roman", 0, 31.6038},
-    {"Times New Roman", fsBold, 33.3845},
-    {"Times New Roman", fsItalic, 31.4026},
-    {"Times New Roman", fsBold | fsItalic, 32.2229},
-    {"MS Sans Serif", 0, 34.5717},
-    {"MS Sans Serif", fsBold, 36.9012},
-    {"MS Sans Serif", fsItalic, 34.5717},
-    {"MS Sans Serif", fsBold | fsItalic, 36.9012},
+    {"Times New Roman", 0, 31.6038, SerifFamilies, "DejaVu Serif"},
+    {"Times New Roman", fsBold, 33.3845, SerifFamilies, "DejaVu Serif"},
+    {"Times New Roman", fsItalic, 31.4026, SerifFamilies, "DejaVu Serif"},
+    {"Times New Roman", fsBold | fsItalic, 32.2229, SerifFamilies, "DejaVu Serif"},
+    {"MS Sans Serif", 0, 34.5717, SansFamilies, "DejaVu Sans"},
+    {"MS Sans Serif", fsBold, 36.9012, SansFamilies, "DejaVu Sans"},
+    {"MS Sans Serif", fsItalic, 34.5717, SansFamilies, "DejaVu Sans"},
+    {"MS Sans Serif", fsBold | fsItalic, 36.9012, SansFamilies, "DejaVu Sans"},
 }};
 
 template <class T> T LittleEndianAt(const uchar* Data, qint64 Offset)
@@ -251,6 +257,12 @@ QFont WithDesignedAdvances(QFont Font, const TFont& Designed)
     const int Pixels = Font.pixelSize();
     if (Face == DesignedWidths.end() || Pixels <= 0)
         return Font;
+    // The usual case, told by the face's name alone: measuring would load glyphs that no text of the window needs.
+    const QString Family = QFontInfo(Font).family();
+    if (std::find(Face->SameMetrics.begin(), Face->SameMetrics.end(), Family.toStdString()) != Face->SameMetrics.end())
+        return Font;
+    // Listed as substitutes from the start, the fallbacks would cost every start-up a search of their own.
+    Font.setFamilies({Font.family(), QString::fromUtf8(Face->Fallback.data(), qsizetype(Face->Fallback.size()))});
     QTextLayout Layout(QString::fromUtf8(ReferenceLine.data(), static_cast<qsizetype>(ReferenceLine.size())), Font);
     Layout.beginLayout();
     QTextLine Line = Layout.createLine();
