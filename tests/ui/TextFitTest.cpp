@@ -34,9 +34,10 @@ protected:
 
 std::string NameOf(const TControl& Control)
 {
-    return Control.Name() + " '" + (dynamic_cast<const TLabel*>(&Control)   ? dynamic_cast<const TLabel&>(Control).Caption()
-                                    : dynamic_cast<const TButton*>(&Control) ? dynamic_cast<const TButton&>(Control).Caption()
-                                                                             : std::string()) +
+    return Control.Name() + " '" +
+           (dynamic_cast<const TLabel*>(&Control)    ? dynamic_cast<const TLabel&>(Control).Caption()
+            : dynamic_cast<const TButton*>(&Control) ? dynamic_cast<const TButton&>(Control).Caption()
+                                                     : std::string()) +
            "'";
 }
 
@@ -58,8 +59,8 @@ void ExpectTextInside(const TLabel& Label)
 {
     const QRect Bounds = Label.TextBounds();
     EXPECT_TRUE(QRect(QPoint(0, 0), Label.size()).contains(Bounds))
-        << NameOf(Label) << ": text " << Bounds.width() << " by " << Bounds.height() << " in " << Label.Width() << " by "
-        << Label.Height();
+        << NameOf(Label) << ": text " << Bounds.width() << " by " << Bounds.height() << " in " << Label.Width()
+        << " by " << Label.Height();
 }
 
 // The window as it is on the screen: its controls that are visible, none of them over another (the picture
@@ -73,7 +74,8 @@ TEST_P(TextFitTest, EveryTextHasItsRoom)
 
     std::vector<TControl*> Shown;
     for (QWidget* Widget : Form->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (auto* Control = dynamic_cast<TControl*>(Widget); Control && Widget->isVisible() && !dynamic_cast<TImage*>(Widget))
+        if (auto* Control = dynamic_cast<TControl*>(Widget);
+            Control && Widget->isVisible() && !dynamic_cast<TImage*>(Widget))
             Shown.push_back(Control);
     ASSERT_FALSE(Shown.empty());
 
