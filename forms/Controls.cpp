@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 
 #include <QAction>
+#include <QGlyphRun>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -37,15 +38,23 @@ QString FromUtf8(std::string_view Text)
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 
-// The width of Text as one line in Font, by the advances that the label's layout uses.
-qreal LineWidth(const QFont& Font, const QString& Text)
+struct TLineMeasure {
+    qreal Width = 0;
+    qsizetype Glyphs = 0;
+};
+
+// The width of Text as one line in Font, by the advances that the label's layout uses, and its number of glyphs.
+TLineMeasure MeasureLine(const QFont& Font, const QString& Text)
 {
     QTextLayout Layout(Text, Font);
     Layout.beginLayout();
     QTextLine Line = Layout.createLine();
     Line.setLineWidth(UnwrappedLineWidth);
     Layout.endLayout();
-    return Line.naturalTextWidth();
+    TLineMeasure Measure{Line.naturalTextWidth(), 0};
+    for (const QGlyphRun& Run : Line.glyphRuns())
+        Measure.Glyphs += Run.glyphIndexes().size();
+    return Measure;
 }
 
 // The same font a pixel smaller; false when it cannot be.
@@ -63,22 +72,16 @@ bool Smaller(QFont& Font)
 QFont FittedToWidth(QFont Font, const QString& Text, qreal Width)
 {
     constexpr qreal MostSpacedShare = 1.08;
-    qreal Natural = LineWidth(Font, Text);
-    if (Natural > Width * MostSpacedShare && Font.pixelSize() > 1) {
-        Font.setPixelSize(std::max(1, static_cast<int>(Font.pixelSize() * Width / Natural)));
-        Natural = LineWidth(Font, Text);
+    TLineMeasure Natural = MeasureLine(Font, Text);
+    if (Natural.Width > Width * MostSpacedShare && Font.pixelSize() > 1) {
+        Font.setPixelSize(std::max(1, static_cast<int>(Font.pixelSize() * Width / Natural.Width)));
+        Natural = MeasureLine(Font, Text);
     }
     // A line much narrower than designed is another text or font than the designer's; it keeps its own width.
-    if (Natural < Width / MostSpacedShare)
+    if (Natural.Width < Width / MostSpacedShare || Natural.Glyphs < 1)
         return Font;
-    // Spacing is added to every glyph; one pixel of it shows how many glyphs the line has.
-    QFont Spaced = Font;
-    Spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-    const qreal Glyphs = LineWidth(Spaced, Text) - Natural;
-    if (Glyphs < 1)
-        return Font;
-    // Half a pixel short of the width, which the label rounds up to.
-    Font.setLetterSpacing(QFont::AbsoluteSpacing, (Width - 0.5 - Natural) / Glyphs);
+    // Spacing is added after every glyph. Half a pixel short of the width, which the label rounds up to.
+    Font.setLetterSpacing(QFont::AbsoluteSpacing, (Width - 0.5 - Natural.Width) / qreal(Natural.Glyphs));
     return Font;
 }
 
