@@ -5,15 +5,22 @@ import argparse
 import json
 import statistics
 
-PROGRAMS = ["kvirbel", "floor", "xmessage", "zenity"]
+PROGRAMS = ["kvirbel", "floor", "xmessage", "zenity", "kvirbel-plain", "kvirbel-gnome", "floor-gnome"]
+# The programs Kvirbel is held against; the rest are the same programs in another desktop's environment.
+COMPARED = ["floor", "xmessage", "zenity"]
 DESCRIPTIONS = {
     "kvirbel": "Kvirbel, the built program (five windows, layouts read, picture decoded)",
     "floor": "the main window's widgets built directly on Qt (bench/startup/Floor.cpp)",
     "xmessage": "`xmessage Ready?` (Athena widgets)",
     "zenity": "`zenity --question --text Ready?` (GTK 3)",
+    "kvirbel-plain": "`env kvirbel`: Kvirbel started the way the next one is, with no desktop named",
+    "kvirbel-gnome": "`env XDG_CURRENT_DESKTOP=GNOME kvirbel`: in GNOME's environment, where Qt would load its GTK "
+                     "platform theme (qt6-gtk-platformtheme installed)",
+    "floor-gnome": "`env XDG_CURRENT_DESKTOP=GNOME floor`: what that platform theme costs a Qt program that loads it",
 }
 # The goals: start-up within 10 % of the floor and at least three times as fast as zenity; peak memory within
-# 20 % of the floor; in the program, an answer within one frame (16 ms) and no growth beyond 1 MB over 10,000
+# 20 % of the floor; in GNOME's environment, start-up within 10 % and peak memory within 20 % of the same program
+# without it; in the program, an answer within one frame (16 ms) and no growth beyond 1 MB over 10,000
 # showings of the help window.
 STARTUP_OVER_FLOOR = 1.10
 ZENITY_OVER_STARTUP = 3.0
@@ -114,7 +121,7 @@ def main():
                      f"{number(row['rss_mib'])} | {row['runs']} ({row['failed']}) |")
 
     ratios = ["| Kvirbel against | Start-up ratio | Peak memory ratio |", "|---|---:|---:|"]
-    for name in PROGRAMS[1:]:
+    for name in COMPARED:
         ratios.append(f"| {name} | {number(ratio(k['startup'], s[name]['startup']), 2)} | "
                       f"{number(ratio(k['rss_mib'], s[name]['rss_mib']), 2)} |")
 
@@ -135,11 +142,22 @@ def main():
     # Where Kvirbel is slow against zenity only as far as Qt itself is, the cause is the toolkit's start-up.
     floor_speed = ratio(s["zenity"]["startup"], s["floor"]["startup"])
     zenity_note = ""
-    if zenity_speed is not None and floor_speed is not None and zenity_speed < ZENITY_OVER_STARTUP:
+    if (zenity_speed is not None and floor_speed is not None and zenity_speed < ZENITY_OVER_STARTUP
+            and floor_speed < ZENITY_OVER_STARTUP):
         zenity_note = (f"\nThe main window built on Qt alone (the floor) starts {number(floor_speed, 2)} × faster than "
                        f"zenity in the same run, so no change to Kvirbel alone can make it {ZENITY_OVER_STARTUP:.0f} × "
                        "faster here: what remains is Qt's own start-up (its platform plugin and X connection, the font "
                        "database), which every Qt program pays.\n")
+    gnome_startup = ratio(s["kvirbel-gnome"]["startup"], s["kvirbel-plain"]["startup"])
+    gnome_memory = ratio(s["kvirbel-gnome"]["rss_mib"], s["kvirbel-plain"]["rss_mib"])
+    goals.append(f"| GNOME's environment: start-up ≤ {STARTUP_OVER_FLOOR:.2f} × without | {number(gnome_startup, 2)} × | "
+                 f"{verdict(None if gnome_startup is None else gnome_startup <= STARTUP_OVER_FLOOR)} |")
+    goals.append(f"| GNOME's environment: peak memory ≤ {MEMORY_OVER_FLOOR:.2f} × without | {number(gnome_memory, 2)} × | "
+                 f"{verdict(None if gnome_memory is None else gnome_memory <= MEMORY_OVER_FLOOR)} |")
+    desktops = ["| In GNOME's environment against without | Start-up ratio | Peak memory ratio |", "|---|---:|---:|",
+                f"| kvirbel-gnome / kvirbel-plain | {number(gnome_startup, 2)} | {number(gnome_memory, 2)} |",
+                f"| floor-gnome / floor | {number(ratio(s['floor-gnome']['startup'], s['floor']['startup']), 2)} | "
+                f"{number(ratio(s['floor-gnome']['rss_mib'], s['floor']['rss_mib']), 2)} |"]
     growth = figures.get("growth_kb")
     goals.append(f"| help window: RSS growth over 10,000 showings ≤ 1 MB | {number(growth, 0)} KiB | "
                  f"{verdict(None if growth is None else growth <= GROWTH_KB)} |")
@@ -147,6 +165,8 @@ def main():
     print("\n".join(table))
     print()
     print("\n".join(ratios))
+    print()
+    print("\n".join(desktops))
     print()
     print("\n".join(goals))
 
@@ -164,8 +184,8 @@ operations cost inside it. Written by `bench/run`; run it again to measure this 
 ## Start-up and peak memory
 
 Each program is started {args.rounds} times by `startup_probe` (bench/startup/Probe.cpp) on a private Xvfb
-with icewm, in turn: kvirbel, floor, xmessage, zenity, kvirbel, ... One round before them warms the caches
-and is not counted.
+with icewm, in turn: {", ".join(PROGRAMS)}, kvirbel, ... One round before them warms the caches and is
+not counted.
 
 - Start-up: from just before the program is started to the last change of its first top-level window's
   contents (watched with the X DAMAGE extension from the window's creation on) before the window stays
@@ -183,7 +203,12 @@ The programs:
 {chr(10).join(ratios)}
 
 Ratios below 1 mean that Kvirbel is the faster or smaller one. Other work on the machine slows every program
-alike, since the four take turns; the ratios are fairer than the absolute times.
+alike, since they take turns; the ratios are fairer than the absolute times.
+
+{chr(10).join(desktops)}
+
+Kvirbel leaves the desktop's platform theme unloaded (its windows keep the light face they were designed on
+in any theme), so GNOME's environment costs it nothing; the floor, which loads it, shows what it would cost.
 {chr(10) + "Runs that failed:" + chr(10) + chr(10).join(failures) + chr(10) if failures else ""}
 ## Goals
 
@@ -199,7 +224,7 @@ The in-process benchmarks (bench/inprocess), run on the same X server:
 
 - CPU: {m['cpu']}, {m['cores']} cores; RAM {m['ram_gib']} GiB; load average at the end {' '.join(m['load'])}
 - Linux {m['kernel']}, Debian {m['debian']}
-- Qt {m['qt']}, Xvfb {m['xvfb']}, icewm {m['icewm']}, zenity {m['zenity']}
+- Qt {m['qt']}, Xvfb {m['xvfb']}, icewm {m['icewm']}, zenity {m['zenity']}, qt6-gtk-platformtheme {m['gtk_theme'] or "not installed"}
 - Build type: {m['build_type']}
 - Measured: {m['date']}
 - Command: `bench/run --rounds {args.rounds} --settle-ms {args.settle_ms}`

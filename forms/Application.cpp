@@ -158,9 +158,11 @@ void TApplication::Initialize()
         return;
     Platform::Select();
     CheckWorkerThreads();
+    IgnoreDesktopSettings();
     QtOwnHandler = qInstallMessageHandler(EndOnFatalStart);
     Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
     qInstallMessageHandler(QtOwnHandler);
+    UseDesignedPalette();
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);

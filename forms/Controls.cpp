@@ -5,12 +5,15 @@
 #include "forms/Form.h"
 
 #include <QAction>
+#include <QGlyphRun>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcutEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextLine>
 #include <QTextOption>
 
@@ -33,6 +36,65 @@ int ClampedExtent(qreal Extent)
 QString FromUtf8(std::string_view Text)
 {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+struct TLineMeasure {
+    qreal Width = 0;
+    qsizetype Glyphs = 0;
+};
+
+// The width of Text as one line in Font, by the advances that the label's layout uses, and its number of glyphs.
+TLineMeasure MeasureLine(const QFont& Font, const QString& Text)
+{
+    QTextLayout Layout(Text, Font);
+    Layout.beginLayout();
+    QTextLine Line = Layout.createLine();
+    Line.setLineWidth(UnwrappedLineWidth);
+    Layout.endLayout();
+    TLineMeasure Measure{Line.naturalTextWidth(), 0};
+    for (const QGlyphRun& Run : Line.glyphRuns())
+        Measure.Glyphs += Run.glyphIndexes().size();
+    return Measure;
+}
+
+// The same font a pixel smaller; false when it cannot be.
+bool Smaller(QFont& Font)
+{
+    if (Font.pixelSize() <= 1)
+        return false;
+    Font.setPixelSize(Font.pixelSize() - 1);
+    return true;
+}
+
+// Font with its letters spaced so that Text, one line, is Width wide. Faces of the designer's metrics differ by a
+// few pixels over a line, which spacing takes up unseen; a face that is wider by more is taken smaller first, so
+// that it does not run into what stands beside it.
+QFont FittedToWidth(QFont Font, const QString& Text, qreal Width)
+{
+    constexpr qreal MostSpacedShare = 1.08;
+    TLineMeasure Natural = MeasureLine(Font, Text);
+    if (Natural.Width > Width * MostSpacedShare && Font.pixelSize() > 1) {
+        Font.setPixelSize(std::max(1, static_cast<int>(Font.pixelSize() * Width / Natural.Width)));
+        Natural = MeasureLine(Font, Text);
+    }
+    // A line much narrower than designed is another text or font than the designer's; it keeps its own width.
+    if (Natural.Width < Width / MostSpacedShare || Natural.Glyphs < 1)
+        return Font;
+    // Spacing is added after every glyph. Half a pixel short of the width, which the label rounds up to.
+    Font.setLetterSpacing(QFont::AbsoluteSpacing, (Width - 0.5 - Natural.Width) / qreal(Natural.Glyphs));
+    return Font;
+}
+
+// The caption a button shows: its mnemonic's '&' is not drawn.
+QString ShownCaption(const QString& Caption)
+{
+    QString Shown;
+    for (qsizetype At = 0; At < Caption.size(); ++At) {
+        if (Caption[At] == QLatin1Char('&') && At + 1 < Caption.size())
+            ++At;
+        Shown += Caption[At];
+    }
+    return Shown;
 }
 
 // A click that Qt hands to a control of a window already hidden was queued before the hiding; it counts for
@@ -180,12 +242,14 @@ void TLabel::SetAlignment(TAlignment Alignment)
 void TLabel::SetAutoSize(bool AutoSize)
 {
     AutoSize_ = AutoSize;
+    FitDirty_ = true;
     BoundsChanged();
 }
 
 void TLabel::SetWordWrap(bool WordWrap)
 {
     WordWrap_ = WordWrap;
+    FitDirty_ = true;
     TextChanged();
 }
 
@@ -217,12 +281,35 @@ void TLabel::SetParentColor(bool ParentColor)
 
 void TLabel::FontChanged()
 {
+    FitDirty_ = true;
     TextChanged();
+}
+
+void TLabel::DesignLoaded()
+{
+    DesignedText_ = Text_;
+    FitDirty_ = true;
+    TextDirty_ = true;
+}
+
+QFont TLabel::LineFont()
+{
+    if (FitDirty_) {
+        FitDirty_ = false;
+        Fitted_ = WithDesignedAdvances(font(), Font());
+        Spaced_ = Fitted_;
+        const QRect Designed = DesignedBounds();
+        if (AutoSize_ && !WordWrap_ && !DesignedText_.trimmed().isEmpty() && Designed.width() > 0)
+            Spaced_ = FittedToWidth(Fitted_, DesignedText_, Designed.width());
+    }
+    // Only the designed caption has a designed width; another one (a score) keeps its letters' own spacing.
+    return Text_ == DesignedText_ ? Spaced_ : Fitted_;
 }
 
 void TLabel::BoundsChanged()
 {
     const QRect Bounds = DesignedBounds();
+    FitDirty_ = true;
     if (AutoSize_)
         move(Bounds.topLeft());
     else
@@ -258,7 +345,7 @@ void TLabel::showEvent(QShowEvent* Event)
 void TLabel::LayOutText()
 {
     TextDirty_ = false;
-    const QFont LineFont = font();
+    const QFont LineFont = this->LineFont();
     LineHeight_ = QFontMetrics(LineFont).height();
     // An empty caption is measured as one space, so that an auto-sized label keeps the height of one line.
     QString Shown = Text_.isEmpty() ? QStringLiteral(" ") : Text_;
@@ -288,6 +375,27 @@ void TLabel::LayOutText()
         resize(ClampedExtent(Widest), ClampedExtent(qreal(Count) * LineHeight_));
 }
 
+QRect TLabel::TextBounds() const
+{
+    SettleSize();
+    QRectF Box;
+    for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
+        const QTextLine Line = Lines_.lineAt(Index);
+        Box |= QRectF(LineOffset(Line), Line.y(), Line.naturalTextWidth(), LineHeight_);
+    }
+    return Box.toAlignedRect();
+}
+
+qreal TLabel::LineOffset(const QTextLine& Line) const
+{
+    const qreal Room = width() - Line.naturalTextWidth();
+    if (Alignment_ == taCenter)
+        return std::floor(Room / 2);
+    if (Alignment_ == taRightJustify)
+        return std::floor(Room);
+    return 0;
+}
+
 void TLabel::paintEvent(QPaintEvent*)
 {
     if (TextDirty_)
@@ -298,13 +406,7 @@ void TLabel::paintEvent(QPaintEvent*)
     Painter.setPen(Font().Color);
     for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
         const QTextLine Line = Lines_.lineAt(Index);
-        const qreal Room = width() - Line.naturalTextWidth();
-        qreal X = 0;
-        if (Alignment_ == taCenter)
-            X = std::floor(Room / 2);
-        else if (Alignment_ == taRightJustify)
-            X = std::floor(Room);
-        Line.draw(&Painter, QPointF(X, 0));
+        Line.draw(&Painter, QPointF(LineOffset(Line), 0));
     }
 }
 
@@ -331,6 +433,41 @@ std::string TButton::Caption() const
 void TButton::SetCaption(std::string_view Caption)
 {
     setText(FromUtf8(Caption));
+    CaptionChanged();
+}
+
+void TButton::CaptionChanged()
+{
+    FitDirty_ = true;
+    if (isVisible())
+        FitCaption();
+}
+
+void TButton::FitCaption()
+{
+    FitDirty_ = false;
+    QFont Fitted = WithDesignedAdvances(Font().ToQFont(), Font());
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const int Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this).width();
+    const QString Shown = ShownCaption(text());
+    while (QFontMetrics(Fitted).horizontalAdvance(Shown) > Room && Smaller(Fitted)) {
+    }
+    if (Fitted != font())
+        setFont(Fitted);
+}
+
+void TButton::showEvent(QShowEvent* Event)
+{
+    if (FitDirty_)
+        FitCaption();
+    QPushButton::showEvent(Event);
+}
+
+void TButton::resizeEvent(QResizeEvent* Event)
+{
+    CaptionChanged();
+    QPushButton::resizeEvent(Event);
 }
 
 bool TButton::event(QEvent* Event)
@@ -378,6 +515,7 @@ void TButton::keyPressEvent(QKeyEvent* Event)
 
 void TButton::FontChanged()
 {
+    CaptionChanged();
     QPalette Colors = palette();
     for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
         Colors.setColor(Group, QPalette::ButtonText, Font().Color);
@@ -428,13 +566,16 @@ TMenuItem::TMenuItem(TMainMenu* Bar) : QObject(Bar), Bar_(Bar), Action_(new QAct
 
 std::string TMenuItem::Caption() const
 {
-    return Action_->text().toStdString();
+    return Caption_;
 }
 
 void TMenuItem::SetCaption(std::string_view Caption)
 {
-    Action_->setText(FromUtf8(Caption));
-    Action_->setSeparator(Caption == "-");
+    Caption_ = std::string(Caption);
+    // A separator is a line only: the styles draw a separator's text beside its line.
+    const bool Separator = Caption == "-";
+    Action_->setText(Separator ? QString() : FromUtf8(Caption));
+    Action_->setSeparator(Separator);
 }
 
 bool TMenuItem::Visible() const

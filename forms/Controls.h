@@ -63,7 +63,11 @@ public:
     // The layout reader sets a control's properties one by one, from BeginLoading to Loaded; meanwhile the
     // control may put off work that depends on several of them.
     void BeginLoading() noexcept { Loading_ = true; }
-    void Loaded() noexcept { Loading_ = false; }
+    void Loaded()
+    {
+        Loading_ = false;
+        DesignLoaded();
+    }
     bool Loading() const noexcept { return Loading_; }
 
 protected:
@@ -72,6 +76,8 @@ protected:
     // Brings the widget's size up to date before it is read: a label sized to its text lays out a changed text.
     virtual void SettleSize() const {}
 
+    // The layout has given every property: what the control shows now is what it was designed with.
+    virtual void DesignLoaded() {}
     // Runs OnClick, if set, the way the message loop dispatches an event.
     void Click();
     // The font or the designed bounds have changed; the control redraws or re-measures itself.
@@ -97,6 +103,11 @@ private:
 // The text is laid out when it is first needed after a change: at once for an auto-sized label (its size is the
 // text's), except while the layout reader sets the properties, and otherwise when the label is shown, painted
 // or measured. Laying it out loads its font, which a window that is not yet shown does not need.
+//
+// A face of wider letters than the one named (a fallback) is taken smaller, so that the text keeps about its
+// designed room. An auto-sized one-line label from a layout is as wide as it was designed with the caption it was
+// designed with: its letters' spacing takes up the few pixels that glyph advances, rounded otherwise than the
+// designer's, add up to over a line. Another caption set later (a score) keeps the letters' own spacing.
 class TLabel : public QWidget, public TControl {
 public:
     static constexpr std::string_view ClassName = "TLabel";
@@ -121,6 +132,8 @@ public:
     void SetColor(const QColor& Color);
     bool ParentColor() const noexcept { return ParentColor_; }
     void SetParentColor(bool ParentColor);
+    // The box that its lines of text take, in the label's own coordinates; what lies outside its rect is clipped.
+    QRect TextBounds() const;
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -129,10 +142,15 @@ protected:
     void FontChanged() override;
     void BoundsChanged() override;
     void SettleSize() const override;
+    void DesignLoaded() override;
 
 private:
     // The caption, font, wrapping or designed bounds have changed.
     void TextChanged();
+    // The font the text is drawn in: the label's, fitted to the designed size.
+    QFont LineFont();
+    // Where a line starts, by the alignment.
+    qreal LineOffset(const QTextLine& Line) const;
     // Breaks the text into lines and, with AutoSize, takes their size.
     void LayOutText();
 
@@ -146,6 +164,11 @@ private:
     QTextLayout Lines_;
     int LineHeight_ = 0;
     bool TextDirty_ = true;
+    // The caption the layout gave; none for a label made in code, which is not fitted.
+    QString DesignedText_;
+    QFont Fitted_;
+    QFont Spaced_; // for the designed caption
+    bool FitDirty_ = true;
 };
 
 // A push button. Its caption's '&' marks the mnemonic (Alt with the letter presses it at once while the button is
@@ -167,10 +190,18 @@ public:
 protected:
     bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     void FontChanged() override;
 
 private:
+    // The caption must fit between the button's edges: a face of wider metrics than the designer's is taken
+    // smaller until it does. Done when the button is on the screen, so that a hidden window loads no font.
+    void CaptionChanged();
+    void FitCaption();
+
     int TabOrder_ = -1;
+    bool FitDirty_ = true;
 };
 
 // A button that could carry a picture; without one (the custom kind) it is a push button with its caption.
@@ -245,6 +276,7 @@ private:
     void Click();
 
     TMainMenu* Bar_;
+    std::string Caption_;
     QAction* Action_;
     QMenu* Items_ = nullptr;
 };

@@ -1,14 +1,20 @@
 #include "forms/Graphics.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPalette>
 #include <QResource>
+#include <QStyle>
+#include <QTextLayout>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -94,6 +100,38 @@ void RegisterSubstitutes()
     (void)Registered;
 }
 
+// A line of the program's kind of text, and its width per pixel of height in the faces the layouts name (as
+// measured in their metric-compatible Liberation faces), by style.
+constexpr std::string_view ReferenceLine =
+    "\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p: S\u00f6r\u00f6s Zsuzsi, "
+    "k\u00e9rd\u00e9sek 0123456789 (c) Jaja, megvolt!";
+
+using TFamilies = std::array<std::string_view, 3>;
+
+struct TFaceWidth {
+    std::string_view Name;
+    TFontStyles Style; // bold and italic
+    double WidthPerPixel;
+    // The families of these metrics, which need no measuring.
+    TFamilies SameMetrics;
+    // The face of the same kind to fall back on, rather than whatever face fontconfig puts first.
+    std::string_view Fallback;
+};
+
+constexpr TFamilies SerifFamilies{"Liberation Serif", "Times New Roman", "Tinos"};
+constexpr TFamilies SansFamilies{"Liberation Sans", "Arial", "Arimo"};
+
+constexpr std::array<TFaceWidth, 8> DesignedWidths{{
+    {"Times New Roman", 0, 31.6038, SerifFamilies, "DejaVu Serif"},
+    {"Times New Roman", fsBold, 33.3845, SerifFamilies, "DejaVu Serif"},
+    {"Times New Roman", fsItalic, 31.4026, SerifFamilies, "DejaVu Serif"},
+    {"Times New Roman", fsBold | fsItalic, 32.2229, SerifFamilies, "DejaVu Serif"},
+    {"MS Sans Serif", 0, 34.5717, SansFamilies, "DejaVu Sans"},
+    {"MS Sans Serif", fsBold, 36.9012, SansFamilies, "DejaVu Sans"},
+    {"MS Sans Serif", fsItalic, 34.5717, SansFamilies, "DejaVu Sans"},
+    {"MS Sans Serif", fsBold | fsItalic, 36.9012, SansFamilies, "DejaVu Sans"},
+}};
+
 template <class T> T LittleEndianAt(const uchar* Data, qint64 Offset)
 {
     return qFromLittleEndian<T>(Data + Offset);
@@ -169,6 +207,35 @@ QPixmap ResourcePicture(const QString& Path)
     return QPixmap(Path);
 }
 
+void IgnoreDesktopSettings()
+{
+    QGuiApplication::setDesktopSettingsAware(false);
+}
+
+void UseDesignedPalette()
+{
+    QPalette Designed = QApplication::style()->standardPalette();
+    // Qt's own styles have a light standard palette; a style of the desktop's may not.
+    constexpr double LegibleContrast = 4.5;
+    if (ContrastRatio(Designed.color(QPalette::Button), Qt::black) < LegibleContrast ||
+        ContrastRatio(Designed.color(QPalette::Window), Designed.color(QPalette::WindowText)) < LegibleContrast)
+        Designed = QPalette(QColor(239, 239, 239));
+    QApplication::setPalette(Designed);
+}
+
+double ContrastRatio(const QColor& One, const QColor& Other)
+{
+    const auto Luminance = [](const QColor& Color) {
+        const auto Linear = [](double Channel) {
+            return Channel <= 0.04045 ? Channel / 12.92 : std::pow((Channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * Linear(Color.redF()) + 0.7152 * Linear(Color.greenF()) + 0.0722 * Linear(Color.blueF());
+    };
+    const double A = Luminance(One);
+    const double B = Luminance(Other);
+    return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05);
+}
+
 QFont TFont::ToQFont() const
 {
     RegisterSubstitutes();
@@ -178,6 +245,34 @@ QFont TFont::ToQFont() const
     Font.setItalic(Style & fsItalic);
     Font.setUnderline(Style & fsUnderline);
     Font.setStrikeOut(Style & fsStrikeOut);
+    return Font;
+}
+
+QFont WithDesignedAdvances(QFont Font, const TFont& Designed)
+{
+    const TFontStyles Style = Designed.Style & (fsBold | fsItalic);
+    const auto Face = std::find_if(DesignedWidths.begin(), DesignedWidths.end(), [&](const TFaceWidth& Entry) {
+        return Entry.Name == Designed.Name && Entry.Style == Style;
+    });
+    const int Pixels = Font.pixelSize();
+    if (Face == DesignedWidths.end() || Pixels <= 0)
+        return Font;
+    // The usual case, told by the face's name alone: measuring would load glyphs that no text of the window needs.
+    const QString Family = QFontInfo(Font).family();
+    if (std::find(Face->SameMetrics.begin(), Face->SameMetrics.end(), Family.toStdString()) != Face->SameMetrics.end())
+        return Font;
+    // Listed as substitutes from the start, the fallbacks would cost every start-up a search of their own.
+    Font.setFamilies({Font.family(), QString::fromUtf8(Face->Fallback.data(), qsizetype(Face->Fallback.size()))});
+    QTextLayout Layout(QString::fromUtf8(ReferenceLine.data(), static_cast<qsizetype>(ReferenceLine.size())), Font);
+    Layout.beginLayout();
+    QTextLine Line = Layout.createLine();
+    Line.setLineWidth(std::numeric_limits<int>::max());
+    Layout.endLayout();
+    const double Width = Line.naturalTextWidth() / Pixels;
+    // Faces of the same metrics agree to a fraction of a percent; rounding at small sizes is left to the text.
+    constexpr double SameMetrics = 1.03;
+    if (Width > Face->WidthPerPixel * SameMetrics)
+        Font.setPixelSize(std::max(1, static_cast<int>(Pixels * Face->WidthPerPixel / Width)));
     return Font;
 }
 

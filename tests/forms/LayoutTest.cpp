@@ -192,6 +192,7 @@ TEST(LayoutReader, BuildsTheMainMenuWithItsListsSeparatorsAndCommands)
     ASSERT_EQ(List.size(), 2);
     EXPECT_EQ(List[0]->text(), "Help");
     EXPECT_TRUE(List[1]->isSeparator());
+    EXPECT_TRUE(List[1]->text().isEmpty()) << "a separator is a line only";
     EXPECT_EQ(Bar[1]->text(), "E&xit");
     EXPECT_EQ(Bar[1]->menu(), nullptr);
 
@@ -817,6 +818,43 @@ TEST(HiddenWindow, AClickOnALabelOrPictureCountsForNothing)
     for (QWidget* Control : Clickable)
         QTest::mouseClick(Control, Qt::LeftButton);
     EXPECT_EQ(Form->Clicks, (std::vector<std::string>{"Label2", "Image1"}));
+}
+
+struct TContrastRow {
+    QColor One, Other;
+    double Ratio;
+};
+
+// WCAG's contrast by relative luminance: the designed pairs of the windows among them.
+TEST(Colours, ContrastIsByRelativeLuminance)
+{
+    const TContrastRow Rows[] = {
+        {Qt::black, Qt::white, 21.0}, // the extremes, either way round
+        {Qt::white, Qt::black, 21.0},
+        {QColor(128, 128, 128), QColor(128, 128, 128), 1.0},
+        {Qt::black, QColor(0, 128, 128), 4.399},            // black on teal
+        {QColor(0, 255, 255), QColor(239, 239, 239), 1.09}, // aqua on the light face
+        {Qt::black, QColor(50, 50, 50), 1.638},             // black on GTK's dark face
+    };
+    for (const TContrastRow& Row : Rows)
+        EXPECT_NEAR(ContrastRatio(Row.One, Row.Other), Row.Ratio, 0.005)
+            << Row.One.name().toStdString() << " on " << Row.Other.name().toStdString();
+}
+
+// A desktop theme's dark palette, as GTK's or KDE's dark schemes give it, leaves the system colours of the
+// layouts light, with black text on them.
+TEST(Colours, TheSystemColoursStayLightWhateverPaletteTheDesktopGives)
+{
+    QPalette Dark(QColor(50, 50, 50), QColor(50, 50, 50));
+    Dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+    Dark.setColor(QPalette::ButtonText, QColor(238, 238, 236));
+    QApplication::setPalette(Dark);
+    UseDesignedPalette();
+    for (const char* Name : {"clBtnFace", "clWindow"}) {
+        const QColor Face = ColorFromName(Name).value_or(QColor());
+        EXPECT_GE(ContrastRatio(Face, Qt::black), 4.5) << Name << " is " << Face.name().toStdString();
+        EXPECT_GE(ContrastRatio(Face, ColorFromName("clWindowText").value_or(QColor())), 4.5) << Name;
+    }
 }
 
 // Creates the toolkit once the tests are about to run, so that listing them needs no display.

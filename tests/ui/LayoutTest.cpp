@@ -5,6 +5,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
+#include "forms/Layout.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -12,6 +13,7 @@
 #include "ui/Unit5.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
@@ -408,6 +410,51 @@ INSTANTIATE_TEST_SUITE_P(Labels, AutoSizeLabelTest, testing::ValuesIn(MeasuredLa
                              return Name;
                          });
 
+// The layout of a window as compiled into the program, read into its tree.
+TLayoutObject DesignedLayout(const TForm& Form)
+{
+    const QString Name = QStringLiteral("T") + QString::fromStdString(Form.Name()).toUpper();
+    QFile File(QStringLiteral(":/layouts/") + Name);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    return ParseLayout(Name.toStdString(), File.readAll().toStdString());
+}
+
+std::optional<TLayoutValue> DesignedValue(const TLayoutObject& Object, std::string_view Property)
+{
+    for (const TLayoutProperty& Entry : Object.Properties)
+        if (Entry.Name == Property)
+            return Entry.Value;
+    return std::nullopt;
+}
+
+// Every label sized to its text, in every window, as wide as it was designed: the fonts are metric-compatible with
+// the designer's, and the text is measured by their design advances, so a line comes out within a pixel of its
+// designed width. A wrapped one stays within its designed width.
+TEST_F(ProgramLayoutTest, AutoSizeLabelsHaveTheirDesignedWidths)
+{
+    int Checked = 0;
+    for (const std::string_view Window : WindowNames()) {
+        const TLayoutObject Layout = DesignedLayout(*WindowNamed(Window));
+        ASSERT_FALSE(Layout.Children.empty()) << "the layout of " << Window << " is compiled in";
+        for (const TLayoutObject& Object : Layout.Children) {
+            const auto AutoSize = DesignedValue(Object, "AutoSize");
+            if (Object.ClassName != "TLabel" || (AutoSize && AutoSize->Text != "True"))
+                continue;
+            auto* Label = dynamic_cast<TLabel*>(ControlNamed(std::string(Window) + "." + Object.Name));
+            ASSERT_NE(Label, nullptr) << Window << "." << Object.Name;
+            const int Designed = static_cast<int>(DesignedValue(Object, "Width").value_or(TLayoutValue{}).Number);
+            SCOPED_TRACE(std::string(Window) + "." + Object.Name + " '" + Label->Caption() + "'");
+            if (Label->WordWrap())
+                EXPECT_LE(Label->Width(), Designed);
+            else
+                EXPECT_NEAR(Label->Width(), Designed, 1);
+            ++Checked;
+        }
+    }
+    EXPECT_GT(Checked, 0) << "the layouts have labels sized to their text";
+}
+
 // The line of the result window reads "A te züllöttséged értéke:", the score and "pont.", side by side.
 TEST_F(ProgramLayoutTest, ResultLineDoesNotOverlap)
 {
@@ -415,7 +462,7 @@ TEST_F(ProgramLayoutTest, ResultLineDoesNotOverlap)
     EXPECT_LE(Form4->Label4->Left() + Form4->Label4->Width(), Form4->Label5->Left());
 }
 
-// "&Help" with "Help", a separator and "About" under it, then "E&xit" on the bar itself.
+// "&Help" with "Help", a separator line and "About" under it, then "E&xit" on the bar itself.
 TEST_F(ProgramLayoutTest, MainMenu)
 {
     ASSERT_NE(Form1->MainMenu1, nullptr);
@@ -437,6 +484,8 @@ TEST_F(ProgramLayoutTest, MainMenu)
     EXPECT_EQ(Items[2], Form1->About1->Action());
     EXPECT_EQ(Form1->Help2->Caption(), "Help");
     EXPECT_TRUE(Form1->N1->Action()->isSeparator());
+    EXPECT_EQ(Form1->N1->Caption(), "-");
+    EXPECT_TRUE(Form1->N1->Action()->text().isEmpty()) << "a separator is drawn as a line, without its caption";
     EXPECT_EQ(Form1->About1->Caption(), "About");
     for (TMenuItem* Item : {Form1->Help1, Form1->Exit1, Form1->Help2, Form1->N1, Form1->About1})
         EXPECT_TRUE(Item->Action()->shortcut().isEmpty()) << Item->Caption() << " has no shortcut key";
