@@ -78,6 +78,11 @@ class Probe:
     def visible(self):
         return sorted(self.x.title(w) for w in self.x.windows(pid=self.process.pid))
 
+    def on_screen(self):
+        """The visible windows less the minimised ones, which mutter keeps mapped."""
+        return sorted(self.x.title(w) for w in self.x.windows(pid=self.process.pid)
+                      if "Iconic" not in self.x.prop(w, "WM_STATE"))
+
     def end(self, timeout=10):
         try:
             return self.process.wait(timeout)
@@ -257,9 +262,11 @@ class LayerTests(XTestCase):
 
     def test_another_program_and_back_runs_nothing(self):
         bonus = self.show(BONUS)
+        # fluxbox may have an xmessage of its own on the screen already.
+        before = set(self.x.windows("xmessage"))
         other = self.x.run(["xmessage", "-geometry", "+900+700", "another program"])
         self.addCleanup(other.kill)
-        stranger = self.x.window("xmessage")
+        stranger = self.x.wait_for(lambda: set(self.x.windows("xmessage")) - before, 10, "no xmessage").pop()
         self.x.tool("xdotool", "windowactivate", "--sync", str(stranger), check=False)
         self.x.wait_for(lambda: self.x.active_window() == stranger, 5, "xmessage did not become active")
         self.x.tool("xdotool", "windowactivate", "--sync", str(bonus), check=False)
@@ -283,9 +290,9 @@ class LayerTests(XTestCase):
         self.show(HELP)
         bonus = self.show(BONUS)
         self.x.tool("xdotool", "windowminimize", "--sync", str(self.main), check=False)
-        self.x.wait_for(lambda: self.probe.visible() == [], 5, "windows stayed on screen")
+        self.x.wait_for(lambda: self.probe.on_screen() == [], 5, "windows stayed on screen")
         self.x.tool("wmctrl", "-i", "-a", hex(self.main))
-        self.x.wait_for(lambda: self.probe.visible() == ["Probe 1", "Probe 2", "Probe 5"], 5,
+        self.x.wait_for(lambda: self.probe.on_screen() == ["Probe 1", "Probe 2", "Probe 5"], 5,
                         "the windows did not come back together")
         self.wait_active(bonus)
         self.assertEqual(self.probe.activations(), [HELP, BONUS])
