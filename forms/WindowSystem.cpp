@@ -259,6 +259,18 @@ void TWindowSystem::FocusLeftEverywhere()
         return;
     if (Input_->InputPending() || !X11::FocusOnNoWindow())
         return;
+    if (X11::ManagerIgnoresActivation() && Overrides_ < MaxOverrides) {
+        // Such a manager gives the focus to a window that it maps, so the active window is mapped anew.
+        ++Overrides_;
+        TForm* Form = Forms_[static_cast<std::size_t>(Model_.Active())];
+        qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
+        Form->hide();
+        if (Form != Owner_.MainForm())
+            X11::SkipTaskbar(Form);
+        Form->show();
+        Input_->MarkRequests();
+        return;
+    }
     TakeFocusBack();
 }
 

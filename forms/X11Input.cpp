@@ -348,13 +348,40 @@ bool FocusOnNoWindow()
     xcb_connection_t* C = QtConnection();
     if (!C)
         return false;
-    const auto Active = Cardinals(C, Root(C), Intern(C, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
-    if (!Active.empty())
-        return Active.front() == XCB_WINDOW_NONE;
     TReply<xcb_get_input_focus_reply_t> Focus(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr),
                                               &std::free);
-    return Focus && (Focus->focus == XCB_WINDOW_NONE || Focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT ||
-                     Focus->focus == Root(C));
+    if (!Focus)
+        return false;
+    if (Focus->focus == XCB_WINDOW_NONE || Focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || Focus->focus == Root(C))
+        return true;
+    // Managers that hold the focus on a window of their own say so in _NET_ACTIVE_WINDOW; weston's leaves it
+    // naming the window that was just hidden.
+    const auto Active = Cardinals(C, Root(C), Intern(C, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (Active.empty())
+        return false;
+    if (Active.front() == XCB_WINDOW_NONE)
+        return true;
+    TReply<xcb_get_window_attributes_reply_t> Attributes(
+        xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Active.front()), nullptr), &std::free);
+    return !Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE;
+}
+
+bool ManagerIgnoresActivation()
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C)
+        return false;
+    const auto Check = Cardinals(C, Root(C), Intern(C, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (Check.empty())
+        return false;
+    const auto Cookie = xcb_get_property(C, 0, Check.front(), Intern(C, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY,
+                                         0, 64);
+    TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
+    if (!Reply || Reply->format != 8)
+        return false;
+    const std::string Name(static_cast<const char*>(xcb_get_property_value(Reply.get())),
+                           static_cast<std::size_t>(xcb_get_property_value_length(Reply.get())));
+    return Name == "Weston WM";
 }
 
 } // namespace X11

@@ -87,4 +87,8 @@ void Restack(QWidget* Window, QWidget* Sibling);
 // window manager leaves it when it picks no successor.
 bool FocusOnNoWindow();
 
+// Whether the window manager grants no client's activation request: weston's, which hands the focus only to a
+// window that it maps or that the user clicks, and takes back any focus that a client sets itself.
+bool ManagerIgnoresActivation();
+
 } // namespace X11
