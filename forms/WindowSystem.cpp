@@ -402,8 +402,16 @@ void TWindowSystem::FollowStacking()
     // window that is raised, so raising every window in turn would move the focus through all of them.
     const std::vector<int>& Wanted = Model_.FrontToBack();
     std::vector<int> Real = RealStacking();
+    // The front-most window is also asked for when the manager's own list puts another in front: the manager
+    // brings its list up to date when it carries out a request.
+    std::vector<QWidget*> Visible;
+    for (int Id : Wanted)
+        Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
+    const std::vector<QWidget*> Listed = X11::ListedStackingOrder(Visible);
+    const bool ListedWrong = !Wanted.empty() && Listed.size() == Wanted.size() &&
+                             Listed.front() != Forms_[static_cast<std::size_t>(Wanted.front())];
     for (std::size_t I = 0; I < Wanted.size(); ++I) {
-        if (I < Real.size() && Real[I] == Wanted[I])
+        if (I < Real.size() && Real[I] == Wanted[I] && !(I == 0 && ListedWrong))
             continue;
         TForm* Form = Forms_[static_cast<std::size_t>(Wanted[I])];
         X11::Restack(Form, I == 0 ? nullptr : Forms_[static_cast<std::size_t>(Wanted[I - 1])]);

@@ -192,7 +192,7 @@ void TInputWatch::ConsumeAll()
         Used_ = true;
         UsedInput_ = LastInput_;
     }
-    PagerRequests_.clear();
+    PagerRequest_ = 0;
     Verdicts_.clear();
 }
 
@@ -226,7 +226,7 @@ void TInputWatch::Handle(const void* Message)
         // Source 1 is an application's own request, the layer's among them; 2 a taskbar or pager, 0 an older
         // tool of the user's.
         if (Client->type == ActiveWindowAtom_ && Client->format == 32 && Client->data.data32[0] != 1)
-            PagerRequests_.insert(Client->window);
+            PagerRequest_ = Client->window;
     }
 }
 
@@ -247,10 +247,18 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
         const auto* Focus = static_cast<const xcb_focus_in_event_t*>(Message);
         if (Focus->detail == XCB_NOTIFY_DETAIL_POINTER || Focus->detail == XCB_NOTIFY_DETAIL_INFERIOR)
             return false;
+        // The end of a grab, as when a menu of the window closes, gives the focus back to where it was: no one
+        // chose the window.
+        if (Focus->mode == XCB_NOTIFY_MODE_GRAB || Focus->mode == XCB_NOTIFY_MODE_UNGRAB) {
+            Verdicts_.erase(Focus->event);
+            return false;
+        }
         // The input that led to this change was reported before the change itself; whatever of it is still in
         // the watch's own connection is read now.
         Drain();
-        const bool Pager = PagerRequests_.erase(Focus->event) > 0;
+        const bool Pager = PagerRequest_ != 0 && PagerRequest_ == Focus->event;
+        if (Pager)
+            PagerRequest_ = 0;
         const bool ByUser = Pager || Unused();
         Verdicts_[Focus->event] = ByUser;
         if (ByUser)
@@ -301,6 +309,22 @@ std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows)
     std::vector<QWidget*> FrontToBack;
     for (const auto& [Index, Window] : Placed)
         FrontToBack.push_back(Window);
+    return FrontToBack;
+}
+
+std::vector<QWidget*> ListedStackingOrder(const std::vector<QWidget*>& Windows)
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C)
+        return {};
+    const auto Stacking = Cardinals(C, Root(C), Intern(C, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    std::vector<QWidget*> FrontToBack;
+    for (auto It = Stacking.rbegin(); It != Stacking.rend(); ++It) {
+        const auto Found =
+            std::find_if(Windows.begin(), Windows.end(), [&](const QWidget* W) { return IdOf(W) == *It; });
+        if (Found != Windows.end())
+            FrontToBack.push_back(*Found);
+    }
     return FrontToBack;
 }
 

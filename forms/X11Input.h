@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 class QSocketNotifier;
@@ -70,14 +69,18 @@ private:
     std::uint32_t UsedInput_ = 0;    // the latest input that an activation used
     bool Used_ = false;
     std::uint32_t VerdictInput_ = 0; // the input that the latest user's verdict rests on
-    // Windows that a taskbar or pager asked to activate, not yet focused since.
-    std::set<std::uint32_t> PagerRequests_;
+    // The window that a taskbar or pager asked to activate last, while it has not had the focus since.
+    std::uint32_t PagerRequest_ = 0;
     std::map<std::uint32_t, bool> Verdicts_;
 };
 
 // The program's windows front-most first, as the server stacks them; empty without an X server (then the layer
 // goes by what it asked for last).
 std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows);
+
+// The same as the window manager lists them in _NET_CLIENT_LIST_STACKING, which pagers and taskbars read: icewm
+// does not update it when it raises a window that is clicked, fluxbox not at all when it restacks.
+std::vector<QWidget*> ListedStackingOrder(const std::vector<QWidget*>& Windows);
 
 // Asks the window manager to put the window right below Sibling, or on top of every window when Sibling is
 // null: one request, through _NET_RESTACK_WINDOW where the manager supports it.

@@ -187,10 +187,14 @@ class LayerTests(XTestCase):
         # As after a Yes to the last question: the result window, then the bonus window in front of it, in one
         # handler. The result window never had the window manager's focus, the main window did.
         self.probe.send(f"show {RESULT} {BONUS}")
-        self.wait_active(self.probe.window(BONUS))
+        bonus = self.probe.window(BONUS)
+        self.wait_active(bonus)
+        self.assertEqual(self.probe.activations(), [RESULT, BONUS])
+        self.assert_quiet(bonus)
+        self.assertEqual(self.front_most([self.main, self.probe.window(RESULT), bonus]), bonus)
         self.probe.send(f"close {BONUS}")
         self.wait_active(self.probe.window(RESULT))
-        self.assertEqual(self.probe.activations(), [RESULT, BONUS, RESULT])
+        self.assertEqual(self.probe.activations(), [RESULT])
 
     def test_user_clicks_between_windows(self):
         result = self.show(RESULT)   # its title bar stays clear of the main window
@@ -243,6 +247,15 @@ class LayerTests(XTestCase):
         self.wait_active(result)
         self.assertEqual(self.probe.activations(), [RESULT, BONUS, RESULT])
         self.assert_quiet(result)
+        self.assert_keys_reach(RESULT)
+
+    def test_a_window_behind_another_is_reached_by_its_title_bar(self):
+        # As the result window's "Ok" behind the help window.
+        result = self.show(RESULT)
+        self.show(HELP)
+        self.click_title_bar(result)
+        self.wait_active(result)
+        self.assertEqual(self.probe.activations(), [RESULT, HELP, RESULT])
         self.assert_keys_reach(RESULT)
 
     def test_the_managers_choice_after_a_hide_is_overridden_and_the_keys_follow(self):
