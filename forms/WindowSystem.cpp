@@ -259,19 +259,24 @@ void TWindowSystem::FocusLeftEverywhere()
         return;
     if (Input_->InputPending() || !X11::FocusOnNoWindow())
         return;
-    if (X11::ManagerIgnoresActivation() && Overrides_ < MaxOverrides) {
-        // Such a manager gives the focus to a window that it maps, so the active window is mapped anew.
-        ++Overrides_;
-        TForm* Form = Forms_[static_cast<std::size_t>(Model_.Active())];
-        qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
-        Form->hide();
-        if (Form != Owner_.MainForm())
-            X11::SkipTaskbar(Form);
-        Form->show();
-        Input_->MarkRequests();
+    if (X11::ManagerIgnoresActivation())
+        MapAnew(Forms_[static_cast<std::size_t>(Model_.Active())]);
+    else
+        TakeFocusBack();
+}
+
+void TWindowSystem::MapAnew(TForm* Form)
+{
+    // A manager that grants no activation request gives the focus to a window that it maps.
+    if (Overrides_ >= MaxOverrides)
         return;
-    }
-    TakeFocusBack();
+    ++Overrides_;
+    qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
+    Form->hide();
+    if (Form != Owner_.MainForm())
+        X11::SkipTaskbar(Form);
+    Form->show();
+    Input_->MarkRequests();
 }
 
 void TWindowSystem::TakeFocusBack()
@@ -427,8 +432,8 @@ void TWindowSystem::FollowStacking()
 
 std::vector<int> TWindowSystem::RealStacking() const
 {
-    // The visible windows front to back as the window manager lists them; those it does not list yet (just
-    // mapped, so on top) and, where it lists none, the rest are taken to be where the layer asked for them.
+    // The visible windows front to back as the server stacks them; those the manager has not framed yet (just
+    // mapped, so soon on top) come first, and without an X server the rest are where the layer asked for them.
     const std::vector<int>& Wanted = Model_.FrontToBack();
     std::vector<QWidget*> Visible;
     for (int Id : Wanted)

@@ -65,6 +65,7 @@ private:
     void FocusChangedByInput(QWindow* Window);
     void FocusLeftEverywhere();
     void TakeFocusBack();
+    void MapAnew(TForm* Form);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void Pressed(QWidget* Widget);
     void Follow();

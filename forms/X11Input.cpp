@@ -65,7 +65,8 @@ bool Supported(xcb_connection_t* C, const char* Name)
 
 xcb_window_t IdOf(const QWidget* Window)
 {
-    return Window && Window->windowHandle() ? static_cast<xcb_window_t>(Window->winId()) : xcb_window_t{XCB_WINDOW_NONE};
+    return Window && Window->windowHandle() ? static_cast<xcb_window_t>(Window->winId())
+                                            : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 // Buttons 4 to 7 are the wheel's: scrolling over a window activates nothing.
@@ -115,8 +116,8 @@ TInputWatch::TInputWatch()
     StampAtom_ = Intern(Qt, "_KVIRBEL_REQUESTS");
     StampWindow_ = xcb_generate_id(Qt);
     const std::uint32_t StampMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(Qt, XCB_COPY_FROM_PARENT, StampWindow_, Root(Qt), -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &StampMask);
+    xcb_create_window(Qt, XCB_COPY_FROM_PARENT, StampWindow_, Root(Qt), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &StampMask);
     xcb_flush(Qt);
 
     Own_ = Own;
@@ -276,8 +277,7 @@ std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows)
         return {};
     const xcb_window_t RootId = Root(C);
     const auto TreeOf = [C](xcb_window_t Window) {
-        return TReply<xcb_query_tree_reply_t>(xcb_query_tree_reply(C, xcb_query_tree(C, Window), nullptr),
-                                              &std::free);
+        return TReply<xcb_query_tree_reply_t>(xcb_query_tree_reply(C, xcb_query_tree(C, Window), nullptr), &std::free);
     };
     const auto Top = TreeOf(RootId);
     if (!Top)
@@ -398,8 +398,8 @@ bool ManagerIgnoresActivation()
     const auto Check = Cardinals(C, Root(C), Intern(C, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (Check.empty())
         return false;
-    const auto Cookie = xcb_get_property(C, 0, Check.front(), Intern(C, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY,
-                                         0, 64);
+    const auto Cookie =
+        xcb_get_property(C, 0, Check.front(), Intern(C, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
     TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
     if (!Reply || Reply->format != 8)
         return false;

@@ -62,11 +62,11 @@ private:
     std::uint32_t ActiveWindowAtom_ = 0;
     std::uint32_t StampAtom_ = 0;
     std::uint32_t StampWindow_ = 0;
-    bool Input_ = false;             // any input seen at all
-    std::uint32_t LastInput_ = 0;    // server time of the latest press or key
-    std::uint32_t LastStamp_ = 0;    // server time of the layer's latest stamped requests
+    bool Input_ = false;          // any input seen at all
+    std::uint32_t LastInput_ = 0; // server time of the latest press or key
+    std::uint32_t LastStamp_ = 0; // server time of the layer's latest stamped requests
     bool Stamped_ = false;
-    std::uint32_t UsedInput_ = 0;    // the latest input that an activation used
+    std::uint32_t UsedInput_ = 0; // the latest input that an activation used
     bool Used_ = false;
     std::uint32_t VerdictInput_ = 0; // the input that the latest user's verdict rests on
     // The window that a taskbar or pager asked to activate last, while it has not had the focus since.
