@@ -1,6 +1,7 @@
 #include "forms/X11Input.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <qguiapplication_platform.h>
@@ -13,6 +14,9 @@
 #include <cstring>
 #include <string>
 #include <utility>
+
+// QT_LOGGING_RULES="kvirbel.input.debug=true" traces the input and the stamps behind each verdict.
+Q_LOGGING_CATEGORY(InputTrace, "kvirbel.input", QtWarningMsg)
 
 namespace X11 {
 
@@ -172,11 +176,9 @@ bool TInputWatch::InputPending()
 
 bool TInputWatch::TakeFocusByUser(const QWidget* Window)
 {
-    const auto It = Verdicts_.find(IdOf(Window));
-    if (It == Verdicts_.end())
-        return false;
-    const bool ByUser = It->second;
-    Verdicts_.erase(It);
+    const bool ByUser = VerdictByUser_ && VerdictWindow_ != 0 && VerdictWindow_ == IdOf(Window);
+    VerdictWindow_ = 0;
+    VerdictByUser_ = false;
     return ByUser;
 }
 
@@ -194,7 +196,8 @@ void TInputWatch::ConsumeAll()
         UsedInput_ = LastInput_;
     }
     PagerRequest_ = 0;
-    Verdicts_.clear();
+    VerdictWindow_ = 0;
+    VerdictByUser_ = false;
 }
 
 void TInputWatch::Drain()
@@ -218,6 +221,7 @@ void TInputWatch::Handle(const void* Message)
         const auto* Raw = static_cast<const xcb_input_raw_button_press_event_t*>(Message);
         const bool Press = Raw->event_type == XCB_INPUT_RAW_KEY_PRESS ||
                            (Raw->event_type == XCB_INPUT_RAW_BUTTON_PRESS && Activating(Raw->detail));
+        qCDebug(InputTrace) << "raw" << Raw->event_type << Raw->detail << Raw->time;
         if (Press && (!Input_ || Newer(Raw->time, LastInput_))) {
             LastInput_ = Raw->time;
             Input_ = true;
@@ -241,6 +245,7 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
         const auto* Property = static_cast<const xcb_property_notify_event_t*>(Message);
         if (Property->window == StampWindow_ && Property->atom == StampAtom_) {
             LastStamp_ = Property->time;
+            qCDebug(InputTrace) << "stamp" << LastStamp_;
             Stamped_ = true;
             return true;
         }
@@ -250,10 +255,8 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
             return false;
         // The end of a grab, as when a menu of the window closes, gives the focus back to where it was: no one
         // chose the window.
-        if (Focus->mode == XCB_NOTIFY_MODE_GRAB || Focus->mode == XCB_NOTIFY_MODE_UNGRAB) {
-            Verdicts_.erase(Focus->event);
+        if (Focus->mode == XCB_NOTIFY_MODE_GRAB || Focus->mode == XCB_NOTIFY_MODE_UNGRAB)
             return false;
-        }
         // The input that led to this change was reported before the change itself; whatever of it is still in
         // the watch's own connection is read now.
         Drain();
@@ -261,7 +264,11 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
         if (Pager)
             PagerRequest_ = 0;
         const bool ByUser = Pager || Unused();
-        Verdicts_[Focus->event] = ByUser;
+        VerdictWindow_ = Focus->event;
+        VerdictByUser_ = ByUser;
+        qCDebug(InputTrace) << "focus in" << Focus->event << "mode" << Focus->mode << "detail" << Focus->detail
+                            << "input" << Input_ << LastInput_ << "stamp" << LastStamp_ << "used" << Used_ << UsedInput_
+                            << "pager" << Pager << "by user" << ByUser;
         if (ByUser)
             VerdictInput_ = LastInput_;
     }

@@ -4,7 +4,6 @@
 #include <QAbstractNativeEventFilter>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -37,8 +36,8 @@ public:
     // Stamps the requests the layer has just made; input from here on is newer than them.
     void MarkRequests();
 
-    // What the server said about the latest focus change to the window: whether user input that no activation
-    // has used yet came after the layer's last stamped requests. Asked once per change; forgets the answer.
+    // What the server said about the latest focus change, when it was to this window: whether user input that
+    // no activation has used yet came after the layer's last stamped requests. Forgets the answer.
     bool TakeFocusByUser(const QWidget* Window);
     // The input behind the latest user's focus change was used for an activation; it justifies no other.
     void Consume();
@@ -71,7 +70,9 @@ private:
     std::uint32_t VerdictInput_ = 0; // the input that the latest user's verdict rests on
     // The window that a taskbar or pager asked to activate last, while it has not had the focus since.
     std::uint32_t PagerRequest_ = 0;
-    std::map<std::uint32_t, bool> Verdicts_;
+    // The latest ordinary focus change (a grab's start and end are none) and whether the user made it.
+    std::uint32_t VerdictWindow_ = 0;
+    bool VerdictByUser_ = false;
 };
 
 // The program's windows front-most first, as the server stacks them; empty without an X server (then the layer
