@@ -3,6 +3,7 @@
 #include "forms/Application.h"
 #include "forms/Form.h"
 #include "forms/X11.h"
+#include "forms/X11Input.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -27,6 +28,9 @@ constexpr int RequestPatienceMs = 600;
 constexpr int RequestRetries = 5;
 // How long the layer waits before it insists, for the press that follows when it was the user who clicked.
 constexpr int InsistDelayMs = 40;
+// How often the layer takes the focus back from the window manager's own choice without the user or the program
+// doing anything in between.
+constexpr int MaxOverrides = 5;
 
 // Runs Leave on every way out of the scope, a thrown exception included.
 template <class F> class TScopeExit {
@@ -63,6 +67,7 @@ TWindowSystem::TWindowSystem(TApplication& Owner)
               }})
 {
     KeepQuietAtRest();
+    Input_ = std::make_unique<X11::TInputWatch>();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
     qGuiApp->installEventFilter(this);
     Insist_.setSingleShot(true);
@@ -131,7 +136,9 @@ void TWindowSystem::EndModalBox()
 {
     Model_.EndModalBox();
     // The window manager re-activates a window of its own choice once the box is gone; the layer's is the one
-    // that was active before, and its OnActivate does not run.
+    // that was active before, and its OnActivate does not run. The key or click that dismissed the box was
+    // used for that.
+    Input_->ConsumeAll();
     if (Model_.Active() != TActivationModel::None)
         RequestActivation(Forms_[static_cast<std::size_t>(Model_.Active())], true);
 }
@@ -166,6 +173,7 @@ void TWindowSystem::StateChanged(TForm* Form)
         Follow();
     } else if (!Minimized && Form == Owner_.MainForm() && Model_.Minimized()) {
         Model_.Restore();
+        Input_->ConsumeAll();
         Follow();
     }
 }
@@ -187,6 +195,10 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
     NativeFocus_ = Window;
     qCDebug(Trace) << "focus" << (Window ? Window->title() : QStringLiteral("none")) << "depth" << Depth_ << "requested"
                    << (Requested_ ? Requested_->windowTitle() : QStringLiteral("none"));
+    if (Input_ && Input_->Available()) {
+        FocusChangedByInput(Window);
+        return;
+    }
     if (Requested_ && Window == Requested_->windowHandle() && !UpholdRequest_)
         Requested_ = nullptr;
     if (Depth_ > 0)
@@ -211,6 +223,75 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
     if (Id == Model_.Active())
         return; // the echo of a request, or the user coming back from another program to the same window
     Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
+}
+
+void TWindowSystem::FocusChangedByInput(QWindow* Window)
+{
+    TForm* Form = FormOf(Window);
+    const bool ByUser = Form && Input_->TakeFocusByUser(Form);
+    qCDebug(Trace) << "by" << (ByUser ? "the user" : "the window manager or another program");
+    if (Depth_ > 0)
+        return; // the layer is carrying out a change; Follow looks at the outcome when it is done
+    if (!Window) {
+        FocusLeftEverywhere();
+        return;
+    }
+    if (!Form)
+        return; // another program, or an error box
+    const int Id = IdOf(Form);
+    if (Id == Model_.Active())
+        return; // the echo of a request, or the user coming back from another program to the same window
+    if (!ByUser) {
+        TakeFocusBack();
+        return;
+    }
+    Input_->Consume();
+    Overrides_ = 0;
+    Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
+}
+
+void TWindowSystem::FocusLeftEverywhere()
+{
+    // A manager that picks no successor after a hide leaves the focus on no window, and the next key is lost.
+    // When the user went elsewhere, or another program took the focus, the program lets it go.
+    const bool Minimizing = std::any_of(Forms_.begin(), Forms_.end(), [](const TForm* F) { return F->isMinimized(); });
+    if (Model_.Active() == TActivationModel::None || Model_.ModalBoxUp() || Model_.Minimized() || Minimizing)
+        return;
+    if (Input_->InputPending() || !X11::FocusOnNoWindow())
+        return;
+    if (X11::ManagerIgnoresActivation())
+        MapAnew(Forms_[static_cast<std::size_t>(Model_.Active())]);
+    else
+        TakeFocusBack();
+}
+
+void TWindowSystem::MapAnew(TForm* Form)
+{
+    // A manager that grants no activation request gives the focus to a window that it maps.
+    if (Overrides_ >= MaxOverrides)
+        return;
+    ++Overrides_;
+    qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
+    Form->hide();
+    if (Form != Owner_.MainForm())
+        X11::SkipTaskbar(Form);
+    Form->show();
+    Input_->MarkRequests();
+}
+
+void TWindowSystem::TakeFocusBack()
+{
+    const int Active = Model_.Active();
+    if (Active == TActivationModel::None || Model_.ModalBoxUp() || Model_.Minimized())
+        return;
+    if (Overrides_ >= MaxOverrides) {
+        qCDebug(Trace) << "the window manager insists; the layer stops taking the focus back";
+        return;
+    }
+    ++Overrides_;
+    qCDebug(Trace) << "taking the focus back for" << Forms_[static_cast<std::size_t>(Active)]->windowTitle();
+    FollowStacking();
+    RequestActivation(Forms_[static_cast<std::size_t>(Active)], false);
 }
 
 bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
@@ -266,24 +347,34 @@ void TWindowSystem::Follow()
     ++Depth_;
     TScopeExit Leave([this] { --Depth_; });
 
+    Overrides_ = 0;
     const bool Minimized = Model_.Minimized();
     TForm* Main = Owner_.MainForm();
     bool Mapped = false; // or hidden
     for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
         TForm* Form = Forms_[Id];
         const bool OnScreen = Model_.Visible(static_cast<int>(Id)) && (Form == Main || !Minimized);
-        if (OnScreen && Form->isHidden()) {
-            if (Form != Main)
-                X11::SkipTaskbar(Form);
-            Form->show();
-            Mapped = true;
-        } else if (!OnScreen && !Form->isHidden()) {
+        if (!OnScreen && !Form->isHidden()) {
             Form->hide();
             Mapped = true;
         }
     }
-    if (Minimized)
+    // Back to front: a window manager puts a window it maps on top, so windows shown together are stacked as
+    // the model orders them without a request of their own.
+    const std::vector<int>& Order = Model_.FrontToBack();
+    for (auto It = Order.rbegin(); It != Order.rend(); ++It) {
+        TForm* Form = Forms_[static_cast<std::size_t>(*It)];
+        if ((Form == Main || !Minimized) && Form->isHidden()) {
+            if (Form != Main)
+                X11::SkipTaskbar(Form);
+            Form->show();
+            Mapped = true;
+        }
+    }
+    if (Minimized) {
+        Input_->MarkRequests();
         return;
+    }
     if (Main && Main->isMinimized()) {
         Main->showNormal(); // the program was brought back by a request of its own
         Mapped = true;
@@ -291,6 +382,7 @@ void TWindowSystem::Follow()
 
     FollowStacking();
     const int Active = Model_.Active();
+    Input_->MarkRequests();
     if (Active == TActivationModel::None)
         return;
     // The focus is placed when a window is activated; within a window it is Qt's to move, as when a handler
@@ -311,15 +403,57 @@ void TWindowSystem::Follow()
 
 void TWindowSystem::FollowStacking()
 {
-    std::vector<int> BackToFront(Model_.FrontToBack().rbegin(), Model_.FrontToBack().rend());
-    if (BackToFront == Stacking_)
-        return;
-    for (int Id : BackToFront) {
-        Forms_[static_cast<std::size_t>(Id)]->raise();
-        X11::ClearDemandsAttention(Forms_[static_cast<std::size_t>(Id)]);
+    // Only the windows out of place are moved, each in one request: some window managers give the focus to a
+    // window that is raised, so raising every window in turn would move the focus through all of them.
+    const std::vector<int>& Wanted = Model_.FrontToBack();
+    std::vector<int> Real = RealStacking();
+    // The front-most window is also asked for when the manager's own list puts another in front: the manager
+    // brings its list up to date when it carries out a request.
+    std::vector<QWidget*> Visible;
+    for (int Id : Wanted)
+        Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
+    const std::vector<QWidget*> Listed = X11::ListedStackingOrder(Visible);
+    const bool ListedWrong = !Wanted.empty() && Listed.size() == Wanted.size() &&
+                             Listed.front() != Forms_[static_cast<std::size_t>(Wanted.front())];
+    for (std::size_t I = 0; I < Wanted.size(); ++I) {
+        if (I < Real.size() && Real[I] == Wanted[I] && !(I == 0 && ListedWrong))
+            continue;
+        TForm* Form = Forms_[static_cast<std::size_t>(Wanted[I])];
+        X11::Restack(Form, I == 0 ? nullptr : Forms_[static_cast<std::size_t>(Wanted[I - 1])]);
+        if (!X11::Available())
+            Form->raise();
+        X11::ClearDemandsAttention(Form);
+        qCDebug(Trace) << "restack" << Form->windowTitle();
+        Real.erase(std::remove(Real.begin(), Real.end(), Wanted[I]), Real.end());
+        Real.insert(Real.begin() + static_cast<std::ptrdiff_t>(std::min(I, Real.size())), Wanted[I]);
     }
-    Stacking_ = std::move(BackToFront);
-    X11::Flush(); // a raise alone can wait in the connection's buffer
+    Stacking_ = Wanted;
+}
+
+std::vector<int> TWindowSystem::RealStacking() const
+{
+    // The visible windows front to back as the server stacks them; those the manager has not framed yet (just
+    // mapped, so soon on top) come first, and without an X server the rest are where the layer asked for them.
+    const std::vector<int>& Wanted = Model_.FrontToBack();
+    std::vector<QWidget*> Visible;
+    for (int Id : Wanted)
+        Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
+    std::vector<int> Listed;
+    for (QWidget* Window : X11::StackingOrder(Visible))
+        Listed.push_back(IdOf(static_cast<const TForm*>(Window)));
+    std::vector<int> Real;
+    if (Listed.empty()) {
+        for (int Id : Stacking_)
+            if (std::find(Wanted.begin(), Wanted.end(), Id) != Wanted.end())
+                Real.push_back(Id);
+        Listed = Real;
+        Real.clear();
+    }
+    for (int Id : Wanted)
+        if (std::find(Listed.begin(), Listed.end(), Id) == Listed.end())
+            Real.push_back(Id);
+    Real.insert(Real.end(), Listed.begin(), Listed.end());
+    return Real;
 }
 
 void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
@@ -333,6 +467,7 @@ void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
     RequestAge_.start();
     Form->activateWindow();
     X11::ClearDemandsAttention(Form);
+    Input_->MarkRequests();
 }
 
 void TWindowSystem::ApplyFocus(int Id)

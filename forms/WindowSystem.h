@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QEvent;
@@ -15,15 +16,20 @@ class QWidget;
 class QWindow;
 class TApplication;
 class TForm;
+namespace X11 {
+class TInputWatch;
+}
 
 // The layer decides which window is visible, in front and active (TActivationModel) and runs OnActivate inside
 // Show and Close; this class then makes the real windows follow, and reports what the user did to the model.
 //
-// Showing and focusing are asynchronous on a real window manager: every report of the window system is checked
-// against what the layer has asked for. While a request is outstanding, an activation of another window is the
-// window manager's own choice (after a hide it picks the most recently focused window, not the front-most one)
-// and is overridden; once the requested window is confirmed, an activation of another window of the program is
-// the user's click, and one after a spell with no window of the program focused is the user coming back.
+// Showing and focusing are asynchronous on a real window manager, and the manager moves the focus on its own
+// (after a hide it picks the most recently focused window, not the front-most one; some give it to any window
+// that is raised). On an X server with XInput 2 the layer asks the server whether the user pressed a button or a
+// key after the layer's last requests: a focus change to another window of the program with such input behind it
+// is the user's activation, one without it is the manager's and is overridden, and so is the focus left on no
+// window. Without XInput 2 the layer judges by time: while a request is outstanding an activation of another
+// window is the manager's; once the requested window is confirmed it is the user's.
 class TWindowSystem : public QObject {
 public:
     explicit TWindowSystem(TApplication& Owner);
@@ -56,10 +62,15 @@ private:
     TForm* FormOf(const QWindow* Window) const;
     void Activated(int Id);
     void FocusWindowChanged(QWindow* Window);
+    void FocusChangedByInput(QWindow* Window);
+    void FocusLeftEverywhere();
+    void TakeFocusBack();
+    void MapAnew(TForm* Form);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void Pressed(QWidget* Widget);
     void Follow();
     void FollowStacking();
+    std::vector<int> RealStacking() const;
     void RequestActivation(TForm* Form, bool Uphold);
     void ApplyFocus(int Id);
 
@@ -78,5 +89,10 @@ private:
     int Retries_ = 0;
     QTimer Insist_;
     QWindow* NativeFocus_ = nullptr;
+    // The program's windows front to back as the layer last asked the window manager to stack them.
     std::vector<int> Stacking_;
+    std::unique_ptr<X11::TInputWatch> Input_;
+    // How often the layer has taken the focus back from the window manager since the user's or the program's
+    // last act; a manager that insists is not fought for ever.
+    int Overrides_ = 0;
 };

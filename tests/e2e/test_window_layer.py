@@ -2,6 +2,7 @@
 checked with the layer's probe program (five windows like the program's, reporting their activations)."""
 
 import os
+import re
 import signal
 import subprocess
 import threading
@@ -67,10 +68,20 @@ class Probe:
         return [int(line.split()[1]) for line in lines if line.startswith("activate ")]
 
     def window(self, n):
-        return self.x.window(f"Probe {n}")
+        """Window n of this probe; a window of an ended one may still be on its way off the screen."""
+        def mine():
+            return set(self.x.windows(f"Probe {n}")) & set(self.x.windows(pid=self.process.pid))
+        found = list(self.x.wait_for(mine, 10, f"no window {n}"))
+        assert len(found) == 1, f"{len(found)} windows {n}"
+        return found[0]
 
     def visible(self):
         return sorted(self.x.title(w) for w in self.x.windows(pid=self.process.pid))
+
+    def on_screen(self):
+        """The visible windows less the minimised ones, which mutter keeps mapped."""
+        return sorted(self.x.title(w) for w in self.x.windows(pid=self.process.pid)
+                      if "Iconic" not in self.x.prop(w, "WM_STATE"))
 
     def end(self, timeout=10):
         try:
@@ -117,8 +128,43 @@ class LayerTests(XTestCase):
             x, y, w, h = self.x.client_geometry(window)
             self.x.click(x + 20, y + h - 20)
         else:
-            x, y, w, h = self.x.outer_geometry(window)
-            self.x.click(x + w // 2, y + 8)
+            self.click_title_bar(window)
+
+    def click_title_bar(self, window):
+        x, y, w, h = self.x.outer_geometry(window)
+        top = self.x.frame_extents(window)[2]
+        self.x.click(x + w // 2, y + max(top // 2, 3))
+
+    def click_button(self, window):
+        """A click on the window's button, at the top left of its client area."""
+        x, y, w, h = self.x.client_geometry(window)
+        self.x.click(x + 40, y + 30)
+
+    def front_most(self, windows):
+        """Which of the windows the server stacks in front: the one whose frame is highest among the root
+        window's children (fluxbox does not keep _NET_CLIENT_LIST_STACKING up to date)."""
+        def frame(window):
+            while True:
+                parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)",
+                                   self.x.tool("xwininfo", "-children", "-id", str(window)))
+                if "(the root window)" in parent.group(2):
+                    return window
+                window = int(parent.group(1), 16)
+        order = [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)", self.x.tool("xwininfo", "-root", "-children"),
+                                                 re.MULTILINE)]
+        frames = {frame(window): window for window in windows}
+        return [frames[w] for w in order if w in frames][0]
+
+    def assert_quiet(self, window):
+        """Once the input has stopped the window stays active and nothing more is activated."""
+        self.assertEqual(self.probe.activations(settle=1.0), [], "activations went on without input")
+        self.assertEqual(self.x.active_window(), window)
+
+    def assert_keys_reach(self, n):
+        """Enter presses the button of window n, the one the program has activated."""
+        self.x.press("Return")
+        self.probe.expect(f"click {n}")
+        self.assertEqual([line for line in self.probe.log if line.startswith("click ")][-1:], [f"click {n}"])
 
     # Activation, as the program's handlers rely on it.
 
@@ -141,10 +187,14 @@ class LayerTests(XTestCase):
         # As after a Yes to the last question: the result window, then the bonus window in front of it, in one
         # handler. The result window never had the window manager's focus, the main window did.
         self.probe.send(f"show {RESULT} {BONUS}")
-        self.wait_active(self.probe.window(BONUS))
+        bonus = self.probe.window(BONUS)
+        self.wait_active(bonus)
+        self.assertEqual(self.probe.activations(), [RESULT, BONUS])
+        self.assert_quiet(bonus)
+        self.assertEqual(self.front_most([self.main, self.probe.window(RESULT), bonus]), bonus)
         self.probe.send(f"close {BONUS}")
         self.wait_active(self.probe.window(RESULT))
-        self.assertEqual(self.probe.activations(), [RESULT, BONUS, RESULT])
+        self.assertEqual(self.probe.activations(), [RESULT])
 
     def test_user_clicks_between_windows(self):
         result = self.show(RESULT)   # its title bar stays clear of the main window
@@ -163,11 +213,73 @@ class LayerTests(XTestCase):
         self.wait_active(self.main)
         self.assertEqual(self.probe.activations(), [BONUS, MAIN])
 
+    def test_click_into_the_main_window_in_front_of_others_keeps_it_active(self):
+        # With the help and the bonus window open, a click on the main window's button, as on "Nem": the main
+        # window comes to the front with the focus, keeps it, and the keys go to it.
+        self.show(HELP)
+        self.show(BONUS)
+        self.click_button(self.main)
+        self.probe.expect("click 1")
+        self.wait_active(self.main)
+        self.assertEqual(self.probe.activations(), [HELP, BONUS, MAIN])
+        self.assert_quiet(self.main)
+        self.assertEqual(self.front_most([self.main, self.probe.window(HELP), self.probe.window(BONUS)]), self.main)
+        self.assert_keys_reach(MAIN)
+
+    def test_clicks_between_windows_end_in_quiet(self):
+        # The help window stays open behind the other two, which take turns in front.
+        self.show(HELP)
+        result = self.show(RESULT)   # its title bar stays clear of the main window
+        self.assertEqual(self.probe.activations(), [HELP, RESULT])
+        for window, n in ((self.main, MAIN), (result, RESULT), (self.main, MAIN)):
+            with self.subTest(window=n):
+                self.click(window)
+                self.wait_active(window)
+                self.assertEqual(self.probe.activations(), [n])
+                self.assert_quiet(window)
+        self.assert_keys_reach(MAIN)
+
+    def test_title_bar_click_right_after_a_window_was_shown_is_honoured(self):
+        result = self.show(RESULT)
+        self.probe.send(f"show {BONUS}")
+        self.wait_active(self.probe.window(BONUS))
+        self.click_title_bar(result)      # at once, as a quick person or the manager's switcher would
+        self.wait_active(result)
+        self.assertEqual(self.probe.activations(), [RESULT, BONUS, RESULT])
+        self.assert_quiet(result)
+        self.assert_keys_reach(RESULT)
+
+    def test_a_window_behind_another_is_reached_by_its_title_bar(self):
+        # As the result window's "Ok" behind the help window.
+        result = self.show(RESULT)
+        self.show(HELP)
+        self.click_title_bar(result)
+        self.wait_active(result)
+        self.assertEqual(self.probe.activations(), [RESULT, HELP, RESULT])
+        self.assert_keys_reach(RESULT)
+
+    def test_the_managers_choice_after_a_hide_is_overridden_and_the_keys_follow(self):
+        help_window = self.show(HELP)
+        self.show(BONUS)
+        self.click(self.main)             # the manager's most recent window is now the main window
+        self.wait_active(self.main)
+        self.probe.send(f"show {BONUS}")  # the bonus window to the front; the help window next behind it
+        self.probe.send(f"show {HELP}")
+        self.wait_active(help_window)
+        self.probe.send(f"close {HELP}")
+        bonus = self.probe.window(BONUS)
+        self.wait_active(bonus)
+        self.assertEqual(self.probe.activations(), [HELP, BONUS, MAIN, BONUS, HELP, BONUS])
+        self.assert_quiet(bonus)
+        self.assert_keys_reach(BONUS)
+
     def test_another_program_and_back_runs_nothing(self):
         bonus = self.show(BONUS)
+        # fluxbox may have an xmessage of its own on the screen already.
+        before = set(self.x.windows("xmessage"))
         other = self.x.run(["xmessage", "-geometry", "+900+700", "another program"])
         self.addCleanup(other.kill)
-        stranger = self.x.window("xmessage")
+        stranger = self.x.wait_for(lambda: set(self.x.windows("xmessage")) - before, 10, "no xmessage").pop()
         self.x.tool("xdotool", "windowactivate", "--sync", str(stranger), check=False)
         self.x.wait_for(lambda: self.x.active_window() == stranger, 5, "xmessage did not become active")
         self.x.tool("xdotool", "windowactivate", "--sync", str(bonus), check=False)
@@ -191,9 +303,9 @@ class LayerTests(XTestCase):
         self.show(HELP)
         bonus = self.show(BONUS)
         self.x.tool("xdotool", "windowminimize", "--sync", str(self.main), check=False)
-        self.x.wait_for(lambda: self.probe.visible() == [], 5, "windows stayed on screen")
+        self.x.wait_for(lambda: self.probe.on_screen() == [], 5, "windows stayed on screen")
         self.x.tool("wmctrl", "-i", "-a", hex(self.main))
-        self.x.wait_for(lambda: self.probe.visible() == ["Probe 1", "Probe 2", "Probe 5"], 5,
+        self.x.wait_for(lambda: self.probe.on_screen() == ["Probe 1", "Probe 2", "Probe 5"], 5,
                         "the windows did not come back together")
         self.wait_active(bonus)
         self.assertEqual(self.probe.activations(), [HELP, BONUS])
@@ -280,6 +392,27 @@ class IcewmTests(LayerTests):
 
 class OpenboxTests(LayerTests):
     wm = "openbox"
+
+
+class FluxboxTests(LayerTests):
+    wm = "fluxbox"
+
+
+class Xfwm4Tests(LayerTests):
+    """Gives the focus to any window that a program raises."""
+    wm = "xfwm4"
+
+
+class MetacityTests(LayerTests):
+    wm = "metacity"
+
+
+class MutterTests(LayerTests):
+    wm = "mutter"
+
+
+class KwinTests(LayerTests):
+    wm = "kwin"
 
 
 if __name__ == "__main__":

@@ -1,0 +1,418 @@
+#include "forms/X11Input.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+#include <xcb/xinput.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+// QT_LOGGING_RULES="kvirbel.input.debug=true" traces the input and the stamps behind each verdict.
+Q_LOGGING_CATEGORY(InputTrace, "kvirbel.input", QtWarningMsg)
+
+namespace X11 {
+
+namespace {
+
+template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_connection_t* QtConnection()
+{
+    auto* Native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return Native ? Native->connection() : nullptr;
+}
+
+xcb_window_t Root(xcb_connection_t* C)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+}
+
+// Each atom is asked for once per connection: asking is a round trip.
+xcb_atom_t Intern(xcb_connection_t* C, const char* Name)
+{
+    // Never destroyed: windows may still be restacked while the process ends.
+    static auto& Known = *new std::map<std::pair<xcb_connection_t*, std::string>, xcb_atom_t>;
+    const auto Key = std::make_pair(C, std::string(Name));
+    if (const auto It = Known.find(Key); It != Known.end())
+        return It->second;
+    const auto Cookie = xcb_intern_atom(C, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name);
+    TReply<xcb_intern_atom_reply_t> Reply(xcb_intern_atom_reply(C, Cookie, nullptr), &std::free);
+    if (!Reply)
+        return XCB_ATOM_NONE;
+    Known.emplace(Key, Reply->atom);
+    return Reply->atom;
+}
+
+std::vector<std::uint32_t> Cardinals(xcb_connection_t* C, xcb_window_t Window, xcb_atom_t Property, xcb_atom_t Type)
+{
+    const auto Cookie = xcb_get_property(C, 0, Window, Property, Type, 0, 1024);
+    TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
+    if (!Reply || Reply->format != 32 || Reply->type != Type)
+        return {};
+    const auto* Data = static_cast<const std::uint32_t*>(xcb_get_property_value(Reply.get()));
+    return {Data, Data + xcb_get_property_value_length(Reply.get()) / 4};
+}
+
+bool Supported(xcb_connection_t* C, const char* Name)
+{
+    const auto List = Cardinals(C, Root(C), Intern(C, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::find(List.begin(), List.end(), Intern(C, Name)) != List.end();
+}
+
+xcb_window_t IdOf(const QWidget* Window)
+{
+    return Window && Window->windowHandle() ? static_cast<xcb_window_t>(Window->winId())
+                                            : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Buttons 4 to 7 are the wheel's: scrolling over a window activates nothing.
+bool Activating(std::uint32_t Button)
+{
+    return Button < 4 || Button > 7;
+}
+
+} // namespace
+
+TInputWatch::TInputWatch()
+{
+    xcb_connection_t* Qt = QtConnection();
+    if (!Qt)
+        return;
+    xcb_connection_t* Own = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(Own)) {
+        xcb_disconnect(Own);
+        return;
+    }
+    const xcb_query_extension_reply_t* Input = xcb_get_extension_data(Own, &xcb_input_id);
+    const auto Version = xcb_input_xi_query_version(Own, 2, 2);
+    TReply<xcb_input_xi_query_version_reply_t> Reply(xcb_input_xi_query_version_reply(Own, Version, nullptr),
+                                                     &std::free);
+    if (!Input || !Input->present || !Reply || Reply->major_version < 2 ||
+        (Reply->major_version == 2 && Reply->minor_version < 2)) {
+        xcb_disconnect(Own);
+        return;
+    }
+    InputOpcode_ = Input->major_opcode;
+
+    // Raw events come from every master device, for presses anywhere: in frames, the taskbar, a switcher.
+    struct {
+        xcb_input_event_mask_t Head;
+        std::uint32_t Mask;
+    } Select{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+             XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS};
+    xcb_input_xi_select_events(Own, Root(Own), 1, &Select.Head);
+    // A taskbar's or pager's activation request is a client message to the root window, which a client that
+    // selects the substructure of the root window receives as well.
+    const std::uint32_t RootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(Own, Root(Own), XCB_CW_EVENT_MASK, &RootMask);
+    ActiveWindowAtom_ = Intern(Own, "_NET_ACTIVE_WINDOW");
+    xcb_flush(Own);
+
+    // The stamps are property changes on a window of Qt's connection that no one else looks at.
+    StampAtom_ = Intern(Qt, "_KVIRBEL_REQUESTS");
+    StampWindow_ = xcb_generate_id(Qt);
+    const std::uint32_t StampMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(Qt, XCB_COPY_FROM_PARENT, StampWindow_, Root(Qt), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &StampMask);
+    xcb_flush(Qt);
+
+    Own_ = Own;
+    Notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(Own), QSocketNotifier::Read);
+    QObject::connect(Notifier_.get(), &QSocketNotifier::activated, Notifier_.get(), [this] { Drain(); });
+    qGuiApp->installNativeEventFilter(this);
+}
+
+TInputWatch::~TInputWatch()
+{
+    if (!Own_)
+        return;
+    if (qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+    Notifier_.reset();
+    xcb_disconnect(Own_);
+    if (xcb_connection_t* Qt = QtConnection()) {
+        xcb_destroy_window(Qt, StampWindow_);
+        xcb_flush(Qt);
+    }
+}
+
+void TInputWatch::MarkRequests()
+{
+    xcb_connection_t* Qt = QtConnection();
+    if (!Own_ || !Qt)
+        return;
+    xcb_change_property(Qt, XCB_PROP_MODE_APPEND, StampWindow_, StampAtom_, XCB_ATOM_INTEGER, 8, 0, nullptr);
+    xcb_flush(Qt);
+}
+
+bool TInputWatch::Newer(std::uint32_t Time, std::uint32_t Than) const
+{
+    // Server times are milliseconds that wrap around after 49 days.
+    return static_cast<std::int32_t>(Time - Than) > 0;
+}
+
+bool TInputWatch::Unused() const
+{
+    if (!Input_)
+        return false;
+    if (Stamped_ && !Newer(LastInput_, LastStamp_))
+        return false;
+    return !Used_ || Newer(LastInput_, UsedInput_);
+}
+
+bool TInputWatch::InputPending()
+{
+    Drain();
+    return Unused();
+}
+
+bool TInputWatch::TakeFocusByUser(const QWidget* Window)
+{
+    const bool ByUser = VerdictByUser_ && VerdictWindow_ != 0 && VerdictWindow_ == IdOf(Window);
+    VerdictWindow_ = 0;
+    VerdictByUser_ = false;
+    return ByUser;
+}
+
+void TInputWatch::Consume()
+{
+    Used_ = true;
+    UsedInput_ = VerdictInput_;
+}
+
+void TInputWatch::ConsumeAll()
+{
+    Drain();
+    if (Input_) {
+        Used_ = true;
+        UsedInput_ = LastInput_;
+    }
+    PagerRequest_ = 0;
+    VerdictWindow_ = 0;
+    VerdictByUser_ = false;
+}
+
+void TInputWatch::Drain()
+{
+    if (!Own_)
+        return;
+    while (xcb_generic_event_t* Event = xcb_poll_for_event(Own_)) {
+        Handle(Event);
+        std::free(Event);
+    }
+}
+
+void TInputWatch::Handle(const void* Message)
+{
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    const std::uint8_t Type = Event->response_type & 0x7f;
+    if (Type == XCB_GE_GENERIC) {
+        const auto* Generic = static_cast<const xcb_ge_generic_event_t*>(Message);
+        if (Generic->extension != InputOpcode_)
+            return;
+        const auto* Raw = static_cast<const xcb_input_raw_button_press_event_t*>(Message);
+        const bool Press = Raw->event_type == XCB_INPUT_RAW_KEY_PRESS ||
+                           (Raw->event_type == XCB_INPUT_RAW_BUTTON_PRESS && Activating(Raw->detail));
+        qCDebug(InputTrace) << "raw" << Raw->event_type << Raw->detail << Raw->time;
+        if (Press && (!Input_ || Newer(Raw->time, LastInput_))) {
+            LastInput_ = Raw->time;
+            Input_ = true;
+        }
+    } else if (Type == XCB_CLIENT_MESSAGE) {
+        const auto* Client = static_cast<const xcb_client_message_event_t*>(Message);
+        // Source 1 is an application's own request, the layer's among them; 2 a taskbar or pager, 0 an older
+        // tool of the user's.
+        if (Client->type == ActiveWindowAtom_ && Client->format == 32 && Client->data.data32[0] != 1)
+            PagerRequest_ = Client->window;
+    }
+}
+
+bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*)
+{
+    if (EventType != "xcb_generic_event_t")
+        return false;
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    const std::uint8_t Type = Event->response_type & 0x7f;
+    if (Type == XCB_PROPERTY_NOTIFY) {
+        const auto* Property = static_cast<const xcb_property_notify_event_t*>(Message);
+        if (Property->window == StampWindow_ && Property->atom == StampAtom_) {
+            LastStamp_ = Property->time;
+            qCDebug(InputTrace) << "stamp" << LastStamp_;
+            Stamped_ = true;
+            return true;
+        }
+    } else if (Type == XCB_FOCUS_IN) {
+        const auto* Focus = static_cast<const xcb_focus_in_event_t*>(Message);
+        if (Focus->detail == XCB_NOTIFY_DETAIL_POINTER || Focus->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+            return false;
+        // The end of a grab, as when a menu of the window closes, gives the focus back to where it was: no one
+        // chose the window.
+        if (Focus->mode == XCB_NOTIFY_MODE_GRAB || Focus->mode == XCB_NOTIFY_MODE_UNGRAB)
+            return false;
+        // The input that led to this change was reported before the change itself; whatever of it is still in
+        // the watch's own connection is read now.
+        Drain();
+        const bool Pager = PagerRequest_ != 0 && PagerRequest_ == Focus->event;
+        if (Pager)
+            PagerRequest_ = 0;
+        const bool ByUser = Pager || Unused();
+        VerdictWindow_ = Focus->event;
+        VerdictByUser_ = ByUser;
+        qCDebug(InputTrace) << "focus in" << Focus->event << "mode" << Focus->mode << "detail" << Focus->detail
+                            << "input" << Input_ << LastInput_ << "stamp" << LastStamp_ << "used" << Used_ << UsedInput_
+                            << "pager" << Pager << "by user" << ByUser;
+        if (ByUser)
+            VerdictInput_ = LastInput_;
+    }
+    return false;
+}
+
+std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows)
+{
+    // The server's own tree, not the manager's _NET_CLIENT_LIST_STACKING, which fluxbox does not update when it
+    // restacks: the frames are the root window's children, bottom to top.
+    xcb_connection_t* C = QtConnection();
+    if (!C)
+        return {};
+    const xcb_window_t RootId = Root(C);
+    const auto TreeOf = [C](xcb_window_t Window) {
+        return TReply<xcb_query_tree_reply_t>(xcb_query_tree_reply(C, xcb_query_tree(C, Window), nullptr), &std::free);
+    };
+    const auto Top = TreeOf(RootId);
+    if (!Top)
+        return {};
+    const xcb_window_t* Children = xcb_query_tree_children(Top.get());
+    const int Count = xcb_query_tree_children_length(Top.get());
+    std::vector<std::pair<int, QWidget*>> Placed;
+    for (QWidget* Window : Windows) {
+        // A window the manager has not framed yet will be put on top when it is; where it was created says
+        // nothing.
+        const xcb_window_t Id = IdOf(Window);
+        TReply<xcb_get_window_attributes_reply_t> Attributes(
+            xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Id), nullptr), &std::free);
+        if (!Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        xcb_window_t Frame = Id;
+        // A reparenting manager puts a window one or two levels below its frame.
+        for (int Level = 0; Frame != XCB_WINDOW_NONE && Level < 8; ++Level) {
+            const auto Tree = TreeOf(Frame);
+            if (!Tree || Tree->parent == RootId)
+                break;
+            Frame = Tree->parent;
+        }
+        const auto* Found = std::find(Children, Children + Count, Frame);
+        if (Frame != XCB_WINDOW_NONE && Found != Children + Count)
+            Placed.emplace_back(static_cast<int>(Found - Children), Window);
+    }
+    std::sort(Placed.begin(), Placed.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
+    std::vector<QWidget*> FrontToBack;
+    for (const auto& [Index, Window] : Placed)
+        FrontToBack.push_back(Window);
+    return FrontToBack;
+}
+
+std::vector<QWidget*> ListedStackingOrder(const std::vector<QWidget*>& Windows)
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C)
+        return {};
+    const auto Stacking = Cardinals(C, Root(C), Intern(C, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
+    std::vector<QWidget*> FrontToBack;
+    for (auto It = Stacking.rbegin(); It != Stacking.rend(); ++It) {
+        const auto Found =
+            std::find_if(Windows.begin(), Windows.end(), [&](const QWidget* W) { return IdOf(W) == *It; });
+        if (Found != Windows.end())
+            FrontToBack.push_back(*Found);
+    }
+    return FrontToBack;
+}
+
+void Restack(QWidget* Window, QWidget* Sibling)
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C || !Window->windowHandle())
+        return;
+    const xcb_window_t Id = IdOf(Window);
+    const xcb_window_t SiblingId = Sibling ? IdOf(Sibling) : xcb_window_t{XCB_WINDOW_NONE};
+    const std::uint32_t Mode = Sibling ? XCB_STACK_MODE_BELOW : XCB_STACK_MODE_ABOVE;
+    const std::uint32_t Events = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    if (Supported(C, "_NET_RESTACK_WINDOW")) {
+        // As a pager asks: some managers judge an application's own restacking by their focus-stealing rules, and
+        // the layer only puts its own windows in the order the user gave them.
+        xcb_client_message_event_t Message{};
+        Message.response_type = XCB_CLIENT_MESSAGE;
+        Message.format = 32;
+        Message.window = Id;
+        Message.type = Intern(C, "_NET_RESTACK_WINDOW");
+        Message.data.data32[0] = 2;
+        Message.data.data32[1] = SiblingId;
+        Message.data.data32[2] = Mode;
+        xcb_send_event(C, 0, Root(C), Events, reinterpret_cast<const char*>(&Message));
+    } else if (!Sibling) {
+        xcb_configure_window(C, Id, XCB_CONFIG_WINDOW_STACK_MODE, &Mode);
+    } else {
+        // The sibling is not a sibling in the server's tree once the manager has framed both windows, so the
+        // request goes to the manager as the synthetic configure request that the window-manager conventions
+        // describe.
+        xcb_configure_request_event_t Request{};
+        Request.response_type = XCB_CONFIGURE_REQUEST;
+        Request.stack_mode = static_cast<std::uint8_t>(Mode);
+        Request.parent = Root(C);
+        Request.window = Id;
+        Request.sibling = SiblingId;
+        Request.value_mask = XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE;
+        xcb_send_event(C, 0, Root(C), Events, reinterpret_cast<const char*>(&Request));
+    }
+    xcb_flush(C);
+}
+
+bool FocusOnNoWindow()
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C)
+        return false;
+    TReply<xcb_get_input_focus_reply_t> Focus(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr),
+                                              &std::free);
+    if (!Focus)
+        return false;
+    if (Focus->focus == XCB_WINDOW_NONE || Focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || Focus->focus == Root(C))
+        return true;
+    // Managers that hold the focus on a window of their own say so in _NET_ACTIVE_WINDOW; weston's leaves it
+    // naming the window that was just hidden.
+    const auto Active = Cardinals(C, Root(C), Intern(C, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (Active.empty())
+        return false;
+    if (Active.front() == XCB_WINDOW_NONE)
+        return true;
+    TReply<xcb_get_window_attributes_reply_t> Attributes(
+        xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Active.front()), nullptr), &std::free);
+    return !Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE;
+}
+
+bool ManagerIgnoresActivation()
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C)
+        return false;
+    const auto Check = Cardinals(C, Root(C), Intern(C, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (Check.empty())
+        return false;
+    const auto Cookie =
+        xcb_get_property(C, 0, Check.front(), Intern(C, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+    TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
+    if (!Reply || Reply->format != 8)
+        return false;
+    const std::string Name(static_cast<const char*>(xcb_get_property_value(Reply.get())),
+                           static_cast<std::size_t>(xcb_get_property_value_length(Reply.get())));
+    return Name == "Weston WM";
+}
+
+} // namespace X11
