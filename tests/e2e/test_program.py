@@ -102,7 +102,8 @@ class Manager:
 MANAGERS = {
     # icewm 3.3.1 offers RESIZE (and FULLSCREEN) on the main, help and about windows, although their
     # WM_NORMAL_HINTS give one size.
-    "icewm": Manager((5, 5, 24, 5), resizes_fixed=True),
+    # A fixed-size window asks for a border without resize handles, which icewm draws 2 pixels wide.
+    "icewm": Manager((2, 2, 21, 2), resizes_fixed=True),
     # openbox 3.6.1 draws every button whatever the hints say: it offers CLOSE and MINIMIZE on the help, about
     # and result windows too, and MAXIMIZE on the result window; only a fixed size takes resizing and
     # maximising away.

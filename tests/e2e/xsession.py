@@ -195,9 +195,29 @@ class XSession:
         return int(match.group(1), 16) if match else 0
 
     def stacking(self):
-        """Client windows bottom to top, as the window manager stacks them."""
-        value = self.xprop("-root", "_NET_CLIENT_LIST_STACKING")
-        return [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", value)]
+        """Client windows bottom to top, as the server stacks their frames among the root window's children
+        (fluxbox does not keep _NET_CLIENT_LIST_STACKING up to date, icewm not after a click)."""
+        clients = [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", self.xprop("-root", "_NET_CLIENT_LIST"))]
+        frames = {}
+        for client in clients:
+            frame = self.frame_of(client)
+            if frame:
+                frames[frame] = client
+        order = [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)", self.tool("xwininfo", "-root", "-children"),
+                                                 re.MULTILINE)]
+        return [frames[w] for w in order if w in frames]
+
+    def frame_of(self, window):
+        """The root window's child that holds the window (its frame, or itself when it is not framed); 0 when
+        the window has gone."""
+        while True:
+            out = self.tool("xwininfo", "-children", "-id", str(window), check=False)
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", out)
+            if not parent:
+                return 0
+            if "(the root window)" in parent.group(2):
+                return window
+            window = int(parent.group(1), 16)
 
     def title(self, window):
         value = self.prop(window, "_NET_WM_NAME")
