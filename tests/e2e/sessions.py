@@ -236,15 +236,18 @@ def request_shutdown(session_manager, timeout=WAIT):
     return True
 
 
-# xsm hands the cookies of its clients to iceauth, which Debian 12 no longer packages; this stand-in writes them to
-# ~/.ICEauthority the way iceauth would: each entry as five strings, each a big-endian 16-bit length and its bytes.
+# xsm hands the cookies of its clients to iceauth, which Debian 12 no longer packages. This stand-in appends them to
+# the file that libICE itself names (its clients read $XDG_RUNTIME_DIR/ICEauthority when that is set, not
+# ~/.ICEauthority), in libICE's format: each entry five fields (protocol, protocol data, network id, auth name,
+# auth data), each a big-endian 16-bit length and its bytes. xsm's "remove" lines at the end are left alone.
 ICEAUTH = """#!/usr/bin/env python3
-import os, struct, sys
+import ctypes, struct, sys
 def field(data):
     return struct.pack(">H", len(data)) + data
+ice = ctypes.CDLL("libICE.so.6")
+ice.IceAuthFileName.restype = ctypes.c_char_p
 if len(sys.argv) == 3 and sys.argv[1] == "source":
-    path = os.environ.get("ICEAUTHORITY") or os.path.join(os.environ["HOME"], ".ICEauthority")
-    with open(sys.argv[2]) as commands, open(path, "ab") as authority:
+    with open(sys.argv[2]) as commands, open(ice.IceAuthFileName(), "ab") as authority:
         for line in commands:
             words = line.split()
             if len(words) == 6 and words[0] == "add":
