@@ -197,6 +197,10 @@ class EndOfSessionTests(unittest.TestCase):
                 x = session.x
                 press = lambda *keys: x.tool("xdotool", "key", "--clearmodifiers", *keys)
                 if which != "main window alone":
+                    # xsm's own window may take the focus as it appears; a person clicks the program's window.
+                    main = x.window("Kvirbel")
+                    x.tool("xdotool", "windowactivate", "--sync", str(main), check=False)
+                    x.wait_for(lambda: x.active_window() == main, WAIT, "the main window did not become active")
                     self.open_windows(press, trace, which)
                 session.shutdown()
                 self.assertEqual(session.status(), 0, "the program's status at the end of the session")
