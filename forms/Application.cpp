@@ -258,13 +258,6 @@ void TApplication::ShowException(const Exception& E)
     Windows_->EndModalBox();
 }
 
-void TApplication::EndWithSession()
-{
-    if (std::exchange(SessionEnding_, true))
-        return;
-    QMetaObject::invokeMethod(Qt_.get(), &EndProcess, Qt::QueuedConnection);
-}
-
 void TApplication::EndProcess()
 {
     ArmCleanUp();
