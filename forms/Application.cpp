@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -79,6 +80,38 @@ protected:
 private:
     void (*End_)();
 };
+
+// Qt makes some of its statics only at the first event of a kind: the logging categories of pointer input at the
+// first pointer entry and motion, the guarded pointer of click focus at the first click. Exit handlers and statics
+// end in the reverse order of their making, so the clean-up at exit must be registered after them. It is registered
+// again once the first event of each kind has been handled, and before a handler runs when a kind not seen before
+// has come since: a bounded number of registrations in a run of any length.
+class TFirstEvents : public QObject {
+public:
+    TFirstEvents(QObject* Parent, void (*Arm)()) : QObject(Parent), Arm_(Arm) {}
+
+    // Whether an event of a new kind has come since the last call.
+    bool TakeNew() { return std::exchange(New_, false); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        const auto Kind = static_cast<std::size_t>(Event->type());
+        if (Kind < Seen_.size() && !Seen_[Kind]) {
+            Seen_[Kind] = true;
+            New_ = true;
+            QMetaObject::invokeMethod(this, Arm_, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    void (*Arm_)();
+    std::bitset<QEvent::User> Seen_;
+    bool New_ = false;
+};
+
+TFirstEvents* FirstEvents = nullptr;
 
 // Qt paints large areas and converts large images in parts on worker threads and waits for them; a thread that
 // cannot be made leaves that wait without end, and the windows freeze. Under a limit of the address space, such as
@@ -173,6 +206,8 @@ void TApplication::Initialize()
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
     QPointingDevice::primaryPointingDevice();
+    FirstEvents = new TFirstEvents(Qt_.get(), &ArmCleanUp);
+    Qt_->installEventFilter(FirstEvents);
     ArmCleanUp();
 }
 
@@ -202,8 +237,9 @@ void TApplication::Run()
 
 void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
 {
-    // A handler may end the process with exit().
-    ArmCleanUp();
+    // A handler may end the process with exit(), within the first event of its kind.
+    if (FirstEvents && FirstEvents->TakeNew())
+        ArmCleanUp();
     try {
         Windows_->Change([&] { Handler(Sender); });
     } catch (const EAbort&) {
@@ -224,13 +260,6 @@ void TApplication::ShowException(const Exception& E)
     Windows_->EndModalBox();
 }
 
-void TApplication::EndWithSession()
-{
-    if (std::exchange(SessionEnding_, true))
-        return;
-    QMetaObject::invokeMethod(Qt_.get(), &EndProcess, Qt::QueuedConnection);
-}
-
 void TApplication::EndProcess()
 {
     ArmCleanUp();
@@ -240,10 +269,9 @@ void TApplication::EndProcess()
 void TApplication::ArmCleanUp()
 {
     // Handlers registered at exit run in the reverse order of their registration, and Qt makes some of its
-    // statics only on first use, such as the guarded pointer to the widget under the mouse, made at the first
-    // pointer entry. One destroyed before the clean-up is written to again as the clean-up hides the windows,
-    // which corrupts the heap. So the clean-up is registered anew right before every way out, to run first;
-    // it runs once, the later registrations find nothing to do.
+    // statics only on first use. One destroyed before the clean-up is used again as the clean-up hides the
+    // windows, which corrupts the heap. So the clean-up is registered anew after each such first use and before
+    // every way out, to run first; it runs once, the earlier registrations find nothing to do.
     std::atexit(CleanUpAtExit);
 }
 

@@ -61,10 +61,6 @@ public:
     // The layer's own bookkeeping, for TForm.
     TWindowSystem& Windows() noexcept { return *Windows_; }
 
-    // The session manager is ending the desktop session: the process ends with status 0 once the toolkit has
-    // answered it, whatever windows are open, and nothing is asked.
-    void EndWithSession();
-
 private:
     void Adopt(std::unique_ptr<TForm> Form);
     static void ArmCleanUp();
@@ -76,7 +72,6 @@ private:
     std::vector<std::unique_ptr<TForm>> Forms_;
     TForm* MainForm_ = nullptr;
     std::string Title_;
-    bool SessionEnding_ = false;
 };
 
 // The application object of this process.

@@ -5,7 +5,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QWindow>
 
 void TForm::Show()
@@ -50,12 +49,6 @@ bool TForm::event(QEvent* Event)
 
 void TForm::closeEvent(QCloseEvent* Event)
 {
-    // At the end of the desktop session Qt asks every window to close and calls the logout off when one refuses.
-    if (qGuiApp->isSavingSession()) {
-        Event->accept();
-        Owner_->EndWithSession();
-        return;
-    }
     // Accepting would make Qt destroy the native window; a close request takes the path of Close instead.
     Event->ignore();
     qCDebug(EventTrace).noquote() << "close request" << QString::fromStdString(Name());

@@ -2,13 +2,10 @@
 own, the X session manager xsm, and the program's event trace read as it comes. Everything started here is
 stopped by stop(), also when a test fails."""
 
-import ctypes
 import os
 import re
-import shutil
 import signal
 import subprocess
-import tempfile
 import threading
 import time
 
@@ -151,100 +148,18 @@ class Weston:
         self.outer.stop()
 
 
-# The X session manager's protocol from the client's side, for a tiny client that asks xsm to end the session the
-# way the Shutdown of its window does: a save of every client, with shutdown, then "die".
-SmSaveBoth = 2
-SmInteractStyleAny = 2
-SmProcCallback = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p)
-SaveYourselfProc = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                    ctypes.c_int)
-
-
-class SmcCallbacks(ctypes.Structure):
-    _fields_ = [("save_yourself", SaveYourselfProc), ("save_yourself_data", ctypes.c_void_p),
-                ("die", SmProcCallback), ("die_data", ctypes.c_void_p),
-                ("save_complete", SmProcCallback), ("save_complete_data", ctypes.c_void_p),
-                ("shutdown_cancelled", SmProcCallback), ("shutdown_cancelled_data", ctypes.c_void_p)]
-
-
-def end_session(session_manager, authority, timeout=WAIT):
-    """Asks the session manager at that address to end the session, from a client of its own with the cookies of
-    that authority file (libICE reads the file's name once per process); what the client said, and whether it was
-    told to die."""
-    result = subprocess.run(["python3", os.path.abspath(__file__), session_manager], capture_output=True, text=True,
-                            env=dict(os.environ, ICEAUTHORITY=authority), timeout=timeout + 10)
-    return result.returncode == 0, result.stdout + result.stderr
-
-
-def request_shutdown(session_manager, timeout=WAIT):
-    """Connects to the session manager at that address and asks it to end the session, answering its save request
-    like any client; returns once the manager has told this client to die, or raises."""
-    sm = ctypes.CDLL("libSM.so.6")
-    ice = ctypes.CDLL("libICE.so.6")
-    sm.SmcOpenConnection.restype = ctypes.c_void_p
-    sm.SmcOpenConnection.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_ulong,
-                                     ctypes.POINTER(SmcCallbacks), ctypes.c_char_p,
-                                     ctypes.POINTER(ctypes.c_char_p), ctypes.c_int, ctypes.c_char_p]
-    sm.SmcGetIceConnection.restype = ctypes.c_void_p
-    sm.SmcGetIceConnection.argtypes = [ctypes.c_void_p]
-    sm.SmcRequestSaveYourself.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                          ctypes.c_int]
-    sm.SmcSaveYourselfDone.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    sm.SmcCloseConnection.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_void_p]
-    ice.IceProcessMessages.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
-    ice.IceConnectionNumber.argtypes = [ctypes.c_void_p]
-
-    state = {"died": False, "cancelled": False}
-    connection = ctypes.c_void_p()
-
-    def save_yourself(conn, data, save_type, shutdown, interact_style, fast):
-        sm.SmcSaveYourselfDone(conn, 1)
-
-    def die(conn, data):
-        state["died"] = True
-
-    def nothing(conn, data):
-        pass
-
-    def cancelled(conn, data):
-        state["cancelled"] = True
-
-    callbacks = SmcCallbacks(SaveYourselfProc(save_yourself), None, SmProcCallback(die), None,
-                             SmProcCallback(nothing), None, SmProcCallback(cancelled), None)
-    client_id = ctypes.c_char_p()
-    error = ctypes.create_string_buffer(256)
-    mask = 0xF  # all four callbacks
-    connection = sm.SmcOpenConnection(session_manager.encode(), None, 1, 0, mask, ctypes.byref(callbacks), None,
-                                      ctypes.byref(client_id), len(error), error)
-    if not connection:
-        raise RuntimeError(f"cannot connect to the session manager: {error.value.decode(errors='replace')}")
-    ice_connection = sm.SmcGetIceConnection(connection)
-    descriptor = ice.IceConnectionNumber(ice_connection)
-    sm.SmcRequestSaveYourself(connection, SmSaveBoth, 1, SmInteractStyleAny, 0, 1)
-    deadline = time.monotonic() + timeout
-    import select
-    while not state["died"] and not state["cancelled"]:
-        if time.monotonic() > deadline:
-            raise AssertionError("the session manager did not end the session")
-        readable, _, _ = select.select([descriptor], [], [], 0.2)
-        if readable and ice.IceProcessMessages(ice_connection, None, None) != 0:
-            break  # the manager closed the connection
-    if state["cancelled"]:
-        raise AssertionError("the session manager called the shutdown off")
-    if not state["died"]:
-        raise AssertionError("the session manager closed the connection without a word")
-    return True
-
-
-# xsm hands the cookies of its clients to iceauth, which Debian 12 no longer packages; this stand-in writes them to
-# ~/.ICEauthority the way iceauth would: each entry as five strings, each a big-endian 16-bit length and its bytes.
+# xsm hands the cookies of its clients to iceauth, which Debian 12 no longer packages. This stand-in appends them to
+# the file that libICE itself names (its clients read $XDG_RUNTIME_DIR/ICEauthority when that is set, not
+# ~/.ICEauthority), in libICE's format: each entry five fields (protocol, protocol data, network id, auth name,
+# auth data), each a big-endian 16-bit length and its bytes. xsm's "remove" lines at the end are left alone.
 ICEAUTH = """#!/usr/bin/env python3
-import os, struct, sys
+import ctypes, struct, sys
 def field(data):
     return struct.pack(">H", len(data)) + data
+ice = ctypes.CDLL("libICE.so.6")
+ice.IceAuthFileName.restype = ctypes.c_char_p
 if len(sys.argv) == 3 and sys.argv[1] == "source":
-    path = os.environ.get("ICEAUTHORITY") or os.path.join(os.environ["HOME"], ".ICEauthority")
-    with open(sys.argv[2]) as commands, open(path, "ab") as authority:
+    with open(sys.argv[2]) as commands, open(ice.IceAuthFileName(), "ab") as authority:
         for line in commands:
             words = line.split()
             if len(words) == 6 and words[0] == "add":
@@ -295,27 +210,47 @@ class XsmSession:
     def shutdown(self):
         """Shutdown, "With Checkpoint", in xsm's window, then the Shutdown button of the dialog that it opens (save
         type Both, interaction Any, as xsm proposes): what a person does to log out. Points are offsets in xsm's
-        windows, whose layout xsm fixes."""
-        left, top, _, _ = self.x.client_geometry(self.x.window("xsm: Default"))
-        before = set(self.x.windows())
-        self.x.tool("xdotool", "mousemove", "--sync", str(left + 137), str(top + 35), "mousedown", "1")
-        time.sleep(0.5)  # the menu pops up under the button
-        self.x.tool("xdotool", "mousemove", "--sync", str(left + 147), str(top + 54))
-        time.sleep(0.3)
-        self.x.tool("xdotool", "mouseup", "1")
-        def dialog():
-            for window in set(self.x.windows()) - before:
-                geometry = self.x.client_geometry(window)
-                if geometry[2] > 200 and geometry[3] > 100:
-                    return geometry
-            return None
-        self.x.wait_for(dialog, WAIT, "xsm opened no shutdown dialog")
-        time.sleep(0.5)  # the window manager frames and places it
-        left, top, _, _ = dialog()
+        windows, whose layout xsm fixes; each is taken only once the window manager has placed the window."""
+        x = self.x
+        left, top = self.placed(x.window("xsm: Default"))
+        before = self.top_windows()
+        x.tool("xdotool", "mousemove", "--sync", str(left + 137), str(top + 35), "mousedown", "1")
+        # The menu of the button, "With Checkpoint" above "Immediately", pops up as a window of its own.
+        menu = x.wait_for(lambda: self.popup(before), WAIT, "xsm's Shutdown menu did not open")
+        menu_left, menu_top, width, height = menu
+        x.tool("xdotool", "mousemove", "--sync", str(menu_left + width // 2), str(menu_top + height // 4 + 1))
+        x.tool("xdotool", "mousemove", "--sync", str(menu_left + width // 2), str(menu_top + height // 4))
+        x.tool("xdotool", "mouseup", "1")
+        dialog = x.window("Shutdown", WAIT)
+        left, top = self.placed(dialog)
         # The session is saved under a name.
-        self.x.tool("xdotool", "mousemove", "--sync", str(left + 164), str(top + 18), "click", "1")
-        self.x.tool("xdotool", "type", "kvirbel")
-        self.x.tool("xdotool", "mousemove", "--sync", str(left + 35), str(top + 113), "click", "1")
+        x.tool("xdotool", "mousemove", "--sync", str(left + 164), str(top + 18), "click", "1")
+        x.tool("xdotool", "type", "kvirbel")
+        x.tool("xdotool", "mousemove", "--sync", str(left + 35), str(top + 113), "click", "1")
+        x.wait_for(lambda: not x.windows("Shutdown"), WAIT, "xsm's shutdown dialog stayed open")
+
+    def placed(self, window):
+        """The window's client position once the window manager has framed it and it has stayed put a moment."""
+        def settled():
+            if not self.x.prop(window, "_NET_FRAME_EXTENTS").count(","):
+                return None
+            first = self.x.client_geometry(window)
+            time.sleep(0.2)
+            return first[:2] if self.x.client_geometry(window) == first else None
+        return self.x.wait_for(settled, WAIT, "the window manager did not place the window")
+
+    def top_windows(self):
+        """The lines of the root's children, each with its id and absolute geometry."""
+        return set(self.x.tool("xwininfo", "-root", "-children").splitlines())
+
+    def popup(self, before):
+        """The geometry of a window that has appeared among the root's children and is viewable."""
+        for line in self.top_windows() - before:
+            match = re.search(r"(0x[0-9a-f]+) .*\s(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s", line)
+            if match and "IsViewable" in self.x.tool("xwininfo", "-id", match.group(1), check=False):
+                width, height, left, top = (int(group) for group in match.groups()[1:])
+                return left, top, width, height
+        return None
 
     def read(self, name):
         try:
@@ -350,7 +285,3 @@ class XsmSession:
                 pass
         self.x.stop()
 
-
-if __name__ == "__main__":
-    import sys
-    request_shutdown(sys.argv[1])

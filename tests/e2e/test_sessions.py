@@ -186,10 +186,6 @@ class EndOfSessionTests(unittest.TestCase):
         if which == "result":
             trace.wait("show Form4")
 
-    # FIXME: xsm's Shutdown runs here (its window greys out), but the program stays idle in its loop and is never
-    # told to end: whether Qt's session client gets through xsm's authentication under the stand-in iceauth of
-    # sessions.py is still to be found out.
-    @unittest.skip("the program does not yet see xsm's shutdown in this session")
     def test_the_session_managers_shutdown_ends_the_program(self):
         for which in ("main window alone", "help", "bonus", "result"):
             with self.subTest(open=which):
@@ -201,6 +197,10 @@ class EndOfSessionTests(unittest.TestCase):
                 x = session.x
                 press = lambda *keys: x.tool("xdotool", "key", "--clearmodifiers", *keys)
                 if which != "main window alone":
+                    # xsm's own window may take the focus as it appears; a person clicks the program's window.
+                    main = x.window("Kvirbel")
+                    x.tool("xdotool", "windowactivate", "--sync", str(main), check=False)
+                    x.wait_for(lambda: x.active_window() == main, WAIT, "the main window did not become active")
                     self.open_windows(press, trace, which)
                 session.shutdown()
                 self.assertEqual(session.status(), 0, "the program's status at the end of the session")
