@@ -324,6 +324,8 @@ class HarshProcessTests(unittest.TestCase):
         self.press("alt+x")
         self.assertEqual(run.end(), 0)
 
+    # AddressSanitizer reserves far more address space than any of these limits leaves before the program runs.
+    @unittest.skipIf(os.environ.get("KVIRBEL_SANITIZED") == "1", "the sanitized program cannot start under the limit")
     def test_under_a_memory_limit_it_runs_or_says_why(self):
         """Each limit: the program either comes up, starts the quiz and ends on Alt+X with status 0, or ends by
         itself with a message and status 1; it never freezes, never aborts."""
