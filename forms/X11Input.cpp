@@ -184,8 +184,9 @@ bool TInputWatch::TakeFocusByUser(const QWidget* Window)
 
 void TInputWatch::Consume()
 {
+    if (!Used_ || Newer(VerdictInput_, UsedInput_))
+        UsedInput_ = VerdictInput_;
     Used_ = true;
-    UsedInput_ = VerdictInput_;
 }
 
 void TInputWatch::ConsumeAll()
@@ -248,6 +249,14 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
             qCDebug(InputTrace) << "stamp" << LastStamp_;
             Stamped_ = true;
             return true;
+        }
+    } else if (Type == XCB_KEY_PRESS) {
+        // A key that reaches one of the program's windows is the program's to handle: it chose no window, even
+        // when the manager answers the windows that its handler shows before their requests are stamped.
+        const auto* Key = static_cast<const xcb_key_press_event_t*>(Message);
+        if (!Used_ || Newer(Key->time, UsedInput_)) {
+            Used_ = true;
+            UsedInput_ = Key->time;
         }
     } else if (Type == XCB_FOCUS_IN) {
         const auto* Focus = static_cast<const xcb_focus_in_event_t*>(Message);
