@@ -68,12 +68,13 @@ TWindowSystem::TWindowSystem(TApplication& Owner)
 {
     KeepQuietAtRest();
     Input_ = std::make_unique<X11::TInputWatch>();
+    ManagerDecidesFocus_ = X11::ManagerIgnoresActivation();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
     qGuiApp->installEventFilter(this);
     Insist_.setSingleShot(true);
     Insist_.setInterval(InsistDelayMs);
     connect(&Insist_, &QTimer::timeout, this, [this] {
-        if (Requested_ && NativeFocus_ != Requested_->windowHandle()) {
+        if (Requested_ && NativeFocus_ != Requested_->windowHandle() && !ManagerDecidesFocus_) {
             ++Retries_;
             Requested_->activateWindow();
             X11::ClearDemandsAttention(Requested_);
@@ -259,7 +260,7 @@ void TWindowSystem::FocusLeftEverywhere()
         return;
     if (Input_->InputPending() || !X11::FocusOnNoWindow())
         return;
-    if (X11::ManagerIgnoresActivation())
+    if (ManagerDecidesFocus_)
         MapAnew(Forms_[static_cast<std::size_t>(Model_.Active())]);
     else
         TakeFocusBack();
@@ -465,7 +466,9 @@ void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
     Requested_ = Form;
     UpholdRequest_ = Uphold;
     RequestAge_.start();
-    Form->activateWindow();
+    // Such a manager focuses a window it maps, and the next one when the focused window closes.
+    if (!ManagerDecidesFocus_)
+        Form->activateWindow();
     X11::ClearDemandsAttention(Form);
     Input_->MarkRequests();
 }

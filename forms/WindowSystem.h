@@ -95,4 +95,7 @@ private:
     // How often the layer has taken the focus back from the window manager since the user's or the program's
     // last act; a manager that insists is not fought for ever.
     int Overrides_ = 0;
+    // The manager grants no activation request and undoes the focus a client sets itself, even onto the window it
+    // is about to focus on its own: asking would only take the keyboard away for a moment.
+    bool ManagerDecidesFocus_ = false;
 };

@@ -11,8 +11,9 @@ import time
 
 from xsession import XSession
 
-# The program writes one line per handler, showing and closing of a window and new label text on stderr.
-TRACE = {"QT_LOGGING_RULES": "kvirbel.events.debug=true"}
+# The program writes one line per handler, showing and closing of a window and new label text on stderr; the
+# window layer one line per window that gains the keyboard, among others.
+TRACE = {"QT_LOGGING_RULES": "kvirbel.events.debug=true;kvirbel.activation.debug=true"}
 WAIT = 20  # seconds for anything a session does; generous, as the tests share a loaded machine
 
 
@@ -48,6 +49,29 @@ class Trace:
                 if left <= 0 or self.ended:
                     tail = "\n".join(self.lines[-12:])
                     raise AssertionError(f"no {count}. line with '{text}'; the last lines:\n{tail}")
+                self.changed.wait(left)
+
+    def wait_for_keyboard(self, timeout=WAIT):
+        """Waits until the window the program activated last is the one that has the keyboard, as the window
+        layer reports them: a compositor hands the keyboard to a window some time after it was shown or another
+        one closed, and keys typed before that go nowhere."""
+        activated = re.compile(r'^kvirbel\.activation: OnActivate "(.*)"$')
+        focused = re.compile(r'^kvirbel\.activation: focus "(.*)" depth')
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                window, keyboard = None, None
+                for line in self.lines:
+                    if match := activated.match(line):
+                        window, keyboard = match.group(1), None
+                    elif match := focused.match(line):
+                        keyboard = match.group(1)
+                if window is not None and keyboard == window:
+                    return
+                left = deadline - time.monotonic()
+                if left <= 0 or self.ended:
+                    tail = "\n".join(self.lines[-12:])
+                    raise AssertionError(f"'{window}' does not get the keyboard; the last lines:\n{tail}")
                 self.changed.wait(left)
 
     def text(self):

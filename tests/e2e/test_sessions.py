@@ -51,8 +51,8 @@ class Running:
 
 
 def untraced(text):
-    """What stderr holds besides the program's own event trace."""
-    return [line for line in text.splitlines() if not line.startswith("kvirbel.events:")]
+    """What stderr holds besides the program's own trace."""
+    return [line for line in text.splitlines() if not line.startswith(("kvirbel.events:", "kvirbel.activation:"))]
 
 
 def first_key(press, trace, key, text):
@@ -71,7 +71,10 @@ def first_key(press, trace, key, text):
 def play_the_whole_quiz(press, trace):
     """Every question answered Yes; every bonus declined with Return on the focused "Ez kimaradt!", the last one
     claimed with Tab and Return; then Return on the result's "Ok". Each key is waited for in the trace, so a key
-    that does not arrive (the first one after a bonus window closes, say) fails the run where it is lost."""
+    that does not arrive (the first one after a bonus window closes, say) fails the run where it is lost. After a
+    window opens or closes the next key waits, as a person's eyes do, until the compositor has given the keyboard
+    to the window the program activated: weston moves it on its own time (traced: the program's OnActivate and
+    its request, then "focus none" and only later the window), and a key typed in between reaches no window."""
     first_key(press, trace, "Return", "handler Form1.Button1Click")
     bonuses = 0
     for position in range(QUESTION_COUNT):
@@ -82,15 +85,18 @@ def play_the_whole_quiz(press, trace):
         bonuses += 1
         trace.wait("show Form5", bonuses)
         trace.wait("handler Form5.FormActivate", bonuses)
+        trace.wait_for_keyboard()
         if position == QUESTION_COUNT - 1:
             break
         press("Return")
         trace.wait(BONUS_ANSWER, bonuses)
         trace.wait("handler Form1.FormActivate", bonuses + 1)
+        trace.wait_for_keyboard()
     trace.wait("show Form4")
     press("Tab", "Return")
     trace.wait(BONUS_ANSWER, bonuses)
     trace.wait("handler Form4.FormActivate")
+    trace.wait_for_keyboard()
     press("Return")
     trace.wait("handler Form4.Button1Click")
 
