@@ -288,6 +288,12 @@ void TWindowSystem::TakeFocusBack()
         qCDebug(Trace) << "the window manager insists; the layer stops taking the focus back";
         return;
     }
+    // A manager that minimises the main window may first pass the focus to another of the program's windows;
+    // taking it back would bring the main window back at once. The state change that follows minimises the rest.
+    if (X11::Iconic(Owner_.MainForm())) {
+        qCDebug(Trace) << "the main window is being minimised; the focus is left where the manager put it";
+        return;
+    }
     ++Overrides_;
     qCDebug(Trace) << "taking the focus back for" << Forms_[static_cast<std::size_t>(Active)]->windowTitle();
     FollowStacking();
