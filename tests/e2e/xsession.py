@@ -203,9 +203,10 @@ class XSession:
             frame = self.frame_of(client)
             if frame:
                 frames[frame] = client
+        # xwininfo lists the children front to back.
         order = [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)", self.tool("xwininfo", "-root", "-children"),
                                                  re.MULTILINE)]
-        return [frames[w] for w in order if w in frames]
+        return [frames[w] for w in reversed(order) if w in frames]
 
     def frame_of(self, window):
         """The root window's child that holds the window (its frame, or itself when it is not framed); 0 when
