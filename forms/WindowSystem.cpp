@@ -386,6 +386,10 @@ void TWindowSystem::Follow()
         Mapped = true;
     }
 
+    // The key or click that made a handler map or hide a window has been acted on: the focus that the manager
+    // then hands to a window of its own choice, before the layer's requests are stamped, is not the user's.
+    if (Mapped)
+        Input_->ConsumeAll();
     FollowStacking();
     const int Active = Model_.Active();
     Input_->MarkRequests();
