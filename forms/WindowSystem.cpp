@@ -289,6 +289,12 @@ void TWindowSystem::TakeFocusBack()
         qCDebug(Trace) << "the window manager insists; the layer stops taking the focus back";
         return;
     }
+    // A manager that minimises the main window may first pass the focus to another of the program's windows;
+    // taking it back would bring the main window back at once. The state change that follows minimises the rest.
+    if (X11::Iconic(Owner_.MainForm())) {
+        qCDebug(Trace) << "the main window is being minimised; the focus is left where the manager put it";
+        return;
+    }
     ++Overrides_;
     qCDebug(Trace) << "taking the focus back for" << Forms_[static_cast<std::size_t>(Active)]->windowTitle();
     FollowStacking();
@@ -381,6 +387,10 @@ void TWindowSystem::Follow()
         Mapped = true;
     }
 
+    // The key or click that made a handler map or hide a window has been acted on: the focus that the manager
+    // then hands to a window of its own choice, before the layer's requests are stamped, is not the user's.
+    if (Mapped)
+        Input_->ConsumeAll();
     FollowStacking();
     const int Active = Model_.Active();
     Input_->MarkRequests();

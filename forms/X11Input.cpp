@@ -406,6 +406,18 @@ bool FocusOnNoWindow()
     return !Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE;
 }
 
+bool Iconic(const QWidget* Window)
+{
+    xcb_connection_t* C = QtConnection();
+    const xcb_window_t Id = IdOf(Window);
+    if (!C || Id == XCB_WINDOW_NONE)
+        return false;
+    const xcb_atom_t State = Intern(C, "WM_STATE");
+    constexpr std::uint32_t IconicState = 3;
+    const auto Value = Cardinals(C, Id, State, State);
+    return !Value.empty() && Value.front() == IconicState;
+}
+
 bool ManagerIgnoresActivation()
 {
     xcb_connection_t* C = QtConnection();

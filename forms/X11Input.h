@@ -91,6 +91,10 @@ void Restack(QWidget* Window, QWidget* Sibling);
 // window manager leaves it when it picks no successor.
 bool FocusOnNoWindow();
 
+// Whether the window manager has minimised the window (its WM_STATE is iconic), as it may have done already when
+// the program learns of the focus that the manager passed on before.
+bool Iconic(const QWidget* Window);
+
 // Whether the window manager grants no client's activation request: weston's, which hands the focus only to a
 // window that it maps or that the user clicks, and takes back any focus that a client sets itself.
 bool ManagerIgnoresActivation();

@@ -111,8 +111,10 @@ MANAGERS = {
     # fluxbox 1.3.5 offers MAXIMIZE on the result window.
     "fluxbox": Manager((1, 1, 20, 1), maximises_resizable=True),
     # xfwm4 4.18 offers CLOSE on the help, about and result windows, which have no close button, and passes the
-    # request on.
-    "xfwm4": Manager((5, 5, 29, 5), adds=frozenset({"CLOSE"})),
+    # request on. It offers no MINIMIZE on a skip-taskbar window: the bonus window, with all of its buttons asked
+    # for, gets none, and its window menu has no minimise entry; a window without a taskbar entry could not be
+    # brought back, so xfwm4 neither hides it nor offers to.
+    "xfwm4": Manager((5, 5, 29, 5), adds=frozenset({"CLOSE"}), minimises_skip_taskbar=False),
     # metacity 3.46 and mutter 43 offer no MINIMIZE on a skip-taskbar window: the bonus window, with all of its
     # buttons asked for, gets none, and under mutter xdotool windowminimize on the help window leaves it
     # mapped, its _NET_WM_STATE unchanged. GNOME's button layout (gsettings org.gnome.desktop.wm.preferences
