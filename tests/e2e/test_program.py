@@ -19,16 +19,7 @@ import threading
 import time
 import unittest
 
-from xsession import PROGRAM, Picture, XTestCase
-
-# The colours of the class library's names. clBtnFace is a system colour: with no desktop theme it is Qt's
-# default button face.
-BTN_FACE = (239, 239, 239)
-GRAY = (128, 128, 128)
-TEAL = (0, 128, 128)
-AQUA = (0, 255, 255)
-YELLOW = (255, 255, 0)
-RED = (255, 0, 0)
+from xsession import AQUA, BTN_FACE, GRAY, PROGRAM, RED, TEAL, YELLOW, Picture, XTestCase
 
 WAIT = 20  # seconds for anything the window system does; generous, as the tests share a loaded machine
 # How long the window manager takes, at most, to list a window in its taskbar once the window is up.

@@ -10,18 +10,11 @@ import subprocess
 import time
 import unittest
 
-from xsession import PROGRAM, XTestCase
+from xsession import AQUA, BLACK, BTN_FACE, GRAY, PROGRAM, RED, TEAL, YELLOW, XTestCase
 
 BROKEN_PROBE = os.environ.get("BROKEN_PROBE", "")
 
 WAIT = 20
-BTN_FACE = (239, 239, 239)  # Qt's light button face, the look without any desktop theme
-GRAY = (128, 128, 128)
-TEAL = (0, 128, 128)
-BLACK = (0, 0, 0)
-AQUA = (0, 255, 255)
-RED = (255, 0, 0)
-YELLOW = (255, 255, 0)
 LEGIBLE = 4.5
 MAIN_AREA_HEIGHT = 480
 

@@ -12,6 +12,16 @@ import unittest
 
 PROGRAM = os.environ.get("KVIRBEL", "")
 
+# The colours of the class library's names that the layouts use. clBtnFace is a system colour: with no desktop
+# theme it is Qt's light button face, which the program keeps in every theme.
+BTN_FACE = (239, 239, 239)
+GRAY = (128, 128, 128)
+TEAL = (0, 128, 128)
+BLACK = (0, 0, 0)
+AQUA = (0, 255, 255)
+YELLOW = (255, 255, 0)
+RED = (255, 0, 0)
+
 # The window managers of the desktops the program is used on, as each is started in a session of its own:
 # icewm and openbox, fluxbox, Xfce's xfwm4, metacity, GNOME's mutter and KDE Plasma's kwin.
 WINDOW_MANAGERS = {
