@@ -226,6 +226,22 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
     Forms_.push_back(std::move(Form));
 }
 
+std::vector<TForm*> TApplication::Forms() const
+{
+    std::vector<TForm*> List;
+    for (const auto& Form : Forms_)
+        List.push_back(Form.get());
+    return List;
+}
+
+TForm* TApplication::FindForm(std::string_view Name) const
+{
+    for (const auto& Form : Forms_)
+        if (Form->Name() == Name)
+            return Form.get();
+    return nullptr;
+}
+
 void TApplication::Run()
 {
     if (!MainForm_)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // QT_LOGGING_RULES="kvirbel.events.debug=true" traces what the program's windows do: every handler that runs
@@ -48,6 +49,10 @@ public:
     void ShowException(const Exception& E);
 
     TForm* MainForm() const noexcept { return MainForm_; }
+    // The program's windows in the order of their creation, the MainForm first.
+    std::vector<TForm*> Forms() const;
+    // The window of that name, "Form5"; nullptr when there is none.
+    TForm* FindForm(std::string_view Name) const;
 
     // The executable's file name without its folder, cut at its first full stop, every character after the
     // first in lower case: "kvirbel" for kvirbel, "Project1" for Project1.exe.

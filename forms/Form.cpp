@@ -171,6 +171,13 @@ void TForm::Load(const TPublished& Published, const std::string& LayoutName, con
     ReadLayout(*this, Published, LayoutName, LayoutText);
 }
 
+TComponent* TForm::FindComponent(std::string_view Name) const
+{
+    const auto It = std::find_if(Components_.begin(), Components_.end(),
+                                 [Name](const TComponent* Component) { return Component->Name() == Name; });
+    return It == Components_.end() ? nullptr : *It;
+}
+
 std::string TForm::Caption() const
 {
     return windowTitle().toStdString();

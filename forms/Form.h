@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QScrollArea;
@@ -97,6 +98,14 @@ public:
     TMainMenu* Menu() const noexcept { return Menu_; }
     void SetMenu(TMainMenu* Menu);
 
+    // The window's components by the names its layout gives them: its controls, its main menu and the menu's
+    // items, in the order the layout lists them. The window owns them, as their Qt parent.
+    const std::vector<TComponent*>& Components() const noexcept { return Components_; }
+    // The component of that name; nullptr when the window has none.
+    TComponent* FindComponent(std::string_view Name) const;
+    // The layout reader makes each component part of the window as it makes it.
+    void InsertComponent(TComponent* Component) { Components_.push_back(Component); }
+
     // The area below the menu in which the controls lie; their positions are relative to it.
     QWidget* Client() const noexcept { return Client_; }
     // The controls that can take the keyboard focus, in tab order.
@@ -134,4 +143,5 @@ private:
     QScrollArea* Scroller_ = nullptr;
     QWidget* Client_ = nullptr;
     std::vector<QWidget*> TabOrder_;
+    std::vector<TComponent*> Components_;
 };

@@ -530,6 +530,7 @@ void TReader::ReadObject(const TLayoutObject& Object, TComponent& Parent)
     TComponent* Component = Class->Create(Form_, Parent);
     Named_[Object.Name].Component = Component;
     Component->SetName(Object.Name);
+    Form_.InsertComponent(Component);
     auto* Control = dynamic_cast<TControl*>(Component);
     if (Control) {
         Control->BeginLoading();

@@ -56,9 +56,11 @@ public:
     void End();
 
     const TActivationModel& Model() const noexcept { return Model_; }
+    // The model's number of a window: its place in the order of registration, TActivationModel::None for a
+    // window that is not registered.
+    int IdOf(const TForm* Form) const;
 
 private:
-    int IdOf(const TForm* Form) const;
     TForm* FormOf(const QWindow* Window) const;
     void Activated(int Id);
     void FocusWindowChanged(QWindow* Window);

@@ -11,6 +11,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/Windows.h"
 
 #include <QAction>
 #include <QFile>
@@ -94,7 +95,7 @@ void PrintTo(const TWindowRow& Row, std::ostream* Out)
 }
 
 const std::vector<TWindowRow> Windows{
-    {"main",
+    {"Form1",
      "Kvirbel",
      bsSingle,
      biSystemMenu | biMinimize,
@@ -106,7 +107,7 @@ const std::vector<TWindowRow> Windows{
      true,
      {"Image1", "Label1", "Label3", "Button1", "Buttonn", "Buttoni"},
      {"Button1", "Buttonn", "Buttoni"}},
-    {"help",
+    {"Form2",
      "Help:",
      bsSingle,
      0,
@@ -118,7 +119,7 @@ const std::vector<TWindowRow> Windows{
      false,
      {"Label1", "Button1"},
      {"Button1"}},
-    {"about",
+    {"Form3",
      "Kvirbel 3.0 About:",
      bsSingle,
      0,
@@ -130,7 +131,7 @@ const std::vector<TWindowRow> Windows{
      false,
      {"Label1", "Label2", "Label3", "BitBtn1"},
      {"BitBtn1"}},
-    {"result",
+    {"Form4",
      "Eredmény",
      bsSizeable,
      0,
@@ -142,7 +143,7 @@ const std::vector<TWindowRow> Windows{
      false,
      {"Label1", "Label2", "Label3", "Label4", "Label5", "Button1"},
      {"Button1"}},
-    {"bonus",
+    {"Form5",
      "BONUS!",
      bsSizeable,
      biSystemMenu | biMinimize | biMaximize,
@@ -158,10 +159,30 @@ const std::vector<TWindowRow> Windows{
 
 class WindowLayoutTest : public ProgramLayoutTest, public testing::WithParamInterface<TWindowRow> {};
 
-QWidget* WidgetOf(const std::string& Window, const std::string& Name)
+std::vector<std::string> Qualified(const std::string& Window, const std::vector<std::string>& Names)
 {
-    TControl* Control = ControlNamed(Window + "." + Name);
-    return Control ? &Control->Widget() : nullptr;
+    std::vector<std::string> List;
+    for (const std::string& Name : Names)
+        List.push_back(Window + "." + Name);
+    return List;
+}
+
+// The program creates the windows of its classes, in the order it states them, each named as its class says.
+TEST_F(ProgramLayoutTest, WindowsAreThoseOfTheProgramsClasses)
+{
+    std::vector<std::string> Stated, Created, Rows;
+    for (const TWindowClass& Class : WindowClasses())
+        Stated.push_back(std::string(Class.Name));
+    for (const TForm* Form : Application->Forms())
+        Created.push_back(Form->Name());
+    for (const TWindowRow& Row : Windows)
+        Rows.push_back(Row.Name);
+    EXPECT_EQ(Created, Stated);
+    EXPECT_EQ(Rows, Stated) << "every window has its row in the table above";
+    ASSERT_FALSE(Application->Forms().empty());
+    EXPECT_EQ(Application->MainForm(), Application->Forms().front());
+    for (const TWindowClass& Class : WindowClasses())
+        EXPECT_EQ(Class.Published().ClassName(), "T" + std::string(Class.Name));
 }
 
 TEST_P(WindowLayoutTest, MatchesItsTable)
@@ -188,15 +209,14 @@ TEST_P(WindowLayoutTest, MatchesItsTable)
     // Qt keeps children in stacking order, bottom first: a later control is painted over an earlier one.
     std::vector<std::string> Painted;
     for (QObject* Child : Form->Client()->children())
-        for (const std::string& Name : Row.Controls)
-            if (Child == WidgetOf(Row.Name, Name))
-                Painted.push_back(Name);
-    EXPECT_EQ(Painted, Row.Controls);
+        if (Child->isWidgetType())
+            Painted.push_back(Describe(static_cast<QWidget*>(Child)));
+    EXPECT_EQ(Painted, Qualified(Row.Name, Row.Controls));
 
-    std::vector<QWidget*> Expected;
-    for (const std::string& Name : Row.TabOrder)
-        Expected.push_back(WidgetOf(Row.Name, Name));
-    EXPECT_EQ(Form->TabOrder(), Expected);
+    std::vector<std::string> Tabs;
+    for (const QWidget* Control : Form->TabOrder())
+        Tabs.push_back(Describe(Control));
+    EXPECT_EQ(Tabs, Qualified(Row.Name, Row.TabOrder));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowLayoutTest, testing::ValuesIn(Windows),
@@ -207,7 +227,7 @@ enum class TKind { Label, Button, BitBtn, Image };
 constexpr int AutoSized = -1;
 
 struct TControlRow {
-    std::string Name; // "result.Label4"
+    std::string Name; // "Form4.Label4"
     TKind Kind;
     int Left, Top, Width, Height; // Width and Height are AutoSized for a label sized to its text
     bool VisibleAtStart;
@@ -247,44 +267,44 @@ const char HelpText[] =
     "kiértékelést.";
 
 const std::vector<TControlRow> Controls{
-    {"main.Image1", TKind::Image, -1, -1, 640, 480, true, std::nullopt, std::nullopt},
-    {"main.Label1", TKind::Label, 72, 56, 497, 105, false, Serif(24, fsBold), "Label1", taCenter, true, "clGray"},
-    {"main.Label3", TKind::Label, 64, 48, AutoSized, AutoSized, true, Serif(29, fsBold), std::nullopt, taCenter, true,
+    {"Form1.Image1", TKind::Image, -1, -1, 640, 480, true, std::nullopt, std::nullopt},
+    {"Form1.Label1", TKind::Label, 72, 56, 497, 105, false, Serif(24, fsBold), "Label1", taCenter, true, "clGray"},
+    {"Form1.Label3", TKind::Label, 64, 48, AutoSized, AutoSized, true, Serif(29, fsBold), std::nullopt, taCenter, true,
      "clBtnFace"},
-    {"main.Button1", TKind::Button, 222, 311, 211, 42, true, Serif(23, fsBold), "Készen állok!"},
-    {"main.Buttonn", TKind::Button, 64, 360, 113, 48, false, Serif(27, fsBold), "&Nem"},
-    {"main.Buttoni", TKind::Button, 448, 360, 113, 49, false, Serif(27, fsBold), "&Igen"},
+    {"Form1.Button1", TKind::Button, 222, 311, 211, 42, true, Serif(23, fsBold), "Készen állok!"},
+    {"Form1.Buttonn", TKind::Button, 64, 360, 113, 48, false, Serif(27, fsBold), "&Nem"},
+    {"Form1.Buttoni", TKind::Button, 448, 360, 113, 49, false, Serif(27, fsBold), "&Igen"},
 
-    {"help.Label1", TKind::Label, 21, 23, AutoSized, AutoSized, true, Serif(16, fsBold), HelpText, taLeftJustify, true,
+    {"Form2.Label1", TKind::Label, 21, 23, AutoSized, AutoSized, true, Serif(16, fsBold), HelpText, taLeftJustify, true,
      "clBtnFace"},
-    {"help.Button1", TKind::Button, 160, 160, 57, 25, true, Sans(16, 0), "Ok"},
+    {"Form2.Button1", TKind::Button, 160, 160, 57, 25, true, Sans(16, 0), "Ok"},
 
-    {"about.Label1", TKind::Label, 24, 14, AutoSized, AutoSized, true, Serif(16, fsBold), std::nullopt, taLeftJustify,
+    {"Form3.Label1", TKind::Label, 24, 14, AutoSized, AutoSized, true, Serif(16, fsBold), std::nullopt, taLeftJustify,
      true, "clBtnFace"},
-    {"about.Label2", TKind::Label, 277, 142, AutoSized, AutoSized, true, std::nullopt, std::nullopt, taLeftJustify,
+    {"Form3.Label2", TKind::Label, 277, 142, AutoSized, AutoSized, true, std::nullopt, std::nullopt, taLeftJustify,
      false, "clBtnFace"},
-    {"about.Label3", TKind::Label, 5, 198, AutoSized, AutoSized, true, std::nullopt,
+    {"Form3.Label3", TKind::Label, 5, 198, AutoSized, AutoSized, true, std::nullopt,
      "Ha tudnám miért ilyen hülyeségeket írogatok a szakdogám helyett...", taLeftJustify, false, "clBtnFace"},
-    {"about.BitBtn1", TKind::BitBtn, 112, 162, 129, 25, true, std::nullopt, "Ok, Rokvan Király !"},
+    {"Form3.BitBtn1", TKind::BitBtn, 112, 162, 129, 25, true, std::nullopt, "Ok, Rokvan Király !"},
 
-    {"result.Label1", TKind::Label, 149, 15, AutoSized, AutoSized, true, Serif(27, fsBold | fsItalic),
+    {"Form4.Label1", TKind::Label, 149, 15, AutoSized, AutoSized, true, Serif(27, fsBold | fsItalic),
      "Kiértékelés:", taLeftJustify, false, "clTeal"},
-    {"result.Button1", TKind::Button, 176, 219, 75, 30, true, Sans(23, fsBold), "Ok"},
-    {"result.Label2", TKind::Label, 37, 95, 356, 66, true, Serif(21, fsBold | fsItalic), "Hmmm....", taLeftJustify,
+    {"Form4.Button1", TKind::Button, 176, 219, 75, 30, true, Sans(23, fsBold), "Ok"},
+    {"Form4.Label2", TKind::Label, 37, 95, 356, 66, true, Serif(21, fsBold | fsItalic), "Hmmm....", taLeftJustify,
      true, "clTeal"},
-    {"result.Label3", TKind::Label, 37, 47, AutoSized, AutoSized, true, Serif(19, 0),
+    {"Form4.Label3", TKind::Label, 37, 47, AutoSized, AutoSized, true, Serif(19, 0),
      "A te züllöttséged értéke:", taLeftJustify, false, "clTeal"},
-    {"result.Label4", TKind::Label, 221, 47, AutoSized, AutoSized, true, Serif(19, 0, clYellow), "Label4",
+    {"Form4.Label4", TKind::Label, 221, 47, AutoSized, AutoSized, true, Serif(19, 0, clYellow), "Label4",
      taLeftJustify, false, "clTeal"},
-    {"result.Label5", TKind::Label, 277, 47, AutoSized, AutoSized, true, Serif(19, 0), "pont.", taLeftJustify, false,
+    {"Form4.Label5", TKind::Label, 277, 47, AutoSized, AutoSized, true, Serif(19, 0), "pont.", taLeftJustify, false,
      "clTeal"},
 
-    {"bonus.Label1", TKind::Label, 133, 23, AutoSized, AutoSized, true, Serif(37, fsBold, clAqua), "BONUS!!!",
+    {"Form5.Label1", TKind::Label, 133, 23, AutoSized, AutoSized, true, Serif(37, fsBold, clAqua), "BONUS!!!",
      taLeftJustify, false, "clBtnFace"},
-    {"bonus.Label2", TKind::Label, 29, 79, 372, 58, true, Serif(24, fsItalic, clRed), "Label2", taLeftJustify, true,
+    {"Form5.Label2", TKind::Label, 29, 79, 372, 58, true, Serif(24, fsItalic, clRed), "Label2", taLeftJustify, true,
      "clTeal"},
-    {"bonus.Button1", TKind::Button, 40, 203, 105, 30, true, Serif(19, 0), "Ez kimaradt!"},
-    {"bonus.Button2", TKind::Button, 256, 203, 129, 30, true, Serif(19, 0), "Jaja, megvolt!"},
+    {"Form5.Button1", TKind::Button, 40, 203, 105, 30, true, Serif(19, 0), "Ez kimaradt!"},
+    {"Form5.Button2", TKind::Button, 256, 203, 129, 30, true, Serif(19, 0), "Jaja, megvolt!"},
 };
 
 class ControlLayoutTest : public ProgramLayoutTest, public testing::WithParamInterface<TControlRow> {};
@@ -360,6 +380,18 @@ TEST_P(ControlLayoutTest, MatchesItsTable)
 
 INSTANTIATE_TEST_SUITE_P(Controls, ControlLayoutTest, testing::ValuesIn(Controls), RowName);
 
+// Every control that the windows hold is in the table above, so a control that a window gains is checked too.
+TEST_F(ProgramLayoutTest, EveryControlHasItsRow)
+{
+    std::vector<std::string> Rows;
+    for (const TControlRow& Row : Controls)
+        Rows.push_back(Row.Name);
+    std::sort(Rows.begin(), Rows.end());
+    std::vector<std::string> Held = ComponentNames<TControl>();
+    std::sort(Held.begin(), Held.end());
+    EXPECT_EQ(Held, Rows);
+}
+
 // A label sized to its text keeps its left and top and takes the text's size: a wrapped one breaks within its
 // designed width, a one-line one is one line high. The fonts are metric-compatible with those the windows were
 // designed with, so the one-line labels measure about what they did then.
@@ -375,9 +407,9 @@ void PrintTo(const TMeasuredLabel& Row, std::ostream* Out)
 }
 
 const std::vector<TMeasuredLabel> MeasuredLabels{
-    {"main.Label3", 510, 128, true},   {"help.Label1", 327, 114, true},   {"about.Label1", 318, 114, true},
-    {"result.Label1", 135, 31, false}, {"result.Label3", 177, 21, false}, {"result.Label4", 50, 21, false},
-    {"result.Label5", 39, 21, false},  {"bonus.Label1", 162, 42, false},
+    {"Form1.Label3", 510, 128, true},   {"Form2.Label1", 327, 114, true},   {"Form3.Label1", 318, 114, true},
+    {"Form4.Label1", 135, 31, false}, {"Form4.Label3", 177, 21, false}, {"Form4.Label4", 50, 21, false},
+    {"Form4.Label5", 39, 21, false},  {"Form5.Label1", 162, 42, false},
 };
 
 class AutoSizeLabelTest : public ProgramLayoutTest, public testing::WithParamInterface<TMeasuredLabel> {};

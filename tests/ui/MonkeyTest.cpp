@@ -9,6 +9,7 @@
 #include "forms/Form.h"
 #include "forms/WindowSystem.h"
 #include "ui/Unit1.h"
+#include "ui/Unit5.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -42,24 +44,84 @@ constexpr int StepsPerRun = 2000;
 constexpr int MaxScore = 303;
 constexpr std::string_view EndMarker = "the run ended at step ";
 
-const std::vector<std::string> AllControls{
-    "main.Image1",   "main.Button1",   "main.Label1",   "main.Buttonn",  "main.Buttoni",  "main.Label3",
-    "help.Label1",   "help.Button1",   "about.BitBtn1", "about.Label1",  "about.Label2",  "about.Label3",
-    "result.Label1", "result.Button1", "result.Label2", "result.Label3", "result.Label4", "result.Label5",
-    "bonus.Label1",  "bonus.Label2",   "bonus.Button1", "bonus.Button2",
-};
-const std::vector<std::string> Buttons{"main.Button1",  "main.Buttonn",   "main.Buttoni",  "help.Button1",
-                                       "about.BitBtn1", "result.Button1", "bonus.Button1", "bonus.Button2"};
-const std::vector<std::string> MenuItems{"Help1", "Help2", "N1", "About1"};
-const std::vector<std::string> Keys{"Alt+N", "Alt+I", "Alt+H", "Enter", "Space", "Tab", "Esc"};
-const std::vector<std::string> WaysOut{"choose Exit1", "key Alt+X", "close main"};
+const std::vector<std::string> PlainKeys{"Enter", "Space", "Tab", "Esc"};
 
-const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> KeyCodes{
-    {"Alt+N", {Qt::Key_N, Qt::AltModifier}},     {"Alt+I", {Qt::Key_I, Qt::AltModifier}},
-    {"Alt+H", {Qt::Key_H, Qt::AltModifier}},     {"Alt+X", {Qt::Key_X, Qt::AltModifier}},
-    {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
-    {"Tab", {Qt::Key_Tab, Qt::NoModifier}},      {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+// The letter that an '&' in a caption marks, in upper case; none for a caption without a mnemonic.
+char Mnemonic(std::string_view Caption)
+{
+    for (std::size_t At = 0; At + 1 < Caption.size(); ++At) {
+        if (Caption[At] != '&')
+            continue;
+        if (Caption[At + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[At + 1])));
+        ++At;
+    }
+    return 0;
+}
+
+std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> KeyCode(const std::string& Name)
+{
+    static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> Plain{
+        {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},      {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+    };
+    if (const auto It = Plain.find(Name); It != Plain.end())
+        return It->second;
+    if (Name.size() == 5 && Name.starts_with("Alt+") && Name[4] >= 'A' && Name[4] <= 'Z')
+        return std::pair{static_cast<Qt::Key>(Qt::Key_A + (Name[4] - 'A')), Qt::KeyboardModifiers(Qt::AltModifier)};
+    return std::nullopt;
+}
+
+// What the random user aims at, as the program's windows list it once they are created: a control, window or
+// mnemonic that the program gains is clicked, closed or typed without a word here.
+struct TInventory {
+    std::vector<std::string> Windows;
+    std::vector<std::string> Controls;
+    // The push buttons among them, whose handlers are tracked.
+    std::vector<std::string> Buttons;
+    // Every menu item but the way out.
+    std::vector<std::string> MenuItems;
+    std::vector<std::string> Keys;
+    // The windows but the main one, which a close request would end the program by.
+    std::vector<std::string> Closable;
+    // The windows whose frame offers to minimise them.
+    std::vector<std::string> Minimizable;
+    std::vector<std::string> WaysOut;
 };
+
+TInventory Inventory;
+
+TInventory TakeInventory()
+{
+    TInventory Taken;
+    Taken.Windows = WindowNames();
+    Taken.Controls = ComponentNames<TControl>();
+    Taken.Buttons = ComponentNames<TButton>();
+    Taken.Keys = PlainKeys;
+    const std::string ExitItem = Form1->Name() + "." + Form1->Exit1->Name();
+    const char ExitKey = Mnemonic(Form1->Exit1->Caption());
+    Taken.WaysOut = {"choose " + ExitItem, std::string("key Alt+") + ExitKey, "close " + Form1->Name()};
+    for (const std::string& Item : ComponentNames<TMenuItem>())
+        if (Item != ExitItem)
+            Taken.MenuItems.push_back(Item);
+    std::vector<char> Mnemonics;
+    for (const std::string& Button : Taken.Buttons)
+        Mnemonics.push_back(Mnemonic(ComponentNamed<TButton>(Button)->Caption()));
+    for (const std::string& Item : Taken.MenuItems)
+        Mnemonics.push_back(Mnemonic(MenuItemNamed(Item)->Caption()));
+    for (const char Letter : Mnemonics) {
+        const std::string Key = std::string("Alt+") + Letter;
+        if (Letter && Letter != ExitKey && std::find(Taken.Keys.begin(), Taken.Keys.end(), Key) == Taken.Keys.end())
+            Taken.Keys.push_back(Key);
+    }
+    for (const TForm* Form : Application->Forms()) {
+        if (Form != Application->MainForm())
+            Taken.Closable.push_back(Form->Name());
+        if (const auto Hints = Form->FrameHints(); Hints && (Hints->Functions & X11::Motif::FuncMinimize))
+            Taken.Minimizable.push_back(Form->Name());
+    }
+    return Taken;
+}
 
 // What the child knows of its run: the steps so far, and what the quiz must hold according to the handlers that
 // those steps ran.
@@ -149,12 +211,7 @@ TForm& Window(const std::string& Name)
 
 TForm* FormOfId(int Id)
 {
-    return WindowNamed(WindowNames().at(static_cast<std::size_t>(Id)));
-}
-
-std::string NameOfId(int Id)
-{
-    return Id == TActivationModel::None ? "none" : std::string(WindowNames().at(static_cast<std::size_t>(Id)));
+    return WindowNamed(NameOfId(Id));
 }
 
 // On the screen, where the window system can deliver a click or a key to it: shown and not minimised.
@@ -175,28 +232,28 @@ void Ran(const std::string& Name, TControl& Clicked)
     if (!OnScreen(Clicked.Widget().window()) || !Clicked.Widget().isVisible() || !Clicked.Widget().isEnabled())
         FailRun(Name + " ran its handler while it was not on the screen");
     State.Ran.push_back(Name);
-    if (Name == "main.Button1") {
+    if (Name == "Form1.Button1") {
         if (State.Started)
             FailRun("the start button was pressed a second time");
         State.Started = true;
-    } else if (Name == "main.Buttoni" || Name == "main.Buttonn") {
+    } else if (Name == "Form1.Buttoni" || Name == "Form1.Buttonn") {
         if (State.Position >= TQuestionCatalogue::EndPosition)
             FailRun(Name + " answered after the last question");
-        if (Name == "main.Buttoni")
+        if (Name == "Form1.Buttoni")
             State.Score += TQuestionCatalogue::EntryAt(State.Position).Weight;
         ++State.Position;
-    } else if (Name == "bonus.Button2") {
+    } else if (Name == "Form5.Button2") {
         if (++State.ClaimsThisShowing > 1)
             FailRun("a second claim within one showing of the bonus window");
         State.Score += TQuiz::BonusPoints;
-    } else if (Name == "result.Button1") {
+    } else if (Name == "Form4.Button1") {
         State.Acknowledged = true;
     }
 }
 
 void TrackHandlers()
 {
-    for (const std::string& Name : Buttons) {
+    for (const std::string& Name : Inventory.Buttons) {
         TControl& Button = Control(Name);
         TNotifyEvent Original = Button.OnClick;
         if (!Original)
@@ -233,7 +290,7 @@ struct TExpected {
 std::optional<std::string> TrackedButtonAt(TForm& Form, QPoint Position)
 {
     for (QWidget* Under = Form.childAt(Position); Under && Under != &Form; Under = Under->parentWidget())
-        for (const std::string& Name : Buttons)
+        for (const std::string& Name : Inventory.Buttons)
             if (&Control(Name).Widget() == Under)
                 return Name;
     return std::nullopt;
@@ -248,7 +305,7 @@ bool PopupOpen()
 void WaitForPressedButtons()
 {
     for (int Waited = 0; Waited < 1000; Waited += 5) {
-        const bool Down = std::any_of(Buttons.begin(), Buttons.end(), [](const std::string& Name) {
+        const bool Down = std::any_of(Inventory.Buttons.begin(), Inventory.Buttons.end(), [](const std::string& Name) {
             return static_cast<QPushButton&>(Control(Name).Widget()).isDown();
         });
         if (!Down)
@@ -280,38 +337,39 @@ TExpected Click(const std::string& Name, const std::string& Manner)
     return Expected;
 }
 
-// A command of the main window's menu: a click on its title in the menu bar (the window manager's focus first, as
-// for Click, unless "before focus"), or on its item in the list that is open. An item of a list that is not open
-// is not on the screen.
+// A menu command: a click on its title in its window's menu bar (the window manager's focus first, as for Click,
+// unless "before focus"), or on its item in the list that is open. An item of a list that is not open is not on
+// the screen.
 TExpected Choose(const std::string& Name, const std::string& Manner)
 {
     TMenuItem* Item = MenuItemNamed(Name);
     if (!Item)
         FailRun("there is no menu item " + Quoted(Name));
-    if (!OnScreen(Form1))
+    QMenuBar* Bar = Item->Bar();
+    QWidget* Form = Bar->window();
+    if (!OnScreen(Form))
         return {};
-    const bool OnBar = Item == Form1->Help1 || Item == Form1->Exit1;
-    if (OnBar) {
-        if (Manner.empty() && QApplication::activeWindow() != Form1)
-            Form1->activateWindow();
-        QMenuBar* Bar = Form1->MainMenu1;
+    if (Bar->actions().contains(Item->Action())) {
+        if (Manner.empty() && QApplication::activeWindow() != Form)
+            Form->activateWindow();
         const bool Certain = !PopupOpen() && !Model().ModalBoxUp();
-        const QPoint Position = Bar->mapTo(Form1, Bar->actionGeometry(Item->Action()).center());
-        QTest::mouseClick(Form1->windowHandle(), Qt::LeftButton, {}, Position);
+        const QPoint Position = Bar->mapTo(Form, Bar->actionGeometry(Item->Action()).center());
+        QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, Position);
         return {.Handler = std::nullopt, .Certain = true, .Ends = Item == Form1->Exit1 && Certain};
     }
-    QMenu* List = Form1->Help1->Action()->menu();
-    if (!List || !List->isVisible() || !List->windowHandle())
-        return {};
-    QTest::mouseClick(List->windowHandle(), Qt::LeftButton, {}, List->actionGeometry(Item->Action()).center());
+    for (const QAction* Title : Bar->actions()) {
+        QMenu* List = Title->menu();
+        if (List && List->isVisible() && List->windowHandle() && List->actions().contains(Item->Action()))
+            QTest::mouseClick(List->windowHandle(), Qt::LeftButton, {}, List->actionGeometry(Item->Action()).center());
+    }
     return {};
 }
 
 // Keys go to the window that has the keyboard focus, if it is on the screen.
 TExpected Type(const std::string& Name)
 {
-    const auto Code = KeyCodes.find(Name);
-    if (Code == KeyCodes.end())
+    const auto Code = KeyCode(Name);
+    if (!Code)
         FailRun("unknown key " + Quoted(Name));
     QWindow* Target = QGuiApplication::focusWindow();
     QWidget* TargetWidget = nullptr;
@@ -321,19 +379,21 @@ TExpected Type(const std::string& Name)
     if (!Target || !OnScreen(TargetWidget))
         return {};
     TExpected Expected{.Handler = std::nullopt, .Certain = !PopupOpen()};
-    if (TargetWidget == Form1) {
-        if (Name == "Alt+X")
+    // Alt with a letter presses the button of the window that has the letter for its mnemonic, while it shows.
+    if (Name.starts_with("Alt+")) {
+        if (TargetWidget == Form1 && Name[4] == Mnemonic(Form1->Exit1->Caption()))
             Expected.Ends = Expected.Certain;
-        if (Name == "Alt+N" && Form1->Buttonn->Widget().isVisible())
-            Expected.Handler = "main.Buttonn";
-        if (Name == "Alt+I" && Form1->Buttoni->Widget().isVisible())
-            Expected.Handler = "main.Buttoni";
+        for (const std::string& Button : Inventory.Buttons)
+            if (auto* Candidate = ComponentNamed<TButton>(Button); Candidate->window() == TargetWidget &&
+                                                                   Candidate->Widget().isVisible() &&
+                                                                   Mnemonic(Candidate->Caption()) == Name[4])
+                Expected.Handler = Button;
     }
     if ((Name == "Enter" || Name == "Space") && Expected.Certain && IdOf(TargetWidget) != TActivationModel::None)
-        for (const std::string& Button : Buttons)
+        for (const std::string& Button : Inventory.Buttons)
             if (&Control(Button).Widget() == QApplication::focusWidget())
                 Expected.Handler = Button;
-    QTest::keyClick(Target, Code->second.first, Code->second.second);
+    QTest::keyClick(Target, Code->first, Code->second);
     WaitForPressedButtons();
     return Expected;
 }
@@ -474,7 +534,7 @@ void CheckMainWindow()
 
 void CheckBonusShowings()
 {
-    const bool Visible = Model().Visible(IdOf(WindowNamed("bonus")));
+    const bool Visible = Model().Visible(IdOf(Form5));
     if (Visible && !State.BonusVisible)
         State.ClaimsThisShowing = 0;
     State.BonusVisible = Visible;
@@ -491,7 +551,7 @@ void CheckActivation()
         Expect(Seen.insert(Id).second, NameOfId(Id) + " stands twice in the order of the windows");
         Expect(M.Visible(Id), NameOfId(Id) + " is in the order of the windows but not visible");
     }
-    for (std::size_t Id = 0; Id < WindowNames().size(); ++Id)
+    for (std::size_t Id = 0; Id < Inventory.Windows.size(); ++Id)
         Expect(M.Visible(static_cast<int>(Id)) == Seen.contains(static_cast<int>(Id)),
                NameOfId(static_cast<int>(Id)) + " is visible but not in the order of the windows");
     Expect(M.Visible(0), "the main window is not visible");
@@ -508,7 +568,7 @@ void CheckActivation()
            "the focus target of " + NameOfId(Active) + " is not one of its controls");
 
     int QtActive = 0;
-    for (std::size_t Id = 0; Id < WindowNames().size(); ++Id) {
+    for (std::size_t Id = 0; Id < Inventory.Windows.size(); ++Id) {
         TForm* Form = FormOfId(static_cast<int>(Id));
         QtActive += Form->isActiveWindow() ? 1 : 0;
         const bool Shown = M.Visible(static_cast<int>(Id)) && (Id == 0 || !M.Minimized());
@@ -573,23 +633,23 @@ public:
     {
         const int Roll = Below(10000);
         if (Roll < 5)
-            return Pick(WaysOut);
+            return Pick(Inventory.WaysOut);
         if (Roll < 4000)
-            return "click " + Pick(Buttons) + Manner();
+            return "click " + Pick(Inventory.Buttons) + Manner();
         if (Roll < 5000)
-            return "click " + Pick(AllControls) + Manner();
+            return "click " + Pick(Inventory.Controls) + Manner();
         if (Roll < 5600)
-            return "choose " + Pick(MenuItems) + (Below(4) == 0 ? " before focus" : "");
+            return "choose " + Pick(Inventory.MenuItems) + (Below(4) == 0 ? " before focus" : "");
         if (Roll < 7600)
-            return "key " + Pick(Keys);
+            return "key " + Pick(Inventory.Keys);
         if (Roll < 8300)
-            return "close " + Pick({"help", "about", "result", "bonus"});
+            return "close " + Pick(Inventory.Closable);
         if (Roll < 8500)
-            return "minimize " + Pick({"main", "bonus"});
+            return "minimize " + Pick(Inventory.Minimizable);
         if (Roll < 8700)
             return "restore";
         if (Roll < 9700)
-            return "activate " + Pick({"main", "help", "about", "result", "bonus"});
+            return "activate " + Pick(Inventory.Windows);
         return "activate other";
     }
 
@@ -613,6 +673,7 @@ void StartProgram()
     FailIfHung(50);
     try {
         CreateWindows();
+        Inventory = TakeInventory();
         TrackHandlers();
         std::atexit(AtExit);
         // Another program's window, for the focus to go to; shown before the main window, which takes the focus.
@@ -620,7 +681,9 @@ void StartProgram()
         OtherProgram->setWindowTitle(QStringLiteral("another program"));
         OtherProgram->setGeometry(900, 700, 200, 100);
         OtherProgram->show();
-        QObject::connect(Form1->Help1->Action()->menu(), &QMenu::aboutToShow, [] { State.ListOpened = true; });
+        for (const std::string& Name : ComponentNames<TMenuItem>())
+            if (QMenu* List = MenuItemNamed(Name)->Action()->menu())
+                QObject::connect(List, &QMenu::aboutToShow, [] { State.ListOpened = true; });
         ShowMainWindow();
     } catch (const Exception& E) {
         FailRun("the program did not start: " + E.Message());
@@ -688,7 +751,7 @@ void Play(const std::string& Name, std::uint32_t Seed, const TSteps& Steps)
             PlayStep(Monkey.Next());
     }
     // The user has had enough and closes the main window, which must end the program here.
-    PlayStep("close main");
+    PlayStep("close " + Form1->Name());
     FailRun("the program went on after the main window was closed");
 }
 
@@ -729,12 +792,12 @@ std::vector<TMonkeyRun> RandomRuns()
 // that closes its window, when the program takes both from the window system only after the first has closed it.
 const std::vector<TMonkeyRun> StaleRuns{
     {"SecondClickOnTheClaimOfAClosedBonusWindow", 0,
-     Steps({{"click main.Button1"},
-            Repeated("click main.Buttonn", 8),
-            {"click main.Buttoni", "click bonus.Button2", "click bonus.Button2 stale"}})},
+     Steps({{"click Form1.Button1"},
+            Repeated("click Form1.Buttonn", 8),
+            {"click Form1.Buttoni", "click Form5.Button2", "click Form5.Button2 stale"}})},
     {"SecondClickOnTheOkOfAResultWindowClosedByTheWindowManager", 0,
      Steps(
-         {{"click main.Button1"}, Repeated("click main.Buttonn", 54), {"close result", "click result.Button1 stale"}})},
+         {{"click Form1.Button1"}, Repeated("click Form1.Buttonn", 54), {"close Form4", "click Form4.Button1 stale"}})},
 };
 
 // The quiz is process-wide and never resets, so every run is a death test: the child plays until the program

@@ -140,28 +140,6 @@ TControl& Control(const std::string& QualifiedName)
     return *Found;
 }
 
-std::string NameOfId(int Id)
-{
-    return Id == TActivationModel::None ? "none" : std::string(WindowNames().at(static_cast<std::size_t>(Id)));
-}
-
-std::string DescribeFocus(const QWidget* Widget)
-{
-    if (!Widget)
-        return "nothing";
-    for (std::string_view WindowName : WindowNames()) {
-        for (const char* Name : {"Image1", "Button1", "Button2", "BitBtn1", "Buttonn", "Buttoni", "Label1", "Label2",
-                                 "Label3", "Label4", "Label5"}) {
-            const std::string Qualified = std::string(WindowName) + "." + Name;
-            if (TControl* Candidate = ControlNamed(Qualified); Candidate && &Candidate->Widget() == Widget)
-                return Qualified;
-        }
-        if (WindowNamed(WindowName) == Widget)
-            return std::string(WindowName) + " itself";
-    }
-    return std::string("a ") + Widget->metaObject()->className() + " of " + Describe(Widget->window());
-}
-
 // The user's actions. A click into a window that is not the active one activates it first, as the window
 // manager does; the layer hears of it as the user's doing.
 
@@ -189,16 +167,27 @@ void UserClicks(const std::string& QualifiedName)
     QTest::mouseClick(&Widget, Qt::LeftButton, {}, Widget.rect().center());
 }
 
-// A menu command of the main window: a click on its title in the menu bar, and for a command in a drop-down
-// list, a click on the item in the list that opened.
+// The item of Bar that shows Item: Item itself when it is on the bar, or the item whose drop-down list holds it.
+TMenuItem* TitleOf(TMenuItem* Item)
+{
+    TForm& Form = static_cast<TForm&>(*Item->Bar()->window());
+    for (TComponent* Component : Form.Components())
+        if (auto* Title = dynamic_cast<TMenuItem*>(Component); Title && Item->Bar()->actions().contains(Title->Action()))
+            if (Title == Item || (Title->Action()->menu() && Title->Action()->menu()->actions().contains(Item->Action())))
+                return Title;
+    Fail(Item->Name() + " is neither on its menu bar nor in one of the bar's lists");
+}
+
+// A menu command: a click on its title in its window's menu bar, and for a command in a drop-down list, a click on
+// the item in the list that opened.
 void UserChooses(const std::string& Name)
 {
     TMenuItem* Item = MenuItemNamed(Name);
     if (!Item)
         Fail("there is no menu item " + Quoted(Name));
-    QMenuBar* Bar = Form1->MainMenu1;
-    UserActivates(Form1);
-    TMenuItem* Title = Item == Form1->Help2 || Item == Form1->About1 ? Form1->Help1 : Item;
+    QMenuBar* Bar = Item->Bar();
+    UserActivates(Bar->window());
+    TMenuItem* Title = TitleOf(Item);
     const QRect OnBar = Bar->actionGeometry(Title->Action());
     if (!Bar->isVisible() || OnBar.isEmpty())
         Fail("the menu bar does not show " + Quoted(Title->Caption()));
@@ -259,7 +248,7 @@ void UserDoubleClicks(const std::string& QualifiedName)
     QTest::mouseDClick(Widget.window()->windowHandle(), Qt::LeftButton, {}, PlaceInWindow(Widget));
 }
 
-// "key Alt+I; click main.Buttonn": input that the user gives faster than the program handles it. The window
+// "key Alt+I; click Form1.Buttonn": input that the user gives faster than the program handles it. The window
 // system queues each action for the window it is aimed at when the user gives it, so every target is chosen
 // before the first action is handled, and no check comes in between. Then anything that Qt delivers late, such
 // as a button's click after a timer, has time to land before the next step looks.
@@ -295,7 +284,7 @@ void UserGivesAtOnce(const std::string& Actions)
 void UserCloses(const std::string& Name)
 {
     TForm& Form = Window(Name);
-    if (&Form != Form1) {
+    if (&Form != Application->MainForm()) {
         Form.close();
         return;
     }
@@ -352,7 +341,7 @@ void ExpectFocus(const std::string& Name)
         Name.find('.') == std::string::npos ? static_cast<QWidget*>(&Window(Name)) : &Control(Name).Widget();
     const QWidget* Focus = QApplication::focusWidget();
     if (Focus != Expected)
-        Fail("the keyboard focus is on " + DescribeFocus(Focus) + ", not on " + DescribeFocus(Expected));
+        Fail("the keyboard focus is on " + Describe(Focus) + ", not on " + Describe(Expected));
 }
 
 std::string CaptionOf(const std::string& QualifiedName)
@@ -420,11 +409,11 @@ void Perform(const std::string& Step)
     }
 
     static const std::map<std::string, std::string> Buttons{
-        {"start", "main.Button1"},   {"yes", "main.Buttoni"},       {"no", "main.Buttonn"},
-        {"claim", "bonus.Button2"},  {"decline", "bonus.Button1"},  {"ok", "result.Button1"},
-        {"help ok", "help.Button1"}, {"about ok", "about.BitBtn1"},
+        {"start", "Form1.Button1"},   {"yes", "Form1.Buttoni"},       {"no", "Form1.Buttonn"},
+        {"claim", "Form5.Button2"},  {"decline", "Form5.Button1"},  {"ok", "Form4.Button1"},
+        {"help ok", "Form2.Button1"}, {"about ok", "Form3.BitBtn1"},
     };
-    static const std::map<std::string, std::string> Commands{{"help", "Help2"}, {"about", "About1"}, {"exit", "Exit1"}};
+    static const std::map<std::string, std::string> Commands{{"help", "Form1.Help2"}, {"about", "Form1.About1"}, {"exit", "Form1.Exit1"}};
 
     const std::string& Verb = Words[0];
     const std::vector<std::string> Rest(Words.begin() + 1, Words.end());
@@ -462,18 +451,18 @@ void Perform(const std::string& Step)
         ExpectText(Argument, Tail.size() > Argument.size() ? Tail.substr(Argument.size() + 1) : "");
     else if (Verb == "question") {
         const auto Position = static_cast<std::int32_t>(Number(Argument));
-        ExpectOnScreen("main.Label1", true);
-        ExpectText("main.Label1", TQuestionCatalogue::EntryAt(Position).Text);
+        ExpectOnScreen("Form1.Label1", true);
+        ExpectText("Form1.Label1", TQuestionCatalogue::EntryAt(Position).Text);
     } else if (Verb == "result") {
         // "result shows 198": the score and the verdict that goes with it.
         const auto Score = static_cast<std::int32_t>(Number(Rest.at(1)));
-        ExpectText("result.Label4", std::to_string(Score));
-        ExpectText("result.Label2", TVerdictScale::VerdictFor(Score));
+        ExpectText("Form4.Label4", std::to_string(Score));
+        ExpectText("Form4.Label2", TVerdictScale::VerdictFor(Score));
     } else if (Verb == "remark") {
         const auto Remark = TBonusRemarks::RemarkFor(static_cast<std::int32_t>(Number(Argument)));
         if (!Remark)
             Fail("the script asks for the remark of a position that has none");
-        ExpectText("bonus.Label2", *Remark);
+        ExpectText("Form5.Label2", *Remark);
     } else if (Verb == "score")
         ExpectNumber("the score", Quiz.Score(), Number(Argument));
     else if (Verb == "position")
@@ -566,26 +555,26 @@ TSteps AllYes(const std::string& Choice, int ResultBeforeLastBonus)
         Script.push_back("yes");
         if (std::find(std::begin(BonusPositions), std::end(BonusPositions), Reached) == std::end(BonusPositions))
             continue;
-        Script.insert(Script.end(), {"active bonus", "remark " + std::to_string(Reached)});
+        Script.insert(Script.end(), {"active Form5", "remark " + std::to_string(Reached)});
         if (Reached == TQuestionCatalogue::EndPosition)
             break;
-        Script.insert(Script.end(), {Choice, "visible main", "active main"});
+        Script.insert(Script.end(), {Choice, "visible Form1", "active Form1"});
     }
-    Script.insert(Script.end(), {"visible main result bonus", "front bonus result main",
+    Script.insert(Script.end(), {"visible Form1 Form4 Form5", "front Form5 Form4 Form1",
                                  "result shows " + std::to_string(ResultBeforeLastBonus), Choice});
     return Script;
 }
 
 const TSteps AtTheStart{
-    "visible main",
-    "active main",
-    "front main",
-    "showing main.Image1 main.Label3 main.Button1",
-    "hidden main.Label1 main.Buttonn main.Buttoni",
-    "shown help 0",
-    "shown about 0",
-    "shown result 0",
-    "shown bonus 0",
+    "visible Form1",
+    "active Form1",
+    "front Form1",
+    "showing Form1.Image1 Form1.Label3 Form1.Button1",
+    "hidden Form1.Label1 Form1.Buttonn Form1.Buttoni",
+    "shown Form2 0",
+    "shown Form3 0",
+    "shown Form4 0",
+    "shown Form5 0",
     "position 0",
     "score 0",
 };
@@ -594,115 +583,115 @@ const std::vector<TRun> Runs{
     // The quiz from the start to the result.
     {"AllNo",
      Steps({AtTheStart,
-            {"start", "question 0", "hidden main.Button1 main.Label3", "showing main.Label1 main.Buttonn main.Buttoni",
-             "no x53", "question 53", "shown bonus 0", "no", "question 54", "hidden main.Buttonn main.Buttoni",
-             "visible main result", "active result", "result shows 0", "text result.Label4 0",
-             "text result.Label2 A pápa hozzádképest egy perverz őrült!", "shown bonus 0", "score 0", "finished no",
+            {"start", "question 0", "hidden Form1.Button1 Form1.Label3", "showing Form1.Label1 Form1.Buttonn Form1.Buttoni",
+             "no x53", "question 53", "shown Form5 0", "no", "question 54", "hidden Form1.Buttonn Form1.Buttoni",
+             "visible Form1 Form4", "active Form4", "result shows 0", "text Form4.Label4 0",
+             "text Form4.Label2 A pápa hozzádképest egy perverz őrült!", "shown Form5 0", "score 0", "finished no",
              "ok (ends)"}})},
     {"AllYesDecliningEveryBonus",
-     Steps({AllYes("decline", 253), {"visible main result", "active result", "result shows 253", "ok (ends)"}})},
+     Steps({AllYes("decline", 253), {"visible Form1 Form4", "active Form4", "result shows 253", "ok (ends)"}})},
     {"AllYesClaimingEveryBonus",
      Steps({AllYes("claim", 298),
-            {"visible main result", "active result", "result shows 303", "text result.Label4 303", "ok (ends)"}})},
+            {"visible Form1 Form4", "active Form4", "result shows 303", "text Form4.Label4 303", "ok (ends)"}})},
     {"YesToTheLastQuestionThenClaimed",
      {"start",
       "no x12",
       "yes x2",
-      "active bonus",
+      "active Form5",
       "yes",
       "no",
-      "active main",
-      "visible main bonus",
+      "active Form1",
+      "visible Form1 Form5",
       "yes x37",
       "position 53",
       "yes",
-      "visible main result bonus",
-      "front bonus result main",
-      "active bonus",
-      "text bonus.Label2 Ha el is ítéltek!!!",
+      "visible Form1 Form4 Form5",
+      "front Form5 Form4 Form1",
+      "active Form5",
+      "text Form5.Label2 Ha el is ítéltek!!!",
       "result shows 198",
       "claim",
-      "visible main result",
-      "active result",
+      "visible Form1 Form4",
+      "active Form4",
       "result shows 203",
       "ok (ends)"}},
     {"YesToTheLastQuestionThenDeclined",
-     {"start", "no x53", "yes", "front bonus result main", "active bonus", "remark 54", "result shows 7", "decline",
-      "visible main result", "active result", "result shows 7", "ok (ends)"}},
+     {"start", "no x53", "yes", "front Form5 Form4 Form1", "active Form5", "remark 54", "result shows 7", "decline",
+      "visible Form1 Form4", "active Form4", "result shows 7", "ok (ends)"}},
     {"NoToTheLastQuestionShowsNoBonus",
-     {"start", "yes x53", "visible main bonus", "decline", "active main", "no", "visible main result", "active result",
-      "shown bonus 1", "result shows 246", "ok (ends)"}},
+     {"start", "yes x53", "visible Form1 Form5", "decline", "active Form1", "no", "visible Form1 Form4", "active Form4",
+      "shown Form5 1", "result shows 246", "ok (ends)"}},
 
     // The bonus window left open while the quiz goes on.
     {"BonusLeftOpenTakesTheNextRemark",
-     {"start", "no x8", "yes", "visible main bonus", "active bonus",
-      "text bonus.Label2 Ha lehánytad magadat, vagy valaki mást!", "no x4", "active main", "front main bonus", "yes",
-      "active bonus", "front bonus main", "text bonus.Label2 Ha ennél többször!!!", "shown bonus 1", "claim",
-      "score 16", "visible main", "active main", "exit (ends)"}},
+     {"start", "no x8", "yes", "visible Form1 Form5", "active Form5",
+      "text Form5.Label2 Ha lehánytad magadat, vagy valaki mást!", "no x4", "active Form1", "front Form1 Form5", "yes",
+      "active Form5", "front Form5 Form1", "text Form5.Label2 Ha ennél többször!!!", "shown Form5 1", "claim",
+      "score 16", "visible Form1", "active Form1", "exit (ends)"}},
     {"BonusLeftOpenShowsTheRemarkOfThePositionWhenClicked",
-     {"start", "no x8", "yes", "no x5", "position 14", "remark 9", "activate bonus", "active bonus",
-      "text bonus.Label2 Ha ennél többször!!!", "claim", "score 9", "exit (ends)"}},
+     {"start", "no x8", "yes", "no x5", "position 14", "remark 9", "activate Form5", "active Form5",
+      "text Form5.Label2 Ha ennél többször!!!", "claim", "score 9", "exit (ends)"}},
     {"BonusLeftOpenKeepsItsRemarkAwayFromBonusPositions",
-     {"start", "no x8", "yes", "no x3", "position 12", "activate bonus", "active bonus", "remark 9", "claim", "score 9",
-      "visible main", "exit (ends)"}},
+     {"start", "no x8", "yes", "no x3", "position 12", "activate Form5", "active Form5", "remark 9", "claim", "score 9",
+      "visible Form1", "exit (ends)"}},
     {"BonusClosedFromItsTitleBarClaimsNothing",
-     {"start", "no x8", "yes", "active bonus", "close bonus", "visible main", "active main", "score 4", "exit (ends)"}},
+     {"start", "no x8", "yes", "active Form5", "close Form5", "visible Form1", "active Form1", "score 4", "exit (ends)"}},
 
     // What the result window does, and what follows its "Ok".
     {"OkWithTheHelpWindowInFront",
-     {"start", "no x54", "activate main", "active main", "help", "active help", "activate result", "active result",
-      "front result help main", "ok", "visible main help", "active help", "finished yes", "help ok (ends)"}},
+     {"start", "no x54", "activate Form1", "active Form1", "help", "active Form2", "activate Form4", "active Form4",
+      "front Form4 Form2 Form1", "ok", "visible Form1 Form2", "active Form2", "finished yes", "help ok (ends)"}},
     {"OkWithTheAboutWindowInFront",
-     {"start", "no x54", "about", "active about", "activate result", "ok", "visible main about", "active about",
-      "activate main (ends)"}},
+     {"start", "no x54", "about", "active Form3", "activate Form4", "ok", "visible Form1 Form3", "active Form3",
+      "activate Form1 (ends)"}},
     {"OkWithTheBonusWindowInFront",
-     {"start", "no x53", "yes", "active bonus", "activate result", "front result bonus main", "ok",
-      "visible main bonus", "active bonus", "claim (ends)"}},
+     {"start", "no x53", "yes", "active Form5", "activate Form4", "front Form4 Form5 Form1", "ok",
+      "visible Form1 Form5", "active Form5", "claim (ends)"}},
     {"ResultWindowSurvivesAClickOnTheMainWindow",
-     {"start", "no x54", "activate main", "active main", "visible main result", "activate result", "active result",
+     {"start", "no x54", "activate Form1", "active Form1", "visible Form1 Form4", "activate Form4", "active Form4",
       "result shows 0", "ok (ends)"}},
     {"ResultWindowClosedByACloseRequest",
-     {"start", "no x54", "close result", "visible main", "active main", "finished no", "help", "help ok", "active main",
-      "visible main", "shown result 1", "exit (ends)"}},
+     {"start", "no x54", "close Form4", "visible Form1", "active Form1", "finished no", "help", "help ok", "active Form1",
+      "visible Form1", "shown Form4 1", "exit (ends)"}},
 
     // Help and about open and close without touching the quiz.
     {"HelpTwiceBringsTheOneWindowToTheFront",
      {"start",
       "yes",
       "help",
-      "visible main help",
-      "active help",
-      "activate main",
-      "front main help",
+      "visible Form1 Form2",
+      "active Form2",
+      "activate Form1",
+      "front Form1 Form2",
       "help",
-      "visible main help",
-      "active help",
-      "front help main",
-      "shown help 1",
+      "visible Form1 Form2",
+      "active Form2",
+      "front Form2 Form1",
+      "shown Form2 1",
       "help ok",
-      "visible main",
-      "active main",
+      "visible Form1",
+      "active Form1",
       "help",
-      "shown help 2",
+      "shown Form2 2",
       "score 2",
       "position 1",
       "question 1",
       "exit (ends)"}},
     {"AboutTwiceBringsTheOneWindowToTheFront",
-     {"about", "visible main about", "active about", "activate main", "about", "active about", "front about main",
-      "shown about 1", "about ok", "visible main", "active main", "exit (ends)"}},
+     {"about", "visible Form1 Form3", "active Form3", "activate Form1", "about", "active Form3", "front Form3 Form1",
+      "shown Form3 1", "about ok", "visible Form1", "active Form1", "exit (ends)"}},
     {"HelpAndAboutOpenTogether",
-     {"help", "about", "visible main help about", "front about main help", "about ok", "active main", "activate help",
-      "active help", "help ok", "active main", "position 0", "showing main.Button1", "exit (ends)"}},
+     {"help", "about", "visible Form1 Form2 Form3", "front Form3 Form1 Form2", "about ok", "active Form1", "activate Form2",
+      "active Form2", "help ok", "active Form1", "position 0", "showing Form1.Button1", "exit (ends)"}},
 
     // Keys: mnemonics, Enter, Tab, Esc and the menu.
     {"MnemonicsAnswerOnlyWhileTheButtonsShow",
      {"key Alt+N",
       "key Alt+I",
       "position 0",
-      "showing main.Button1",
-      "hidden main.Buttonn main.Buttoni",
-      "active main",
+      "showing Form1.Button1",
+      "hidden Form1.Buttonn Form1.Buttoni",
+      "active Form1",
       "start",
       "key Alt+N",
       "position 1",
@@ -711,95 +700,95 @@ const std::vector<TRun> Runs{
       "position 2",
       "score 3",
       "no x52",
-      "active result",
-      "activate main",
+      "active Form4",
+      "activate Form1",
       "key Alt+N",
       "key Alt+I",
       "position 54",
       "score 3",
-      "active main",
-      "front main result",
-      "shown result 1",
+      "active Form1",
+      "front Form1 Form4",
+      "shown Form4 1",
       "exit (ends)"}},
     {"EnterAndTabInTheMainWindow",
-     {"focus main.Button1",
+     {"focus Form1.Button1",
       "key Tab",
-      "focus main.Button1",
+      "focus Form1.Button1",
       "key Enter",
       "question 0",
-      "focus main",
+      "focus Form1",
       "key Enter",
       "question 0",
       "key Tab",
-      "focus main.Buttonn",
+      "focus Form1.Buttonn",
       "key Enter",
       "position 1",
       "score 0",
       "key Tab",
-      "focus main.Buttoni",
+      "focus Form1.Buttoni",
       "key Enter",
       "position 2",
       "score 3",
       "key Tab",
-      "focus main.Buttonn",
+      "focus Form1.Buttonn",
       "key Esc",
       "position 2",
-      "visible main",
+      "visible Form1",
       "exit (ends)"}},
     {"KeysInTheBonusWindow",
      {"start",
       "no x8",
       "yes",
-      "active bonus",
-      "focus bonus.Button1",
+      "active Form5",
+      "focus Form5.Button1",
       "key Tab",
-      "focus bonus.Button2",
+      "focus Form5.Button2",
       "key Tab",
-      "focus bonus.Button1",
+      "focus Form5.Button1",
       "key Tab",
-      "focus bonus.Button2",
-      "activate main",
-      "activate bonus",
-      "focus bonus.Button2",
+      "focus Form5.Button2",
+      "activate Form1",
+      "activate Form5",
+      "focus Form5.Button2",
       "key Esc",
-      "visible main bonus",
-      "active bonus",
+      "visible Form1 Form5",
+      "active Form5",
       "key Enter",
-      "visible main",
+      "visible Form1",
       "score 9",
       "exit (ends)"}},
     {"KeysInTheHelpAndAboutWindows",
-     {"help", "focus help.Button1", "key Esc", "active help", "key Enter", "visible main", "about",
-      "focus about.BitBtn1", "key Tab", "focus about.BitBtn1", "key Esc", "active about", "key Space", "visible main",
-      "active main", "exit (ends)"}},
+     {"help", "focus Form2.Button1", "key Esc", "active Form2", "key Enter", "visible Form1", "about",
+      "focus Form3.BitBtn1", "key Tab", "focus Form3.BitBtn1", "key Esc", "active Form3", "key Space", "visible Form1",
+      "active Form1", "exit (ends)"}},
     {"EnterOnTheResultWindowsOk",
-     {"start", "no x54", "focus result.Button1", "key Esc", "active result", "key Tab", "focus result.Button1",
+     {"start", "no x54", "focus Form4.Button1", "key Esc", "active Form4", "key Tab", "focus Form4.Button1",
       "key Enter (ends)"}},
     // Input faster than the program: a key and a click, or two presses of one button, queued before the first
     // is handled. Each counts once, in the order given, and nothing reaches a window after it has gone. The
     // click that the hidden No no longer takes still lands on the main window, which comes to the front.
     {"MnemonicAndAClickAtOnceAnswerTheLastQuestionOnce",
-     {"start", "no x53", "answers 53", "at once key Alt+I; click main.Buttonn", "answers 54", "position 54", "score 7",
-      "hidden main.Buttonn main.Buttoni", "visible main result bonus", "shown result 1", "shown bonus 1", "remark 54",
-      "front main bonus result", "decline", "visible main result", "activate result", "result shows 7", "ok (ends)"}},
+     {"start", "no x53", "answers 53", "at once key Alt+I; click Form1.Buttonn", "answers 54", "position 54", "score 7",
+      "hidden Form1.Buttonn Form1.Buttoni", "visible Form1 Form4 Form5", "shown Form4 1", "shown Form5 1", "remark 54",
+      "front Form1 Form5 Form4", "decline", "visible Form1 Form4", "activate Form4", "result shows 7", "ok (ends)"}},
     {"EnterTwiceAtOnceOnTheClaimClaimsOnce",
-     {"start", "no x8", "yes", "active bonus", "score 4", "key Tab", "focus bonus.Button2",
-      "at once key Enter; key Enter", "score 9", "visible main", "active main", "shown bonus 1", "exit (ends)"}},
+     {"start", "no x8", "yes", "active Form5", "score 4", "key Tab", "focus Form5.Button2",
+      "at once key Enter; key Enter", "score 9", "visible Form1", "active Form1", "shown Form5 1", "exit (ends)"}},
     {"DoubleClickOnTheClaimClaimsOnce",
-     {"start", "no x8", "yes", "active bonus", "score 4", "double click bonus.Button2", "score 9", "visible main",
-      "active main", "shown bonus 1", "exit (ends)"}},
+     {"start", "no x8", "yes", "active Form5", "score 4", "double click Form5.Button2", "score 9", "visible Form1",
+      "active Form1", "shown Form5 1", "exit (ends)"}},
     {"MenuByTheKeyboard",
-     {"key Alt+H", "key Enter", "visible main help", "active help", "help ok", "active main", "key Alt+X (ends)"}},
+     {"key Alt+H", "key Enter", "visible Form1 Form2", "active Form2", "help ok", "active Form1", "key Alt+X (ends)"}},
 
     // Every way out of the main window.
     {"ExitAtTheStart", {"exit (ends)"}},
     {"ExitMidQuizWithEveryWindowOpen",
-     {"start", "no x8", "yes", "help", "about", "visible main help about bonus", "exit (ends)"}},
-    {"ExitAtTheEndWithTheResultOpen", {"start", "no x54", "visible main result", "exit (ends)"}},
-    {"ClosingTheMainWindowAtTheStart", {"close main (ends)"}},
+     {"start", "no x8", "yes", "help", "about", "visible Form1 Form2 Form3 Form5", "exit (ends)"}},
+    {"ExitAtTheEndWithTheResultOpen", {"start", "no x54", "visible Form1 Form4", "exit (ends)"}},
+    {"ClosingTheMainWindowAtTheStart", {"close Form1 (ends)"}},
     {"ClosingTheMainWindowWithOtherWindowsOpen",
-     {"start", "no x8", "yes", "help", "visible main help bonus", "close main (ends)"}},
-    {"ClosingTheMainWindowWithTheResultOpen", {"start", "no x54", "close main (ends)"}},
+     {"start", "no x8", "yes", "help", "visible Form1 Form2 Form5", "close Form1 (ends)"}},
+    {"ClosingTheMainWindowWithTheResultOpen", {"start", "no x54", "close Form1 (ends)"}},
     {"OkEndsTheProgramAtOnce", {"start", "no x54", "ok (ends)"}},
 };
 

@@ -12,6 +12,7 @@
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/Windows.h"
 
 #include <QFontMetrics>
 #include <QStyle>
@@ -34,7 +35,7 @@ protected:
 
 std::string NameOf(const TControl& Control)
 {
-    return Control.Name() + " '" +
+    return Describe(&Control.Widget()) + " '" +
            (dynamic_cast<const TLabel*>(&Control)    ? dynamic_cast<const TLabel&>(Control).Caption()
             : dynamic_cast<const TButton*>(&Control) ? dynamic_cast<const TButton&>(Control).Caption()
                                                      : std::string()) +
@@ -95,7 +96,15 @@ TEST_P(TextFitTest, EveryTextHasItsRoom)
     Application->Dispatch([Form](TObject*) { Form->Close(); }, Application);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, TextFitTest, testing::Values("main", "help", "about", "result", "bonus"),
+std::vector<std::string_view> ProgramWindows()
+{
+    std::vector<std::string_view> Names;
+    for (const TWindowClass& Class : WindowClasses())
+        Names.push_back(Class.Name);
+    return Names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TextFitTest, testing::ValuesIn(ProgramWindows()),
                          [](const testing::TestParamInfo<std::string_view>& Info) { return std::string(Info.param); });
 
 // The texts that the boxes of a fixed size take in turn: every question, remark and verdict fits its box.
