@@ -38,9 +38,7 @@ ACTIVATIONS_PER_ACTION = 2
 ACTIVATIONS_PER_BATCH = lambda count: count + ACTIVATIONS_PER_ACTION
 
 LAYOUTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "layouts")
-TITLES = {"Form1": "Kvirbel", "Form2": "Help:", "Form3": "Kvirbel 3.0 About:", "Form4": "Eredmény",
-          "Form5": "BONUS!"}
-FORMS = {title: form for form, title in TITLES.items()}
+MAIN_FORM = "Form1"
 MAX_SCORE = 303
 QUESTION_COUNT = 54
 MAIN_CLIENT_HEIGHT = 480  # the main window's area below its menu bar
@@ -58,20 +56,33 @@ KEYS = [("Return", 12), ("space", 8), ("Tab", 8), ("shift+Tab", 3), ("Escape", 4
         ("alt+F4", 0.4), ("alt+x", 0.1)]
 
 
-def buttons_of_layouts():
-    """The push buttons of each window, by form name, as (name, left, top, width, height) in its client area
-    (the main window's: below its menu bar)."""
-    buttons = {}
-    for number in range(1, 6):
-        with open(os.path.join(LAYOUTS, f"TFORM{number}"), encoding="utf-8") as layout:
+def read_layouts():
+    """Each window's layout as the program compiles it in, by form name: (caption, buttons), the buttons as
+    (name, left, top, width, height) in its client area (the main window's: below its menu bar)."""
+    layouts = {}
+    for file in sorted(os.listdir(LAYOUTS)):
+        with open(os.path.join(LAYOUTS, file), encoding="utf-8") as layout:
             text = layout.read()
-        found = []
+        form = re.match(r"object (\w+): \w+\n", text).group(1)
+        own = text[:text.find("\n  object ")]  # the window's own properties come before its controls
+        caption = re.search(r"^  Caption = '((?:[^']|'')*)'$", own, re.M).group(1).replace("''", "'")
+        buttons = []
         for match in re.finditer(r"object (\w+): (TButton|TBitBtn)\n(.*?)\n\s*end", text, re.S):
-            values = {key: int(value) for key, value in re.findall(r"(Left|Top|Width|Height) = (-?\d+)",
-                                                                   match.group(3))}
-            found.append((match.group(1), values["Left"], values["Top"], values["Width"], values["Height"]))
-        buttons[f"Form{number}"] = found
-    return buttons
+            values = {key: int(value) for key, value in re.findall(r"^\s*(Left|Top|Width|Height) = (-?\d+)$",
+                                                                   match.group(3), re.M)}
+            buttons.append((match.group(1), values["Left"], values["Top"], values["Width"], values["Height"]))
+        layouts[form] = (caption, buttons)
+    return layouts
+
+
+LAYOUTS_READ = read_layouts()
+TITLES = {form: caption for form, (caption, _) in LAYOUTS_READ.items()}
+FORMS = {title: form for form, title in TITLES.items()}
+
+
+def buttons_of_layouts():
+    """The push buttons of each window, by form name."""
+    return {form: buttons for form, (_, buttons) in LAYOUTS_READ.items()}
 
 
 class Trace:
@@ -132,7 +143,7 @@ class Trace:
             self.handler(message[len("handler "):])
         elif message.startswith("show "):
             form = message[len("show "):]
-            if form != "Form1":
+            if form != MAIN_FORM:
                 self.shown.add(form)
             self.reached.add({"Form4": "result", "Form5": "bonus"}.get(form, ""))
         elif message.startswith("close request "):
@@ -158,7 +169,7 @@ class Trace:
             if "Form5" not in self.shown:
                 self.fault("the bonus was claimed with its window hidden: a second claim for one showing")
             self.claims += 1
-        elif name.startswith(("Form2.", "Form3.", "Form4.", "Form5.")) and not name.endswith("FormActivate"):
+        elif name.split(".")[0] in TITLES and name.split(".")[0] != MAIN_FORM and not name.endswith("FormActivate"):
             if name.split(".")[0] not in self.shown:
                 self.fault(f"{name} ran while its window was hidden")
 
@@ -465,7 +476,8 @@ class MonkeyTests(XTestCase):
             wanted = "Button1" if not started else self.rng.choices(["Buttoni", "Buttonn", "Button1"], [6, 4, 1])[0]
             buttons = [b for b in buttons if b[0] == wanted]
         elif form == "Form5":
-            buttons = self.rng.choices([[b] for b in buttons], [1, 2])[0]
+            # The claim twice as often as any other button of the bonus window.
+            buttons = self.rng.choices([[b] for b in buttons], [2 if b[0] == "Button2" else 1 for b in buttons])[0]
         _, left, top, bw, bh = self.rng.choice(buttons)
         px = x + left + self.rng.randint(2, bw - 3)
         py = y + top + self.rng.randint(2, bh - 3)
