@@ -290,12 +290,12 @@ const std::vector<TControlRow> Controls{
     {"Form4.Label1", TKind::Label, 149, 15, AutoSized, AutoSized, true, Serif(27, fsBold | fsItalic),
      "Kiértékelés:", taLeftJustify, false, "clTeal"},
     {"Form4.Button1", TKind::Button, 176, 219, 75, 30, true, Sans(23, fsBold), "Ok"},
-    {"Form4.Label2", TKind::Label, 37, 95, 356, 66, true, Serif(21, fsBold | fsItalic), "Hmmm....", taLeftJustify,
-     true, "clTeal"},
+    {"Form4.Label2", TKind::Label, 37, 95, 356, 66, true, Serif(21, fsBold | fsItalic), "Hmmm....", taLeftJustify, true,
+     "clTeal"},
     {"Form4.Label3", TKind::Label, 37, 47, AutoSized, AutoSized, true, Serif(19, 0),
      "A te züllöttséged értéke:", taLeftJustify, false, "clTeal"},
-    {"Form4.Label4", TKind::Label, 221, 47, AutoSized, AutoSized, true, Serif(19, 0, clYellow), "Label4",
-     taLeftJustify, false, "clTeal"},
+    {"Form4.Label4", TKind::Label, 221, 47, AutoSized, AutoSized, true, Serif(19, 0, clYellow), "Label4", taLeftJustify,
+     false, "clTeal"},
     {"Form4.Label5", TKind::Label, 277, 47, AutoSized, AutoSized, true, Serif(19, 0), "pont.", taLeftJustify, false,
      "clTeal"},
 
@@ -407,7 +407,7 @@ void PrintTo(const TMeasuredLabel& Row, std::ostream* Out)
 }
 
 const std::vector<TMeasuredLabel> MeasuredLabels{
-    {"Form1.Label3", 510, 128, true},   {"Form2.Label1", 327, 114, true},   {"Form3.Label1", 318, 114, true},
+    {"Form1.Label3", 510, 128, true}, {"Form2.Label1", 327, 114, true}, {"Form3.Label1", 318, 114, true},
     {"Form4.Label1", 135, 31, false}, {"Form4.Label3", 177, 21, false}, {"Form4.Label4", 50, 21, false},
     {"Form4.Label5", 39, 21, false},  {"Form5.Label1", 162, 42, false},
 };

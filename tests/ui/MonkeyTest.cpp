@@ -62,8 +62,10 @@ char Mnemonic(std::string_view Caption)
 std::optional<std::pair<Qt::Key, Qt::KeyboardModifiers>> KeyCode(const std::string& Name)
 {
     static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> Plain{
-        {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
-        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},      {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+        {"Enter", {Qt::Key_Return, Qt::NoModifier}},
+        {"Space", {Qt::Key_Space, Qt::NoModifier}},
+        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},
+        {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
     };
     if (const auto It = Plain.find(Name); It != Plain.end())
         return It->second;

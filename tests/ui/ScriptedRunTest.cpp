@@ -172,8 +172,10 @@ TMenuItem* TitleOf(TMenuItem* Item)
 {
     TForm& Form = static_cast<TForm&>(*Item->Bar()->window());
     for (TComponent* Component : Form.Components())
-        if (auto* Title = dynamic_cast<TMenuItem*>(Component); Title && Item->Bar()->actions().contains(Title->Action()))
-            if (Title == Item || (Title->Action()->menu() && Title->Action()->menu()->actions().contains(Item->Action())))
+        if (auto* Title = dynamic_cast<TMenuItem*>(Component);
+            Title && Item->Bar()->actions().contains(Title->Action()))
+            if (Title == Item ||
+                (Title->Action()->menu() && Title->Action()->menu()->actions().contains(Item->Action())))
                 return Title;
     Fail(Item->Name() + " is neither on its menu bar nor in one of the bar's lists");
 }
@@ -409,11 +411,12 @@ void Perform(const std::string& Step)
     }
 
     static const std::map<std::string, std::string> Buttons{
-        {"start", "Form1.Button1"},   {"yes", "Form1.Buttoni"},       {"no", "Form1.Buttonn"},
-        {"claim", "Form5.Button2"},  {"decline", "Form5.Button1"},  {"ok", "Form4.Button1"},
+        {"start", "Form1.Button1"},   {"yes", "Form1.Buttoni"},      {"no", "Form1.Buttonn"},
+        {"claim", "Form5.Button2"},   {"decline", "Form5.Button1"},  {"ok", "Form4.Button1"},
         {"help ok", "Form2.Button1"}, {"about ok", "Form3.BitBtn1"},
     };
-    static const std::map<std::string, std::string> Commands{{"help", "Form1.Help2"}, {"about", "Form1.About1"}, {"exit", "Form1.Exit1"}};
+    static const std::map<std::string, std::string> Commands{
+        {"help", "Form1.Help2"}, {"about", "Form1.About1"}, {"exit", "Form1.Exit1"}};
 
     const std::string& Verb = Words[0];
     const std::vector<std::string> Rest(Words.begin() + 1, Words.end());
@@ -583,11 +586,11 @@ const std::vector<TRun> Runs{
     // The quiz from the start to the result.
     {"AllNo",
      Steps({AtTheStart,
-            {"start", "question 0", "hidden Form1.Button1 Form1.Label3", "showing Form1.Label1 Form1.Buttonn Form1.Buttoni",
-             "no x53", "question 53", "shown Form5 0", "no", "question 54", "hidden Form1.Buttonn Form1.Buttoni",
-             "visible Form1 Form4", "active Form4", "result shows 0", "text Form4.Label4 0",
-             "text Form4.Label2 A pápa hozzádképest egy perverz őrült!", "shown Form5 0", "score 0", "finished no",
-             "ok (ends)"}})},
+            {"start", "question 0", "hidden Form1.Button1 Form1.Label3",
+             "showing Form1.Label1 Form1.Buttonn Form1.Buttoni", "no x53", "question 53", "shown Form5 0", "no",
+             "question 54", "hidden Form1.Buttonn Form1.Buttoni", "visible Form1 Form4", "active Form4",
+             "result shows 0", "text Form4.Label4 0", "text Form4.Label2 A pápa hozzádképest egy perverz őrült!",
+             "shown Form5 0", "score 0", "finished no", "ok (ends)"}})},
     {"AllYesDecliningEveryBonus",
      Steps({AllYes("decline", 253), {"visible Form1 Form4", "active Form4", "result shows 253", "ok (ends)"}})},
     {"AllYesClaimingEveryBonus",
@@ -635,7 +638,8 @@ const std::vector<TRun> Runs{
      {"start", "no x8", "yes", "no x3", "position 12", "activate Form5", "active Form5", "remark 9", "claim", "score 9",
       "visible Form1", "exit (ends)"}},
     {"BonusClosedFromItsTitleBarClaimsNothing",
-     {"start", "no x8", "yes", "active Form5", "close Form5", "visible Form1", "active Form1", "score 4", "exit (ends)"}},
+     {"start", "no x8", "yes", "active Form5", "close Form5", "visible Form1", "active Form1", "score 4",
+      "exit (ends)"}},
 
     // What the result window does, and what follows its "Ok".
     {"OkWithTheHelpWindowInFront",
@@ -651,8 +655,8 @@ const std::vector<TRun> Runs{
      {"start", "no x54", "activate Form1", "active Form1", "visible Form1 Form4", "activate Form4", "active Form4",
       "result shows 0", "ok (ends)"}},
     {"ResultWindowClosedByACloseRequest",
-     {"start", "no x54", "close Form4", "visible Form1", "active Form1", "finished no", "help", "help ok", "active Form1",
-      "visible Form1", "shown Form4 1", "exit (ends)"}},
+     {"start", "no x54", "close Form4", "visible Form1", "active Form1", "finished no", "help", "help ok",
+      "active Form1", "visible Form1", "shown Form4 1", "exit (ends)"}},
 
     // Help and about open and close without touching the quiz.
     {"HelpTwiceBringsTheOneWindowToTheFront",
@@ -681,8 +685,9 @@ const std::vector<TRun> Runs{
      {"about", "visible Form1 Form3", "active Form3", "activate Form1", "about", "active Form3", "front Form3 Form1",
       "shown Form3 1", "about ok", "visible Form1", "active Form1", "exit (ends)"}},
     {"HelpAndAboutOpenTogether",
-     {"help", "about", "visible Form1 Form2 Form3", "front Form3 Form1 Form2", "about ok", "active Form1", "activate Form2",
-      "active Form2", "help ok", "active Form1", "position 0", "showing Form1.Button1", "exit (ends)"}},
+     {"help", "about", "visible Form1 Form2 Form3", "front Form3 Form1 Form2", "about ok", "active Form1",
+      "activate Form2", "active Form2", "help ok", "active Form1", "position 0", "showing Form1.Button1",
+      "exit (ends)"}},
 
     // Keys: mnemonics, Enter, Tab, Esc and the menu.
     {"MnemonicsAnswerOnlyWhileTheButtonsShow",
