@@ -148,6 +148,11 @@ std::vector<TPropertyInfo> FormProperties()
                             if (Number(Value) != DesignedPixelsPerInch)
                                 throw TBadValue{"expected 96: the layer draws layouts in pixels at 96 dots per inch"};
                         }),
+        // The height of a line in the window's font where the layout was drawn. The class library keeps it, with
+        // PixelsPerInch, to scale a window drawn at another density. The layer takes only layouts drawn at 96 dots
+        // per inch and leaves denser screens to Qt's scaling of whole windows, so nothing is scaled by it here:
+        // the value is checked and changes nothing.
+        Property<TForm>("TextHeight", [](TForm&, const TLayoutValue& Value) { (void)LineHeight(Value); }),
     };
     AddFontProperties<TForm>(Properties);
     return Properties;

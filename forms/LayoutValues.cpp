@@ -57,6 +57,13 @@ int FontHeight(const TLayoutValue& Value)
     return static_cast<int>(Value.Number);
 }
 
+int LineHeight(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > INT_MAX)
+        throw TBadValue{"expected the height of a line of text in pixels, 1 or more"};
+    return static_cast<int>(Value.Number);
+}
+
 bool Boolean(const TLayoutValue& Value)
 {
     if (Value.Kind == TValueKind::Identifier && Value.Text == "True")

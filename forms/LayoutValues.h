@@ -29,6 +29,8 @@ int Size(const TLayoutValue& Value);
 int TabPlace(const TLayoutValue& Value);
 // A font's character height in pixels.
 int FontHeight(const TLayoutValue& Value);
+// The height of a line of text in pixels.
+int LineHeight(const TLayoutValue& Value);
 bool Boolean(const TLayoutValue& Value);
 std::string Text(const TLayoutValue& Value);
 QColor Colour(const TLayoutValue& Value);
