@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/Component.h"
+#include "forms/EnumNames.h"
 #include "forms/Graphics.h"
 #include "forms/X11.h"
 
@@ -20,9 +21,23 @@ class TMainMenu;
 class TPublished;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+inline constexpr auto BorderStyleNames = std::to_array<TEnumName<TBorderStyle>>({
+    {"bsNone", bsNone},
+    {"bsSingle", bsSingle},
+    {"bsSizeable", bsSizeable},
+    {"bsDialog", bsDialog},
+    {"bsToolWindow", bsToolWindow},
+    {"bsSizeToolWin", bsSizeToolWin},
+});
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 using TBorderIcons = unsigned; // a set of TBorderIcon
+inline constexpr auto BorderIconNames = std::to_array<TEnumName<TBorderIcon>>({
+    {"biSystemMenu", biSystemMenu},
+    {"biMinimize", biMinimize},
+    {"biMaximize", biMaximize},
+    {"biHelp", biHelp},
+});
 
 enum TPosition {
     poDesigned,
@@ -34,6 +49,16 @@ enum TPosition {
     poMainFormCenter,
     poOwnerFormCenter
 };
+inline constexpr auto PositionNames = std::to_array<TEnumName<TPosition>>({
+    {"poDesigned", poDesigned},
+    {"poDefault", poDefault},
+    {"poDefaultPosOnly", poDefaultPosOnly},
+    {"poDefaultSizeOnly", poDefaultSizeOnly},
+    {"poScreenCenter", poScreenCenter},
+    {"poDesktopCenter", poDesktopCenter},
+    {"poMainFormCenter", poMainFormCenter},
+    {"poOwnerFormCenter", poOwnerFormCenter},
+});
 
 // A top-level window. A window class derives from it, declares its controls as fields and its behaviour as
 // handlers, and publishes both (TPublished); TApplication::CreateForm builds it from its layout, hidden.

@@ -67,28 +67,6 @@ constexpr std::array<TSystemColor, 11> SystemColors{{
     {"clInfoText", QPalette::Active, QPalette::ToolTipText},
 }};
 
-constexpr std::array<std::pair<std::string_view, TFontCharset>, 19> Charsets{{
-    {"ANSI_CHARSET", ANSI_CHARSET},
-    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-    {"SYMBOL_CHARSET", SYMBOL_CHARSET},
-    {"MAC_CHARSET", MAC_CHARSET},
-    {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET},
-    {"HANGEUL_CHARSET", HANGEUL_CHARSET},
-    {"JOHAB_CHARSET", JOHAB_CHARSET},
-    {"GB2312_CHARSET", GB2312_CHARSET},
-    {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET},
-    {"GREEK_CHARSET", GREEK_CHARSET},
-    {"TURKISH_CHARSET", TURKISH_CHARSET},
-    {"VIETNAMESE_CHARSET", VIETNAMESE_CHARSET},
-    {"HEBREW_CHARSET", HEBREW_CHARSET},
-    {"ARABIC_CHARSET", ARABIC_CHARSET},
-    {"BALTIC_CHARSET", BALTIC_CHARSET},
-    {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
-    {"THAI_CHARSET", THAI_CHARSET},
-    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
-    {"OEM_CHARSET", OEM_CHARSET},
-}};
-
 // Without this, fontconfig gives DejaVu Sans for "MS Sans Serif", which is much wider than the font the
 // layouts were designed with.
 void RegisterSubstitutes()
@@ -293,12 +271,4 @@ std::optional<QColor> ColorFromNumber(long long Value)
         return std::nullopt;
     return QColor(static_cast<int>(Value & 0xFF), static_cast<int>((Value >> 8) & 0xFF),
                   static_cast<int>((Value >> 16) & 0xFF));
-}
-
-std::optional<TFontCharset> CharsetFromName(std::string_view Name)
-{
-    for (const auto& [CharsetName, Charset] : Charsets)
-        if (CharsetName == Name)
-            return Charset;
-    return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // Colours, fonts and pictures, by the names and in the units that the layouts use.
 #pragma once
 
+#include "forms/EnumNames.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -12,6 +14,12 @@
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned; // a set of TFontStyle
+inline constexpr auto FontStyleNames = std::to_array<TEnumName<TFontStyle>>({
+    {"fsBold", fsBold},
+    {"fsItalic", fsItalic},
+    {"fsUnderline", fsUnderline},
+    {"fsStrikeOut", fsStrikeOut},
+});
 
 // The character sets a layout may name, with the numbers Windows gives them. Text is Unicode throughout, so the
 // set is kept as the layout says and changes nothing in how the text is drawn.
@@ -36,6 +44,27 @@ enum TFontCharset : unsigned char {
     EASTEUROPE_CHARSET = 238,
     OEM_CHARSET = 255,
 };
+inline constexpr auto CharsetNames = std::to_array<TEnumName<TFontCharset>>({
+    {"ANSI_CHARSET", ANSI_CHARSET},
+    {"DEFAULT_CHARSET", DEFAULT_CHARSET},
+    {"SYMBOL_CHARSET", SYMBOL_CHARSET},
+    {"MAC_CHARSET", MAC_CHARSET},
+    {"SHIFTJIS_CHARSET", SHIFTJIS_CHARSET},
+    {"HANGEUL_CHARSET", HANGEUL_CHARSET},
+    {"JOHAB_CHARSET", JOHAB_CHARSET},
+    {"GB2312_CHARSET", GB2312_CHARSET},
+    {"CHINESEBIG5_CHARSET", CHINESEBIG5_CHARSET},
+    {"GREEK_CHARSET", GREEK_CHARSET},
+    {"TURKISH_CHARSET", TURKISH_CHARSET},
+    {"VIETNAMESE_CHARSET", VIETNAMESE_CHARSET},
+    {"HEBREW_CHARSET", HEBREW_CHARSET},
+    {"ARABIC_CHARSET", ARABIC_CHARSET},
+    {"BALTIC_CHARSET", BALTIC_CHARSET},
+    {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
+    {"THAI_CHARSET", THAI_CHARSET},
+    {"EASTEUROPE_CHARSET", EASTEUROPE_CHARSET},
+    {"OEM_CHARSET", OEM_CHARSET},
+});
 
 // A font as a layout describes it. Height is the character height in pixels (the em size, internal leading
 // excluded), which is what Qt calls the pixel size.
@@ -65,8 +94,6 @@ std::optional<QColor> ColorFromName(std::string_view Name);
 // A colour given as a number, 0x00BBGGRR (a layout writes $00BBGGRR): red in the low byte. Nothing for a number
 // outside that range.
 std::optional<QColor> ColorFromNumber(long long Value);
-
-std::optional<TFontCharset> CharsetFromName(std::string_view Name);
 
 // The windows were drawn for one look: black texts on a light face. Before the application object is made, Qt is
 // told to leave the desktop's settings aside, so it loads no platform theme of the desktop (GNOME's loads GTK,

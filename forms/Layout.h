@@ -19,7 +19,8 @@
 // Values are whole numbers (-1, or $00BBGGRR in hexadecimal), strings in single quotes ('' stands for a quote;
 // UTF-8; joined over lines with +), identifiers (True, clTeal, Button1Click) and sets of identifiers in brackets.
 // Indentation and blank lines carry no meaning; objects nest at most 32 deep, the window counted. This part only
-// reads the text into a tree; what the names and values mean is the reader's business (LayoutReader).
+// reads the text into a tree; what the names and values mean is the reader's business (LayoutReader, with
+// LayoutValues, LayoutSetters and LayoutClasses).
 
 struct TLayoutValue {
     enum class TKind { Number, String, Identifier, Set };

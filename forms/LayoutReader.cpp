@@ -5,277 +5,34 @@
 #include "forms/Exception.h"
 #include "forms/Form.h"
 #include "forms/Layout.h"
+#include "forms/LayoutClasses.h"
+#include "forms/LayoutSetters.h"
+#include "forms/LayoutValues.h"
 #include "forms/Published.h"
 
-#include <QIcon>
-#include <QPixmap>
 #include <QWidget>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using LayoutReading::TBadValue;
+using LayoutReading::TClassInfo;
+using LayoutReading::TFault;
+using LayoutReading::TPendingFont;
+using LayoutReading::TPropertyInfo;
 using TValueKind = TLayoutValue::TKind;
 
-// A value that does not suit its property; What says what the property expects.
-struct TBadValue {
-    std::string What;
-};
-
-// Any other fault found while setting a property, with the whole of its message.
-struct TFault {
-    std::string What;
-};
-
-template <class E, std::size_t N> using TNames = std::array<std::pair<std::string_view, E>, N>;
-
-constexpr TNames<TBorderStyle, 6> BorderStyles{{
-    {"bsNone", bsNone},
-    {"bsSingle", bsSingle},
-    {"bsSizeable", bsSizeable},
-    {"bsDialog", bsDialog},
-    {"bsToolWindow", bsToolWindow},
-    {"bsSizeToolWin", bsSizeToolWin},
-}};
-
-constexpr TNames<TBorderIcon, 4> BorderIcons{{
-    {"biSystemMenu", biSystemMenu},
-    {"biMinimize", biMinimize},
-    {"biMaximize", biMaximize},
-    {"biHelp", biHelp},
-}};
-
-constexpr TNames<TPosition, 8> Positions{{
-    {"poDesigned", poDesigned},
-    {"poDefault", poDefault},
-    {"poDefaultPosOnly", poDefaultPosOnly},
-    {"poDefaultSizeOnly", poDefaultSizeOnly},
-    {"poScreenCenter", poScreenCenter},
-    {"poDesktopCenter", poDesktopCenter},
-    {"poMainFormCenter", poMainFormCenter},
-    {"poOwnerFormCenter", poOwnerFormCenter},
-}};
-
-constexpr TNames<TFontStyle, 4> FontStyles{{
-    {"fsBold", fsBold},
-    {"fsItalic", fsItalic},
-    {"fsUnderline", fsUnderline},
-    {"fsStrikeOut", fsStrikeOut},
-}};
-
-constexpr TNames<TAlignment, 3> Alignments{{
-    {"taLeftJustify", taLeftJustify},
-    {"taRightJustify", taRightJustify},
-    {"taCenter", taCenter},
-}};
-
-constexpr TNames<TBitBtnKind, 1> BitBtnKinds{{
-    {"bkCustom", bkCustom},
-}};
-
-// The layouts are drawn in pixels at this density; Qt's high-DPI scaling enlarges whole windows on denser screens.
-constexpr int DesignedPixelsPerInch = 96;
-
-template <class E, std::size_t N> std::string Alternatives(const TNames<E, N>& Names)
-{
-    std::string List;
-    for (std::size_t Index = 0; Index < N; ++Index) {
-        if (Index > 0)
-            List += Index + 1 == N ? " or " : ", ";
-        List += Names[Index].first;
-    }
-    return List;
-}
-
-int Number(const TLayoutValue& Value)
-{
-    if (Value.Kind != TValueKind::Number || Value.Number < INT_MIN || Value.Number > INT_MAX)
-        throw TBadValue{"expected a whole number"};
-    return static_cast<int>(Value.Number);
-}
-
-// Qt gives no widget more pixels than this; within it, an edge's place (left plus width) is still a whole number.
-constexpr int MaxPixels = QWIDGETSIZE_MAX;
-
-int Coordinate(const TLayoutValue& Value)
-{
-    if (Value.Kind != TValueKind::Number || Value.Number < -MaxPixels || Value.Number > MaxPixels)
-        throw TBadValue{"expected a whole number from " + std::to_string(-MaxPixels) + " to " +
-                        std::to_string(MaxPixels)};
-    return static_cast<int>(Value.Number);
-}
-
-int Size(const TLayoutValue& Value)
-{
-    if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > MaxPixels)
-        throw TBadValue{"expected a size in pixels, from 0 to " + std::to_string(MaxPixels)};
-    return static_cast<int>(Value.Number);
-}
-
-// Taller than any screen. Qt measures fonts from about 18000 pixels up wrongly (their line height comes out
-// negative), and a label multiplies the line height by its number of lines.
-constexpr int MaxFontHeight = 1000;
-
-int TabPlace(const TLayoutValue& Value)
-{
-    if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > INT_MAX)
-        throw TBadValue{"expected a place in the tab order, 0 or more"};
-    return static_cast<int>(Value.Number);
-}
-
-bool Boolean(const TLayoutValue& Value)
-{
-    if (Value.Kind == TValueKind::Identifier && Value.Text == "True")
-        return true;
-    if (Value.Kind == TValueKind::Identifier && Value.Text == "False")
-        return false;
-    throw TBadValue{"expected True or False"};
-}
-
-std::string Text(const TLayoutValue& Value)
-{
-    if (Value.Kind != TValueKind::String)
-        throw TBadValue{"expected a string in single quotes"};
-    return Value.Text;
-}
-
-QColor Colour(const TLayoutValue& Value)
-{
-    std::optional<QColor> Colour;
-    if (Value.Kind == TValueKind::Identifier)
-        Colour = ColorFromName(Value.Text);
-    else if (Value.Kind == TValueKind::Number)
-        Colour = ColorFromNumber(Value.Number);
-    if (!Colour)
-        throw TBadValue{"expected a colour: a name such as clTeal or clBtnFace, or $00BBGGRR"};
-    return *Colour;
-}
-
-template <class E, std::size_t N> E Choice(const TLayoutValue& Value, const TNames<E, N>& Names)
-{
-    if (Value.Kind == TValueKind::Identifier)
-        for (const auto& [Name, Element] : Names)
-            if (Name == Value.Text)
-                return Element;
-    throw TBadValue{(N == 1 ? "expected " : "expected one of ") + Alternatives(Names)};
-}
-
-template <class E, std::size_t N> unsigned SetOf(const TLayoutValue& Value, const TNames<E, N>& Names)
-{
-    if (Value.Kind != TValueKind::Set)
-        throw TBadValue{"expected a set of " + Alternatives(Names) + " in brackets"};
-    unsigned Set = 0;
-    for (const std::string& Element : Value.Elements) {
-        const auto It =
-            std::find_if(Names.begin(), Names.end(), [&](const auto& Entry) { return Entry.first == Element; });
-        if (It == Names.end())
-            throw TBadValue{"'" + Element + "' is not one of " + Alternatives(Names)};
-        Set |= static_cast<unsigned>(It->second);
-    }
-    return Set;
-}
-
-TFontCharset Charset(const TLayoutValue& Value)
-{
-    const std::optional<TFontCharset> Charset =
-        Value.Kind == TValueKind::Identifier ? CharsetFromName(Value.Text) : std::nullopt;
-    if (!Charset)
-        throw TBadValue{"expected a character set such as DEFAULT_CHARSET or EASTEUROPE_CHARSET"};
-    return *Charset;
-}
-
-// A picture compiled in, named by its path under the resource root: 'pictures/background.png'.
-QPixmap Picture(const TLayoutValue& Value)
-{
-    const std::string Path = ":/" + Text(Value);
-    const QPixmap Pixmap = ResourcePicture(QString::fromStdString(Path));
-    if (Pixmap.isNull())
-        throw TBadValue{"no picture loads from '" + Path + "'"};
-    return Pixmap;
-}
-
-class TReader;
-
-using TSetter = std::function<void(TComponent&, const TLayoutValue&, TReader&)>;
-
-struct TPropertyInfo {
-    std::string_view Name;
-    TSetter Set;
-};
-
-// A property of class T. Set takes the object and the value, and the reader when it needs more than those.
-template <class T, class F> TPropertyInfo Property(std::string_view Name, F Set)
-{
-    return {Name, [Set](TComponent& Component, const TLayoutValue& Value, TReader& Reader) {
-                auto& Object = dynamic_cast<T&>(Component);
-                if constexpr (std::is_invocable_v<F, T&, const TLayoutValue&, TReader&>)
-                    Set(Object, Value, Reader);
-                else
-                    Set(Object, Value);
-            }};
-}
-
-// Font.Name and its kin change one part of the font; on a control that gives it a font of its own. The parts
-// that follow one another are given to the object as one font, once the last of them is read: each font that
-// an object is given is loaded and measured, and the fonts half-way (the name with the previous height, say)
-// would be loaded for nothing.
-template <class T, class F> TPropertyInfo FontProperty(std::string_view Name, F Change)
-{
-    return Property<T>(Name, [Change](T& Object, const TLayoutValue& Value, auto& Reader) {
-        Change(Reader.PendingFont(Object), Value);
-    });
-}
-
-bool IsFontProperty(std::string_view Name)
-{
-    return Name.starts_with("Font.");
-}
-
-template <class T> void AddFontProperties(std::vector<TPropertyInfo>& Properties)
-{
-    Properties.push_back(
-        FontProperty<T>("Font.Charset", [](TFont& Font, const TLayoutValue& Value) { Font.Charset = Charset(Value); }));
-    Properties.push_back(
-        FontProperty<T>("Font.Color", [](TFont& Font, const TLayoutValue& Value) { Font.Color = Colour(Value); }));
-    Properties.push_back(FontProperty<T>("Font.Height", [](TFont& Font, const TLayoutValue& Value) {
-        if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > MaxFontHeight)
-            throw TBadValue{"expected a character height in pixels, from 1 to " + std::to_string(MaxFontHeight)};
-        Font.Height = static_cast<int>(Value.Number);
-    }));
-    Properties.push_back(FontProperty<T>("Font.Name", [](TFont& Font, const TLayoutValue& Value) {
-        Font.Name = Text(Value);
-        if (Font.Name.empty())
-            throw TBadValue{"expected the name of a font"};
-    }));
-    Properties.push_back(FontProperty<T>(
-        "Font.Style", [](TFont& Font, const TLayoutValue& Value) { Font.Style = SetOf(Value, FontStyles); }));
-}
-
-struct TClassInfo {
-    std::string_view Name;
-    // A menu item lies in a menu; every other class lies in the window itself.
-    bool InMenu = false;
-    std::function<TComponent*(TForm& Form, TComponent& Parent)> Create;
-    std::vector<TPropertyInfo> Properties;
-};
-
-const TPropertyInfo* FindProperty(const std::vector<TPropertyInfo>& Properties, std::string_view Name)
-{
-    const auto It = std::find_if(Properties.begin(), Properties.end(),
-                                 [Name](const TPropertyInfo& Property) { return Property.Name == Name; });
-    return It == Properties.end() ? nullptr : &*It;
-}
-
-class TReader {
+// Reads one layout into its window: creates the controls that it names, has the setters give them their
+// properties, and binds the events, the menu and the published fields by name.
+class TReader final : public LayoutReading::TReading {
 public:
     TReader(TForm& Form, const TPublished& Published, std::string_view LayoutName)
         : Form_(Form), Published_(Published), LayoutName_(LayoutName)
@@ -284,19 +41,10 @@ public:
 
     void Read(const TLayoutObject& Root);
 
-    // For the properties that bind or refer to other parts of the layout.
-    TNotifyEvent Handler(const TLayoutValue& Value);
-    void SizeGiven(bool Outer);
-    void MenuNamed(const TLayoutValue& Value) { Menu_ = {Value, Line_}; }
-    // The font that the Font properties being read build up for Object, from the one it has.
-    template <class T> TFont& PendingFont(T& Object)
-    {
-        if (!PendingFont_) {
-            PendingFont_ = Object.Font();
-            GiveFont_ = [&Object](const TFont& Font) { Object.SetFont(Font); };
-        }
-        return *PendingFont_;
-    }
+    TNotifyEvent Handler(const TLayoutValue& Value) override;
+    void SizeGiven(bool Outer) override;
+    void MenuNamed(const TLayoutValue& Value) override { Menu_ = {Value, Line_}; }
+    TPendingFont& PendingFont() override { return PendingFont_; }
 
 private:
     struct TNamed {
@@ -314,7 +62,6 @@ private:
     void SetProperties(TComponent& Component, std::string_view ClassName, const std::vector<TPropertyInfo>& Properties,
                        const TLayoutObject& Object);
     void Register(const TLayoutObject& Object);
-    void GivePendingFont();
     void ResolveMenu();
     void OrderTabs();
     void BindFields(const TLayoutObject& Root);
@@ -328,158 +75,8 @@ private:
     std::optional<std::pair<TLayoutValue, int>> Menu_;
     int OuterSizeLine_ = 0;
     int ClientSizeLine_ = 0;
-    std::optional<TFont> PendingFont_;
-    std::function<void(const TFont&)> GiveFont_;
+    TPendingFont PendingFont_;
 };
-
-template <class T> std::vector<TPropertyInfo> ControlProperties()
-{
-    std::vector<TPropertyInfo> Properties{
-        Property<T>("Left", [](T& Control, const TLayoutValue& Value) { Control.SetLeft(Coordinate(Value)); }),
-        Property<T>("Top", [](T& Control, const TLayoutValue& Value) { Control.SetTop(Coordinate(Value)); }),
-        Property<T>("Width", [](T& Control, const TLayoutValue& Value) { Control.SetWidth(Size(Value)); }),
-        Property<T>("Height", [](T& Control, const TLayoutValue& Value) { Control.SetHeight(Size(Value)); }),
-        Property<T>("Visible", [](T& Control, const TLayoutValue& Value) { Control.SetVisible(Boolean(Value)); }),
-        Property<T>("ParentFont", [](T& Control, const TLayoutValue& Value) { Control.SetParentFont(Boolean(Value)); }),
-        Property<T>("OnClick", [](T& Control, const TLayoutValue& Value,
-                                  TReader& Reader) { Control.OnClick = Reader.Handler(Value); }),
-    };
-    AddFontProperties<T>(Properties);
-    return Properties;
-}
-
-template <class T> std::vector<TPropertyInfo> ButtonProperties()
-{
-    std::vector<TPropertyInfo> Properties = ControlProperties<T>();
-    Properties.push_back(
-        Property<T>("Caption", [](T& Button, const TLayoutValue& Value) { Button.SetCaption(Text(Value)); }));
-    Properties.push_back(
-        Property<T>("TabOrder", [](T& Button, const TLayoutValue& Value) { Button.SetTabOrder(TabPlace(Value)); }));
-    return Properties;
-}
-
-std::vector<TPropertyInfo> LabelProperties()
-{
-    std::vector<TPropertyInfo> Properties = ControlProperties<TLabel>();
-    const std::vector<TPropertyInfo> Own{
-        Property<TLabel>("Caption", [](TLabel& Label, const TLayoutValue& Value) { Label.SetCaption(Text(Value)); }),
-        Property<TLabel>("Alignment", [](TLabel& Label,
-                                         const TLayoutValue& Value) { Label.SetAlignment(Choice(Value, Alignments)); }),
-        Property<TLabel>("AutoSize",
-                         [](TLabel& Label, const TLayoutValue& Value) { Label.SetAutoSize(Boolean(Value)); }),
-        Property<TLabel>("WordWrap",
-                         [](TLabel& Label, const TLayoutValue& Value) { Label.SetWordWrap(Boolean(Value)); }),
-        Property<TLabel>("Transparent",
-                         [](TLabel& Label, const TLayoutValue& Value) { Label.SetTransparent(Boolean(Value)); }),
-        Property<TLabel>("Color", [](TLabel& Label, const TLayoutValue& Value) { Label.SetColor(Colour(Value)); }),
-        Property<TLabel>("ParentColor",
-                         [](TLabel& Label, const TLayoutValue& Value) { Label.SetParentColor(Boolean(Value)); }),
-    };
-    Properties.insert(Properties.end(), Own.begin(), Own.end());
-    return Properties;
-}
-
-std::vector<TPropertyInfo> BitBtnProperties()
-{
-    std::vector<TPropertyInfo> Properties = ButtonProperties<TBitBtn>();
-    Properties.push_back(Property<TBitBtn>(
-        "Kind", [](TBitBtn& Button, const TLayoutValue& Value) { Button.SetKind(Choice(Value, BitBtnKinds)); }));
-    return Properties;
-}
-
-std::vector<TPropertyInfo> ImageProperties()
-{
-    std::vector<TPropertyInfo> Properties = ControlProperties<TImage>();
-    Properties.push_back(Property<TImage>(
-        "Picture", [](TImage& Image, const TLayoutValue& Value) { Image.SetPicture(Picture(Value)); }));
-    return Properties;
-}
-
-std::vector<TPropertyInfo> MenuItemProperties()
-{
-    return {
-        Property<TMenuItem>("Caption",
-                            [](TMenuItem& Item, const TLayoutValue& Value) { Item.SetCaption(Text(Value)); }),
-        Property<TMenuItem>("Visible",
-                            [](TMenuItem& Item, const TLayoutValue& Value) { Item.SetVisible(Boolean(Value)); }),
-        Property<TMenuItem>("OnClick", [](TMenuItem& Item, const TLayoutValue& Value,
-                                          TReader& Reader) { Item.OnClick = Reader.Handler(Value); }),
-    };
-}
-
-std::vector<TPropertyInfo> FormProperties()
-{
-    std::vector<TPropertyInfo> Properties{
-        Property<TForm>("Left", [](TForm& Form, const TLayoutValue& Value) { Form.SetLeft(Coordinate(Value)); }),
-        Property<TForm>("Top", [](TForm& Form, const TLayoutValue& Value) { Form.SetTop(Coordinate(Value)); }),
-        Property<TForm>("Width",
-                        [](TForm& Form, const TLayoutValue& Value, TReader& Reader) {
-                            Reader.SizeGiven(true);
-                            Form.SetWidth(Size(Value));
-                        }),
-        Property<TForm>("Height",
-                        [](TForm& Form, const TLayoutValue& Value, TReader& Reader) {
-                            Reader.SizeGiven(true);
-                            Form.SetHeight(Size(Value));
-                        }),
-        Property<TForm>("ClientWidth",
-                        [](TForm& Form, const TLayoutValue& Value, TReader& Reader) {
-                            Reader.SizeGiven(false);
-                            Form.SetClientWidth(Size(Value));
-                        }),
-        Property<TForm>("ClientHeight",
-                        [](TForm& Form, const TLayoutValue& Value, TReader& Reader) {
-                            Reader.SizeGiven(false);
-                            Form.SetClientHeight(Size(Value));
-                        }),
-        Property<TForm>("Caption", [](TForm& Form, const TLayoutValue& Value) { Form.SetCaption(Text(Value)); }),
-        Property<TForm>("Color", [](TForm& Form, const TLayoutValue& Value) { Form.SetColor(Colour(Value)); }),
-        Property<TForm>(
-            "BorderStyle",
-            [](TForm& Form, const TLayoutValue& Value) { Form.SetBorderStyle(Choice(Value, BorderStyles)); }),
-        Property<TForm>("BorderIcons",
-                        [](TForm& Form, const TLayoutValue& Value) { Form.SetBorderIcons(SetOf(Value, BorderIcons)); }),
-        Property<TForm>("Position",
-                        [](TForm& Form, const TLayoutValue& Value) { Form.SetPosition(Choice(Value, Positions)); }),
-        Property<TForm>("Icon",
-                        [](TForm& Form, const TLayoutValue& Value) { Form.SetFormIcon(QIcon(Picture(Value))); }),
-        Property<TForm>("Menu", [](TForm&, const TLayoutValue& Value, TReader& Reader) { Reader.MenuNamed(Value); }),
-        Property<TForm>("OnActivate", [](TForm& Form, const TLayoutValue& Value,
-                                         TReader& Reader) { Form.OnActivate = Reader.Handler(Value); }),
-        Property<TForm>("PixelsPerInch",
-                        [](TForm&, const TLayoutValue& Value) {
-                            if (Number(Value) != DesignedPixelsPerInch)
-                                throw TBadValue{"expected 96: the layer draws layouts in pixels at 96 dots per inch"};
-                        }),
-    };
-    AddFontProperties<TForm>(Properties);
-    return Properties;
-}
-
-// The classes a layout can create inside a window.
-const std::vector<TClassInfo>& Classes()
-{
-    static const std::vector<TClassInfo> List{
-        {TLabel::ClassName, false, [](TForm& Form, TComponent&) { return new TLabel(Form.Client()); },
-         LabelProperties()},
-        {TButton::ClassName, false, [](TForm& Form, TComponent&) { return new TButton(Form.Client()); },
-         ButtonProperties<TButton>()},
-        {TBitBtn::ClassName, false, [](TForm& Form, TComponent&) { return new TBitBtn(Form.Client()); },
-         BitBtnProperties()},
-        {TImage::ClassName, false, [](TForm& Form, TComponent&) { return new TImage(Form.Client()); },
-         ImageProperties()},
-        {TMainMenu::ClassName, false, [](TForm& Form, TComponent&) { return new TMainMenu(&Form); }, {}},
-        {TMenuItem::ClassName, true,
-         [](TForm&, TComponent& Parent) -> TComponent* {
-             auto* Bar = dynamic_cast<TMainMenu*>(&Parent);
-             if (!Bar)
-                 Bar = dynamic_cast<TMenuItem&>(Parent).Bar();
-             return new TMenuItem(Bar);
-         },
-         MenuItemProperties()},
-    };
-    return List;
-}
 
 bool GivesBounds(const TLayoutObject& Object)
 {
@@ -489,14 +86,6 @@ bool GivesBounds(const TLayoutObject& Object)
     });
 }
 
-const TClassInfo* FindClass(std::string_view Name)
-{
-    const auto& List = Classes();
-    const auto It =
-        std::find_if(List.begin(), List.end(), [Name](const TClassInfo& Class) { return Class.Name == Name; });
-    return It == List.end() ? nullptr : &*It;
-}
-
 void TReader::Read(const TLayoutObject& Root)
 {
     if (Root.ClassName != Published_.ClassName())
@@ -504,7 +93,7 @@ void TReader::Read(const TLayoutObject& Root)
     Register(Root);
     Named_[Root.Name].Component = &Form_;
     Form_.SetName(Root.Name);
-    static const std::vector<TPropertyInfo> Properties = FormProperties();
+    static const std::vector<TPropertyInfo> Properties = LayoutReading::FormProperties();
     SetProperties(Form_, Published_.ClassName(), Properties, Root);
     for (const TLayoutObject& Child : Root.Children)
         ReadObject(Child, Form_);
@@ -516,7 +105,7 @@ void TReader::Read(const TLayoutObject& Root)
 
 void TReader::ReadObject(const TLayoutObject& Object, TComponent& Parent)
 {
-    const TClassInfo* Class = FindClass(Object.ClassName);
+    const TClassInfo* Class = LayoutReading::FindClass(Object.ClassName);
     if (!Class)
         Fail(Object.Line, "unknown class '" + Object.ClassName + "'");
     const bool InForm = &Parent == &Form_;
@@ -566,15 +155,15 @@ void TReader::SetProperties(TComponent& Component, std::string_view ClassName,
 {
     std::map<std::string_view, int> Seen;
     for (const TLayoutProperty& Property : Object.Properties) {
-        const TPropertyInfo* Info = FindProperty(Properties, Property.Name);
+        const TPropertyInfo* Info = LayoutReading::FindProperty(Properties, Property.Name);
         if (!Info)
             Fail(Property.Line, std::string(ClassName) + " has no property '" + Property.Name + "'");
         if (const auto [First, New] = Seen.emplace(Property.Name, Property.Line); !New)
             Fail(Property.Line, Property.Name + " is set twice (first on line " + std::to_string(First->second) + ")");
         Line_ = Property.Line;
         // Any other property comes after the font parts before it, as the layout orders them.
-        if (!IsFontProperty(Property.Name))
-            GivePendingFont();
+        if (!LayoutReading::IsFontProperty(Property.Name))
+            PendingFont_.Give();
         try {
             Info->Set(Component, Property.Value, *this);
         } catch (const TBadValue& Bad) {
@@ -583,16 +172,7 @@ void TReader::SetProperties(TComponent& Component, std::string_view ClassName,
             Fail(Property.Line, Fault.What);
         }
     }
-    GivePendingFont();
-}
-
-void TReader::GivePendingFont()
-{
-    if (!PendingFont_)
-        return;
-    const TFont Font = *PendingFont_;
-    PendingFont_.reset();
-    GiveFont_(Font);
+    PendingFont_.Give();
 }
 
 void TReader::Register(const TLayoutObject& Object)

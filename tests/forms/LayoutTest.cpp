@@ -148,6 +148,29 @@ TEST(LayoutReader, ControlsWithoutAFontOfTheirOwnTakeTheWindowsFont)
     EXPECT_EQ(Loaded->Button1->font().pixelSize(), 11);
 }
 
+// TextHeight, the line height of the window's font where the layout was drawn, scales nothing at 96 dots per
+// inch, whatever it says: the window and a control in its font come out as they do without it.
+TEST(LayoutReader, TextHeightIsReadAndChangesNothing)
+{
+    const auto WithTextHeight = [](const std::string& Line) {
+        return Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n  Font.Name = 'Times New Roman'\n" + Line +
+                               "  Font.Height = 19\n  PixelsPerInch = 96\n",
+                           "  object Label2: TLabel\n    Caption = 'A te züllöttséged értéke:'\n  end\n"));
+    };
+    const auto Without = WithTextHeight("");
+    const auto* Plain = Without->Control<TLabel>("Label2");
+    ASSERT_NE(Plain, nullptr);
+    for (const std::string Line : {"  TextHeight = 13\n", "  TextHeight = 40\n"}) {
+        const auto Form = WithTextHeight(Line);
+        const auto* Label = Form->Control<TLabel>("Label2");
+        ASSERT_NE(Label, nullptr);
+        EXPECT_EQ(Form->DesignedClientSize(), Without->DesignedClientSize()) << Line;
+        EXPECT_EQ(Form->Font(), Without->Font()) << Line;
+        EXPECT_EQ(Label->font(), Plain->font()) << Line;
+        EXPECT_EQ(Label->BoundsRect(), Plain->BoundsRect()) << Line;
+    }
+}
+
 TEST(LayoutReader, HiddenControlsAreHiddenAndTheRestCountAsVisibleBeforeTheWindowShows)
 {
     for (const std::string Frame : {"bsSingle", "bsSizeable"}) {
@@ -367,6 +390,12 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"OtherDensity", Layout("  PixelsPerInch = 120\n"),
                    "TEST, line 2: PixelsPerInch = 120: expected 96: the layer draws layouts in pixels at 96 dots per "
                    "inch"},
+        TFaultCase{"TextHeightInQuotes", Layout("  TextHeight = '13'\n"),
+                   "TEST, line 2: TextHeight = '13': expected the height of a line of text in pixels, 1 or more"},
+        TFaultCase{"TextHeightZero", Layout("  PixelsPerInch = 96\n  TextHeight = 0\n"),
+                   "TEST, line 3: TextHeight = 0: expected the height of a line of text in pixels, 1 or more"},
+        TFaultCase{"TextHeightOfAControl", Layout("", "  object Label2: TLabel\n    TextHeight = 13\n  end\n"),
+                   "TEST, line 7: TLabel has no property 'TextHeight'"},
         TFaultCase{"OuterAndClientSize", Layout("  Width = 435\n  ClientHeight = 200\n"),
                    "TEST, line 3: a window has either an outer size (Width, Height) or a client size (ClientWidth, "
                    "ClientHeight), not both"},

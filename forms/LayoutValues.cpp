@@ -1,0 +1,113 @@
+#include "forms/LayoutValues.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <climits>
+#include <optional>
+
+namespace LayoutReading {
+
+namespace {
+
+using TValueKind = TLayoutValue::TKind;
+
+// Qt gives no widget more pixels than this; within it, an edge's place (left plus width) is still a whole number.
+constexpr int MaxPixels = QWIDGETSIZE_MAX;
+
+// Taller than any screen. Qt measures fonts from about 18000 pixels up wrongly (their line height comes out
+// negative), and a label multiplies the line height by its number of lines.
+constexpr int MaxFontHeight = 1000;
+
+} // namespace
+
+int Number(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < INT_MIN || Value.Number > INT_MAX)
+        throw TBadValue{"expected a whole number"};
+    return static_cast<int>(Value.Number);
+}
+
+int Coordinate(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < -MaxPixels || Value.Number > MaxPixels)
+        throw TBadValue{"expected a whole number from " + std::to_string(-MaxPixels) + " to " +
+                        std::to_string(MaxPixels)};
+    return static_cast<int>(Value.Number);
+}
+
+int Size(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > MaxPixels)
+        throw TBadValue{"expected a size in pixels, from 0 to " + std::to_string(MaxPixels)};
+    return static_cast<int>(Value.Number);
+}
+
+int TabPlace(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > INT_MAX)
+        throw TBadValue{"expected a place in the tab order, 0 or more"};
+    return static_cast<int>(Value.Number);
+}
+
+int FontHeight(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > MaxFontHeight)
+        throw TBadValue{"expected a character height in pixels, from 1 to " + std::to_string(MaxFontHeight)};
+    return static_cast<int>(Value.Number);
+}
+
+int LineHeight(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > INT_MAX)
+        throw TBadValue{"expected the height of a line of text in pixels, 1 or more"};
+    return static_cast<int>(Value.Number);
+}
+
+bool Boolean(const TLayoutValue& Value)
+{
+    if (Value.Kind == TValueKind::Identifier && Value.Text == "True")
+        return true;
+    if (Value.Kind == TValueKind::Identifier && Value.Text == "False")
+        return false;
+    throw TBadValue{"expected True or False"};
+}
+
+std::string Text(const TLayoutValue& Value)
+{
+    if (Value.Kind != TValueKind::String)
+        throw TBadValue{"expected a string in single quotes"};
+    return Value.Text;
+}
+
+QColor Colour(const TLayoutValue& Value)
+{
+    std::optional<QColor> Colour;
+    if (Value.Kind == TValueKind::Identifier)
+        Colour = ColorFromName(Value.Text);
+    else if (Value.Kind == TValueKind::Number)
+        Colour = ColorFromNumber(Value.Number);
+    if (!Colour)
+        throw TBadValue{"expected a colour: a name such as clTeal or clBtnFace, or $00BBGGRR"};
+    return *Colour;
+}
+
+TFontCharset Charset(const TLayoutValue& Value)
+{
+    const std::optional<TFontCharset> Charset =
+        Value.Kind == TValueKind::Identifier ? ValueNamed(CharsetNames, Value.Text) : std::nullopt;
+    if (!Charset)
+        throw TBadValue{"expected a character set such as DEFAULT_CHARSET or EASTEUROPE_CHARSET"};
+    return *Charset;
+}
+
+QPixmap Picture(const TLayoutValue& Value)
+{
+    const std::string Path = ":/" + Text(Value);
+    const QPixmap Pixmap = ResourcePicture(QString::fromStdString(Path));
+    if (Pixmap.isNull())
+        throw TBadValue{"no picture loads from '" + Path + "'"};
+    return Pixmap;
+}
+
+} // namespace LayoutReading
