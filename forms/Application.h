@@ -49,8 +49,11 @@ public:
 
     TForm* MainForm() const noexcept { return MainForm_; }
 
-    // The executable's file name without its folder, cut at its first full stop, every character after the
-    // first in lower case: "kvirbel" for kvirbel, "Project1" for Project1.exe.
+    // The error box's text: the message and one full stop, also after a message that ends in one.
+    static std::string ErrorText(const Exception& E);
+
+    // The executable's file name without its folder, cut at its first full stop, every letter after the first
+    // character in lower case: "kvirbel" for kvirbel, "Project1" for Project1.exe, "Kvíz" for KVÍZ.EXE.
     const std::string& Title() const noexcept { return Title_; }
     static std::string TitleFromExecutable(const std::string& Path);
 
