@@ -10,7 +10,8 @@ struct TBonusRemark {
     std::string_view Text;
 };
 
-// Keyed by the position that the Yes reached, one past the question that each remark follows up.
+// Keyed by the position that the Yes reached, one past the question that each remark follows up; the
+// keys are the bonus positions.
 constexpr std::array<TBonusRemark, 10> Remarks{{
     {9, "Ha lehánytad magadat, vagy valaki mást!"},
     {14, "Ha ennél többször!!!"},

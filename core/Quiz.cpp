@@ -1,60 +1,53 @@
 #include "core/Quiz.h"
 
+#include "core/BonusRemarks.h"
 #include "core/QuestionCatalogue.h"
-
-#include <algorithm>
-#include <array>
-
-namespace {
-
-// Each is one past the question whose follow-up it offers: a Yes to the question at 8 reaches 9.
-constexpr std::array<std::int32_t, 10> BonusPositions{9, 14, 18, 26, 27, 31, 32, 51, 52, 54};
-
-} // namespace
 
 std::string_view TQuiz::Start() const
 {
-    return TQuestionCatalogue::EntryAt(FPosition).Text;
+    return TQuestionCatalogue::EntryAt(Position_).Text;
 }
 
 // At the end entry nothing is left to answer, and the last question's bonus has been offered
 // already, so the end outcome comes back unchanged and without a bonus.
 TAnswerOutcome TQuiz::AnswerYes()
 {
-    if (FPosition == TQuestionCatalogue::EndPosition)
+    if (Position_ == TQuestionCatalogue::EndPosition)
         return OutcomeHere(false);
-    FScore += TQuestionCatalogue::EntryAt(FPosition).Weight;
-    ++FPosition;
-    return OutcomeHere(IsBonusPosition(FPosition));
+    Score_ += TQuestionCatalogue::EntryAt(Position_).Weight;
+    ++Position_;
+    return OutcomeHere(IsBonusPosition(Position_));
 }
 
 TAnswerOutcome TQuiz::AnswerNo()
 {
-    if (FPosition < TQuestionCatalogue::EndPosition)
-        ++FPosition;
+    if (Position_ < TQuestionCatalogue::EndPosition)
+        ++Position_;
     return OutcomeHere(false);
 }
 
 TAnswerOutcome TQuiz::OutcomeHere(bool BonusDue) const
 {
     return TAnswerOutcome{
-        .Text = TQuestionCatalogue::EntryAt(FPosition).Text,
-        .QuizOver = FPosition == TQuestionCatalogue::EndPosition,
+        .Text = TQuestionCatalogue::EntryAt(Position_).Text,
+        .QuizOver = Position_ == TQuestionCatalogue::EndPosition,
         .BonusDue = BonusDue,
     };
 }
 
 void TQuiz::ClaimBonus()
 {
-    FScore += BonusPoints;
+    Score_ += BonusPoints;
 }
 
 void TQuiz::AcknowledgeResult()
 {
-    FFinished = true;
+    Finished_ = true;
 }
 
+// A position is a bonus position because a remark follows up the question before it; the remarks' table is
+// the one list of them, so the bonus window never opens without a remark to show.
 bool TQuiz::IsBonusPosition(std::int32_t Position)
 {
-    return std::ranges::find(BonusPositions, Position) != BonusPositions.end();
+    return TBonusRemarks::RemarkFor(Position).has_value();
 }

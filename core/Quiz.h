@@ -22,9 +22,9 @@ class TQuiz {
 public:
     static constexpr std::int32_t BonusPoints = 5;
 
-    std::int32_t Score() const { return FScore; }
-    std::int32_t Position() const { return FPosition; }
-    bool Finished() const { return FFinished; }
+    std::int32_t Score() const { return Score_; }
+    std::int32_t Position() const { return Position_; }
+    bool Finished() const { return Finished_; }
 
     // The text of the entry on screen; called once, before the first answer, it is the first
     // question. It changes nothing.
@@ -38,13 +38,14 @@ public:
     void ClaimBonus();
     void AcknowledgeResult();
 
-    // True for the ten positions that a Yes reaches to earn a bonus, false for any other value.
+    // True for the ten positions that a Yes reaches to earn a bonus, those that have a bonus remark,
+    // false for any other value.
     static bool IsBonusPosition(std::int32_t Position);
 
 private:
     TAnswerOutcome OutcomeHere(bool BonusDue) const;
 
-    std::int32_t FScore = 0;
-    std::int32_t FPosition = 0;
-    bool FFinished = false;
+    std::int32_t Score_ = 0;
+    std::int32_t Position_ = 0;
+    bool Finished_ = false;
 };

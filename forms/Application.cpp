@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointingDevice>
 #include <QSocketNotifier>
+#include <QString>
 #include <QThread>
 
 #include <algorithm>
@@ -179,10 +180,16 @@ std::string TApplication::TitleFromExecutable(const std::string& Path)
 {
     std::string Name = Path.substr(Path.find_last_of('/') + 1);
     Name = Name.substr(0, Name.find('.'));
-    for (std::size_t I = 1; I < Name.size(); ++I)
-        if (static_cast<unsigned char>(Name[I]) < 0x80)
-            Name[I] = static_cast<char>(std::tolower(static_cast<unsigned char>(Name[I])));
-    return Name;
+    // Lower case by Unicode, not byte by byte, so that accented capitals follow too: KVÍZ gives Kvíz. The first
+    // character stays as it is, also where it takes two UTF-16 units.
+    const QString Letters = QString::fromStdString(Name);
+    const qsizetype First = Letters.size() > 1 && Letters.front().isHighSurrogate() ? 2 : 1;
+    return (Letters.left(First) + Letters.mid(First).toLower()).toStdString();
+}
+
+std::string TApplication::ErrorText(const Exception& E)
+{
+    return E.Message() + ".";
 }
 
 void TApplication::Initialize()
@@ -267,7 +274,7 @@ void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
 void TApplication::ShowException(const Exception& E)
 {
     Initialize();
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_), QString::fromStdString(E.Message() + "."),
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_), QString::fromStdString(ErrorText(E)),
                     QMessageBox::Ok);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setTextFormat(Qt::PlainText);

@@ -54,8 +54,11 @@ public:
     // The window of that name, "Form5"; nullptr when there is none.
     TForm* FindForm(std::string_view Name) const;
 
-    // The executable's file name without its folder, cut at its first full stop, every character after the
-    // first in lower case: "kvirbel" for kvirbel, "Project1" for Project1.exe.
+    // The error box's text: the message and one full stop, also after a message that ends in one.
+    static std::string ErrorText(const Exception& E);
+
+    // The executable's file name without its folder, cut at its first full stop, every letter after the first
+    // character in lower case: "kvirbel" for kvirbel, "Project1" for Project1.exe, "Kvíz" for KVÍZ.EXE.
     const std::string& Title() const noexcept { return Title_; }
     static std::string TitleFromExecutable(const std::string& Path);
 

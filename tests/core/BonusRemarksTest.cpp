@@ -1,6 +1,8 @@
 #include "core/BonusRemarks.h"
 #include "core/Quiz.h"
 
+#include "tests/DesignedQuestionnaire.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,51 +14,50 @@
 
 namespace {
 
-struct TRemarkCase {
-    const char* Name;
-    std::int32_t Position;
-    std::optional<std::string_view> Remark;
-};
+class TDesignedRemarkTest : public ::testing::TestWithParam<Designed::TBonus> {};
 
-void PrintTo(const TRemarkCase& Row, std::ostream* Out)
-{
-    *Out << Row.Name;
-}
-
-class TBonusRemarksTest : public ::testing::TestWithParam<TRemarkCase> {};
-
-// Every key, then positions next to keys and at the ends of the range, which have no remark.
-const TRemarkCase RemarkCases[] = {
-    {"Nine", 9, "Ha lehánytad magadat, vagy valaki mást!"},
-    {"Fourteen", 14, "Ha ennél többször!!!"},
-    {"Eighteen", 18, "Ha több, mint heti négyszer!!!"},
-    {"TwentySix", 26, "Ha egynél többel!!!"},
-    {"TwentySeven", 27, "Ha rendszeresen!!!"},
-    {"ThirtyOne", 31, "Ha elértél orgazmust!!!"},
-    {"ThirtyTwo", 32, "Ha elértél orgazmust!!!"},
-    {"FiftyOne", 51, "Ha nem azért mer tetszett hanem, hogy eladd!!!"},
-    {"FiftyTwo", 52, "Ha a rendőr megpróbált igazoltatni, de sikerült meglépned!!!"},
-    {"EndPosition", 54, "Ha el is ítéltek!!!"},
-    {"Zero", 0, std::nullopt},
-    {"Eight", 8, std::nullopt},
-    {"Ten", 10, std::nullopt},
-    {"Thirty", 30, std::nullopt},
-    {"ThirtyThree", 33, std::nullopt},
-    {"Fifty", 50, std::nullopt},
-    {"FiftyThree", 53, std::nullopt},
-    {"FiftyFive", 55, std::nullopt},
-    {"MinusOne", -1, std::nullopt},
-    {"MinusNine", -9, std::nullopt},
-    {"Lowest", std::numeric_limits<std::int32_t>::min(), std::nullopt},
-    {"Highest", std::numeric_limits<std::int32_t>::max(), std::nullopt},
-};
-
-TEST_P(TBonusRemarksTest, RemarkFor)
+TEST_P(TDesignedRemarkTest, RemarkFor)
 {
     EXPECT_EQ(TBonusRemarks::RemarkFor(GetParam().Position), GetParam().Remark);
 }
 
-INSTANTIATE_TEST_SUITE_P(BonusRemarks, TBonusRemarksTest, ::testing::ValuesIn(RemarkCases),
+INSTANTIATE_TEST_SUITE_P(BonusRemarks, TDesignedRemarkTest, ::testing::ValuesIn(Designed::Bonuses),
+                         [](const auto& Info) { return "Position" + std::to_string(Info.param.Position); });
+
+struct TNoRemarkCase {
+    const char* Name;
+    std::int32_t Position;
+};
+
+void PrintTo(const TNoRemarkCase& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+class TNoRemarkTest : public ::testing::TestWithParam<TNoRemarkCase> {};
+
+// Positions next to keys and at the ends of the range: an exact match only, no nearest key.
+const TNoRemarkCase NoRemarkCases[] = {
+    {"Zero", 0},
+    {"Eight", 8},
+    {"Ten", 10},
+    {"Thirty", 30},
+    {"ThirtyThree", 33},
+    {"Fifty", 50},
+    {"FiftyThree", 53},
+    {"FiftyFive", 55},
+    {"MinusOne", -1},
+    {"MinusNine", -9},
+    {"Lowest", std::numeric_limits<std::int32_t>::min()},
+    {"Highest", std::numeric_limits<std::int32_t>::max()},
+};
+
+TEST_P(TNoRemarkTest, RemarkFor)
+{
+    EXPECT_EQ(TBonusRemarks::RemarkFor(GetParam().Position), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(BonusRemarks, TNoRemarkTest, ::testing::ValuesIn(NoRemarkCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(TBonusRemarksTest, ThirtyOneAndThirtyTwoShareTheirText)
@@ -65,12 +66,15 @@ TEST(TBonusRemarksTest, ThirtyOneAndThirtyTwoShareTheirText)
 }
 
 // The bonus window opens on IsBonusPosition and then looks up the remark, so the two must
-// name the same positions.
+// name the same positions, the designed ones.
 TEST(TBonusRemarksTest, KeysAreExactlyTheBonusPositions)
 {
-    for (std::int32_t Position = -5; Position <= 60; ++Position)
+    for (std::int32_t Position = -5; Position <= 60; ++Position) {
+        EXPECT_EQ(TBonusRemarks::RemarkFor(Position).has_value(), Designed::IsBonusPosition(Position))
+            << "position " << Position;
         EXPECT_EQ(TBonusRemarks::RemarkFor(Position).has_value(), TQuiz::IsBonusPosition(Position))
             << "position " << Position;
+    }
 }
 
 } // namespace

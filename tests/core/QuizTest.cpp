@@ -1,6 +1,8 @@
 #include "core/QuestionCatalogue.h"
 #include "core/Quiz.h"
 
+#include "tests/DesignedQuestionnaire.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,11 +16,17 @@ namespace {
 
 using TPositions = std::vector<std::int32_t>;
 
-const TPositions AllBonusPositions{9, 14, 18, 26, 27, 31, 32, 51, 52, 54};
+TPositions AllBonusPositions()
+{
+    TPositions Positions;
+    for (const Designed::TBonus& Bonus : Designed::Bonuses)
+        Positions.push_back(Bonus.Position);
+    return Positions;
+}
 
 bool IsQuestionBeforeBonus(std::int32_t Position)
 {
-    return TQuiz::IsBonusPosition(Position + 1);
+    return Designed::IsBonusPosition(Position + 1);
 }
 
 // Brings a fresh quiz to Position by answering No throughout, which scores nothing.
@@ -31,7 +39,7 @@ void AnswerNoUntil(TQuiz& Quiz, std::int32_t Position)
 TEST(TQuizTest, StartsAtTheFirstQuestionAndChangesNothing)
 {
     TQuiz Quiz;
-    EXPECT_EQ(Quiz.Start(), "Nevettél-e valaha más ember balszerencséjén?");
+    EXPECT_EQ(Quiz.Start(), Designed::Questions[0].Text);
     EXPECT_EQ(Quiz.Score(), 0);
     EXPECT_EQ(Quiz.Position(), 0);
     EXPECT_FALSE(Quiz.Finished());
@@ -52,13 +60,17 @@ void PrintTo(const TRun& Row, std::ostream* Out)
 
 class TRunTest : public ::testing::TestWithParam<TRun> {};
 
-// The questions answered Yes in the last two runs weigh 51 points together.
 const TRun Runs[] = {
     {"AllNo", [](std::int32_t) { return false; }, true, 0, {}},
-    {"AllYes", [](std::int32_t) { return true; }, false, 253, AllBonusPositions},
-    {"AllYesClaimingEveryBonus", [](std::int32_t) { return true; }, true, 303, AllBonusPositions},
-    {"YesOnlyBeforeBonusesClaimingThem", IsQuestionBeforeBonus, true, 51 + 50, AllBonusPositions},
-    {"NoOnlyBeforeBonuses", [](std::int32_t P) { return !IsQuestionBeforeBonus(P); }, true, 253 - 51, {}},
+    {"AllYes", [](std::int32_t) { return true; }, false, Designed::WeightOfAll, AllBonusPositions()},
+    {"AllYesClaimingEveryBonus", [](std::int32_t) { return true; }, true, Designed::HighestScore, AllBonusPositions()},
+    {"YesOnlyBeforeBonusesClaimingThem", IsQuestionBeforeBonus, true,
+     Designed::WeightOfBonusQuestions() + Designed::AllBonuses, AllBonusPositions()},
+    {"NoOnlyBeforeBonuses",
+     [](std::int32_t P) { return !IsQuestionBeforeBonus(P); },
+     true,
+     Designed::WeightOfAll - Designed::WeightOfBonusQuestions(),
+     {}},
 };
 
 TEST_P(TRunTest, ScoresAndOffersBonusesAlongTheWay)
@@ -94,7 +106,7 @@ TEST(TQuizTest, YesToTheFirstQuestionAddsItsWeight)
 {
     TQuiz Quiz;
     const TAnswerOutcome Outcome = Quiz.AnswerYes();
-    EXPECT_EQ(Quiz.Score(), 2);
+    EXPECT_EQ(Quiz.Score(), Designed::WeightOf(0, 0));
     EXPECT_EQ(Quiz.Position(), 1);
     EXPECT_EQ(Outcome.Text, TQuestionCatalogue::EntryAt(1).Text);
     EXPECT_FALSE(Outcome.QuizOver);
@@ -107,7 +119,7 @@ TEST(TQuizTest, YesToTheLastQuestionEndsTheQuizWithABonus)
     TQuiz Quiz;
     AnswerNoUntil(Quiz, 53);
     const TAnswerOutcome Outcome = Quiz.AnswerYes();
-    EXPECT_EQ(Quiz.Score(), 7);
+    EXPECT_EQ(Quiz.Score(), Designed::WeightOf(53, 53));
     EXPECT_EQ(Quiz.Position(), TQuestionCatalogue::EndPosition);
     EXPECT_TRUE(Outcome.Text.empty());
     EXPECT_TRUE(Outcome.QuizOver);
@@ -129,7 +141,7 @@ TEST(TQuizTest, EveryClaimAddsFivePoints)
     TQuiz Quiz;
     Quiz.ClaimBonus();
     Quiz.ClaimBonus();
-    EXPECT_EQ(Quiz.Score(), 2 * TQuiz::BonusPoints);
+    EXPECT_EQ(Quiz.Score(), 2 * Designed::BonusPoints);
     EXPECT_EQ(Quiz.Position(), 0);
 }
 
@@ -139,10 +151,10 @@ TEST(TQuizTest, ClaimAfterTheEndStillCounts)
     TQuiz Quiz;
     AnswerNoUntil(Quiz, TQuestionCatalogue::EndPosition);
     Quiz.ClaimBonus();
-    EXPECT_EQ(Quiz.Score(), 5);
+    EXPECT_EQ(Quiz.Score(), Designed::BonusPoints);
     Quiz.AcknowledgeResult();
     Quiz.ClaimBonus();
-    EXPECT_EQ(Quiz.Score(), 10);
+    EXPECT_EQ(Quiz.Score(), 2 * Designed::BonusPoints);
     EXPECT_TRUE(Quiz.Finished());
 }
 
@@ -169,53 +181,22 @@ TEST(TQuizTest, AnswersAtTheEndChangeNothing)
         EXPECT_TRUE(Outcome.Text.empty());
         EXPECT_TRUE(Outcome.QuizOver);
         EXPECT_FALSE(Outcome.BonusDue);
-        EXPECT_EQ(Quiz.Score(), 7);
+        EXPECT_EQ(Quiz.Score(), Designed::WeightOf(53, 53));
         EXPECT_EQ(Quiz.Position(), TQuestionCatalogue::EndPosition);
     }
 }
 
-struct TBonusPositionCase {
-    const char* Name;
-    std::int32_t Position;
-    bool IsBonus;
-};
-
-void PrintTo(const TBonusPositionCase& Row, std::ostream* Out)
+// Every position of the catalogue and a few beyond it on either side.
+TEST(TQuizTest, BonusPositionsAreTheDesignedOnes)
 {
-    *Out << Row.Name;
+    for (std::int32_t Position = -10; Position <= TQuestionCatalogue::EndPosition + 10; ++Position)
+        EXPECT_EQ(TQuiz::IsBonusPosition(Position), Designed::IsBonusPosition(Position)) << "position " << Position;
 }
 
-class TBonusPositionTest : public ::testing::TestWithParam<TBonusPositionCase> {};
-
-// Every bonus position, and the non-bonus values next to them and at the ends of the range.
-const TBonusPositionCase BonusPositionCases[] = {
-    {"Nine", 9, true},
-    {"Fourteen", 14, true},
-    {"Eighteen", 18, true},
-    {"TwentySix", 26, true},
-    {"TwentySeven", 27, true},
-    {"ThirtyOne", 31, true},
-    {"ThirtyTwo", 32, true},
-    {"FiftyOne", 51, true},
-    {"FiftyTwo", 52, true},
-    {"EndPosition", 54, true},
-    {"FirstQuestion", 0, false},
-    {"QuestionBeforeFirstBonus", 8, false},
-    {"AfterFirstBonus", 10, false},
-    {"QuestionBeforeEnd", 53, false},
-    {"PastTheEnd", 55, false},
-    {"MinusOne", -1, false},
-    {"MinusNine", -9, false},
-    {"Lowest", std::numeric_limits<std::int32_t>::min(), false},
-    {"Highest", std::numeric_limits<std::int32_t>::max(), false},
-};
-
-TEST_P(TBonusPositionTest, IsBonusPosition)
+TEST(TQuizTest, NoBonusAtTheEndsOfTheRange)
 {
-    EXPECT_EQ(TQuiz::IsBonusPosition(GetParam().Position), GetParam().IsBonus);
+    EXPECT_FALSE(TQuiz::IsBonusPosition(std::numeric_limits<std::int32_t>::min()));
+    EXPECT_FALSE(TQuiz::IsBonusPosition(std::numeric_limits<std::int32_t>::max()));
 }
-
-INSTANTIATE_TEST_SUITE_P(Quiz, TBonusPositionTest, ::testing::ValuesIn(BonusPositionCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/VerdictScale.h"
 
+#include "tests/DesignedQuestionnaire.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -57,7 +59,7 @@ const TVerdictCase VerdictCases[] = {
     {"Score161", 161, 7},
     {"Score200", 200, 7},
     {"Score201", 201, 8},
-    {"HighestQuizScore", 303, 8},
+    {"HighestQuizScore", Designed::HighestScore, 8},
     {"Highest", std::numeric_limits<std::int32_t>::max(), 8},
 };
 

@@ -2,9 +2,9 @@
 window-manager closes, minimisations and switches to another program, weighted so that the quiz moves on and
 often reaches the bonus and result windows. The program's event trace (kvirbel.events) tells what each action
 did; the test checks, all the way through, that the program never crashes, that every way it ends has status 0,
-that the result window's score stays within 0 to 303, that the bonus is claimed at most once per showing of
-its window, and that windows are activated only for what the monkey does: a few OnActivate runs per action at
-most, and none in a quiet second once the monkey stops for a moment. Whenever the program ends the test starts it
+that the result window's score stays within 0 and the highest a quiz can reach, that the bonus is claimed at most
+once per showing of its window, and that windows are activated only for what the monkey does: a few OnActivate
+runs per action at most, and none in a quiet second once the monkey stops for a moment. Whenever the program ends the test starts it
 again and goes on. The same runs, shorter, under each of the other window managers.
 
 KVIRBEL_MONKEY_SEED chooses another sequence of actions; the seed is printed at the end with what was done."""
@@ -19,6 +19,7 @@ import tempfile
 import threading
 import time
 
+from designed import BONUS_QUESTIONS, HIGHEST_SCORE, QUESTION_COUNT
 from xsession import PROGRAM, XTestCase
 
 SEED = int(os.environ.get("KVIRBEL_MONKEY_SEED", "20030501"))
@@ -39,10 +40,7 @@ ACTIVATIONS_PER_BATCH = lambda count: count + ACTIVATIONS_PER_ACTION
 
 LAYOUTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "layouts")
 MAIN_FORM = "Form1"
-MAX_SCORE = 303
-QUESTION_COUNT = 54
 MAIN_CLIENT_HEIGHT = 480  # the main window's area below its menu bar
-BONUS_QUESTIONS = {8, 13, 17, 25, 26, 30, 31, 50, 51, 53}  # whose Yes brings up the bonus window
 
 TRACE_ENV = {
     "QT_LOGGING_RULES": "kvirbel.events.debug=true;kvirbel.activation.debug=true",
@@ -181,8 +179,8 @@ class Trace:
         except ValueError:
             self.fault(f"the result window shows the score {text!r}")
             return
-        if not 0 <= score <= MAX_SCORE:
-            self.fault(f"the result window shows the score {score}, outside 0 to {MAX_SCORE}")
+        if not 0 <= score <= HIGHEST_SCORE:
+            self.fault(f"the result window shows the score {score}, outside 0 to {HIGHEST_SCORE}")
         if self.score is not None and score < self.score:
             self.fault(f"the score went down from {self.score} to {score}")
         self.score = score

@@ -19,6 +19,7 @@ import threading
 import time
 import unittest
 
+from designed import BONUS_POINTS, BONUS_QUESTIONS, QUESTION_COUNT, WEIGHT_OF_ALL
 from xsession import AQUA, BTN_FACE, GRAY, PROGRAM, RED, TEAL, YELLOW, Picture, XTestCase
 
 WAIT = 20  # seconds for anything the window system does; generous, as the tests share a loaded machine
@@ -40,12 +41,6 @@ SCORE_FONT_HEIGHT = 19
 RESULT_OK = (176, 219, 75, 30)
 HEADING_LABEL = (133, 23, 162, 42)    # takes the size of its text
 REMARK_LABEL = (29, 79, 372, 58)
-
-QUESTION_COUNT = 54
-WEIGHT_OF_ALL = 253
-BONUS_POINTS = 5
-# The questions (by catalogue position) whose Yes brings up the bonus window.
-BONUS_QUESTIONS = {8, 13, 17, 25, 26, 30, 31, 50, 51, 53}
 
 BACKGROUND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "pictures",
                           "background.png")

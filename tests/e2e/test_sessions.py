@@ -12,12 +12,10 @@ import tempfile
 import time
 import unittest
 
+from designed import BONUS_QUESTIONS, QUESTION_COUNT
 from sessions import TRACE, WAIT, Trace, Weston, XsmSession, free_display_number
 from xsession import PROGRAM, XSession
 
-QUESTION_COUNT = 54
-# The questions (by catalogue position) whose Yes brings up the bonus window.
-BONUS_QUESTIONS = {8, 13, 17, 25, 26, 30, 31, 50, 51, 53}
 ANSWER = "handler Form1.ButtoniClick"
 ANSWER_NO = "handler Form1.ButtonnClick"
 BONUS_ANSWER = "handler Form5.Button"

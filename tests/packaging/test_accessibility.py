@@ -9,11 +9,14 @@ import warnings
 
 from session import Session, wait_for
 
+# The questions as designed live beside the real-window tests.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from designed import QUESTIONS  # noqa: E402
+
 PROGRAM = os.environ.get("KVIRBEL_PROGRAM", "")
 
-QUESTIONS = ("Nevettél-e valaha más ember balszerencséjén?",
-             "Kinevetted-e valaha testileg/szellemileg visszamaradott embertársadat?",
-             "Megrugdosnál egy elkényeztett kis szobakutyát, ha a gazdája nem látja?")
+# The first three questions: the one on screen after the start, then after a Yes, then after a No.
+HEARD = tuple(text for text, _ in QUESTIONS[:3])
 
 
 class ScreenReader(unittest.TestCase):
@@ -118,19 +121,19 @@ class ScreenReader(unittest.TestCase):
     def test_questions_are_heard_and_answered_through_the_buttons(self):
         renamed = self.listen("object:property-change:accessible-name")
         self.press(self.find(self.atspi.ROLE_PUSH_BUTTON, "Készen állok!"))
-        self.until(lambda: self.shown_label().name == QUESTIONS[0],
-                   f"the question label does not read {QUESTIONS[0]!r}")
+        self.until(lambda: self.shown_label().name == HEARD[0],
+                   f"the question label does not read {HEARD[0]!r}")
         self.assertFalse(self.showing(self.find(self.atspi.ROLE_PUSH_BUTTON, "Készen állok!")))
         yes = self.find(self.atspi.ROLE_PUSH_BUTTON, "Igen")
         no = self.find(self.atspi.ROLE_PUSH_BUTTON, "Nem")
         self.assertTrue(self.showing(yes) and self.showing(no))
 
         self.press(yes)
-        self.until(lambda: self.shown_label().name == QUESTIONS[1], "Yes did not move on to the next question")
+        self.until(lambda: self.shown_label().name == HEARD[1], "Yes did not move on to the next question")
         self.press(no)
-        self.until(lambda: self.shown_label().name == QUESTIONS[2], "No did not move on to the next question")
+        self.until(lambda: self.shown_label().name == HEARD[2], "No did not move on to the next question")
         # A screen reader learns of each new question from the label's name-changed event, without polling.
-        self.until(lambda: renamed.count(self.atspi.ROLE_LABEL) >= len(QUESTIONS),
+        self.until(lambda: renamed.count(self.atspi.ROLE_LABEL) >= len(HEARD),
                    f"not one name-changed event per question; heard {renamed}")
         self.assertIsNone(self.program.poll())
 

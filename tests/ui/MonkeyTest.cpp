@@ -2,6 +2,8 @@
 // of the window layer checked after every action.
 #include "tests/ui/TestProgram.h"
 
+#include "tests/DesignedQuestionnaire.h"
+
 #include "core/QuestionCatalogue.h"
 #include "core/Quiz.h"
 #include "forms/Application.h"
@@ -41,7 +43,6 @@ using namespace KvirbelTest;
 using TSteps = std::vector<std::string>;
 
 constexpr int StepsPerRun = 2000;
-constexpr int MaxScore = 303;
 constexpr std::string_view EndMarker = "the run ended at step ";
 
 const std::vector<std::string> PlainKeys{"Enter", "Space", "Tab", "Esc"};
@@ -242,12 +243,12 @@ void Ran(const std::string& Name, TControl& Clicked)
         if (State.Position >= TQuestionCatalogue::EndPosition)
             FailRun(Name + " answered after the last question");
         if (Name == "Form1.Buttoni")
-            State.Score += TQuestionCatalogue::EntryAt(State.Position).Weight;
+            State.Score += Designed::WeightOf(State.Position, State.Position);
         ++State.Position;
     } else if (Name == "Form5.Button2") {
         if (++State.ClaimsThisShowing > 1)
             FailRun("a second claim within one showing of the bonus window");
-        State.Score += TQuiz::BonusPoints;
+        State.Score += Designed::BonusPoints;
     } else if (Name == "Form4.Button1") {
         State.Acknowledged = true;
     }
@@ -514,7 +515,7 @@ void CheckQuiz(std::int32_t PositionBefore, std::int32_t ScoreBefore, bool Finis
     Expect(Position - PositionBefore <= 1,
            "the position went from " + Number(PositionBefore) + " to " + Number(Position) + " in one step");
     Expect(Score >= ScoreBefore, "the score fell from " + Number(ScoreBefore) + " to " + Number(Score));
-    Expect(Score >= 0 && Score <= MaxScore, "the score is " + Number(Score));
+    Expect(Score >= 0 && Score <= Designed::HighestScore, "the score is " + Number(Score));
     Expect(Score == State.Score, "the score is " + Number(Score) + ", not the " + Number(State.Score) +
                                      " that the answers and claims add up to");
     Expect(!FinishedBefore || Quiz.Finished(), "the quiz is no longer finished");

@@ -1,8 +1,8 @@
 // Whole runs of the questionnaire, played with clicks and keys as a user gives them, each in a process of its own.
 #include "tests/ui/TestProgram.h"
 
-#include "core/BonusRemarks.h"
-#include "core/QuestionCatalogue.h"
+#include "tests/DesignedQuestionnaire.h"
+
 #include "core/Quiz.h"
 #include "core/VerdictScale.h"
 #include "forms/Application.h"
@@ -390,6 +390,20 @@ long Number(const std::string& Word)
     Fail("the script has " + Quoted(Word) + " where a number belongs");
 }
 
+// The texts that the windows are to show, as designed: the question at Position, empty at the end.
+std::string_view DesignedText(std::int32_t Position)
+{
+    return Position == Designed::EndPosition ? "" : Designed::Questions.at(static_cast<std::size_t>(Position)).Text;
+}
+
+std::string DesignedRemark(std::int32_t Position)
+{
+    for (const Designed::TBonus& Bonus : Designed::Bonuses)
+        if (Bonus.Position == Position)
+            return std::string(Bonus.Remark);
+    Fail("the script asks for the remark of a position that has none");
+}
+
 // One step of a script: an action, or a check of what the user would see (and of the quiz behind it).
 void Perform(const std::string& Step)
 {
@@ -455,17 +469,14 @@ void Perform(const std::string& Step)
     else if (Verb == "question") {
         const auto Position = static_cast<std::int32_t>(Number(Argument));
         ExpectOnScreen("Form1.Label1", true);
-        ExpectText("Form1.Label1", TQuestionCatalogue::EntryAt(Position).Text);
+        ExpectText("Form1.Label1", DesignedText(Position));
     } else if (Verb == "result") {
-        // "result shows 198": the score and the verdict that goes with it.
+        // "result shows 42": the score and the verdict that goes with it.
         const auto Score = static_cast<std::int32_t>(Number(Rest.at(1)));
         ExpectText("Form4.Label4", std::to_string(Score));
         ExpectText("Form4.Label2", TVerdictScale::VerdictFor(Score));
     } else if (Verb == "remark") {
-        const auto Remark = TBonusRemarks::RemarkFor(static_cast<std::int32_t>(Number(Argument)));
-        if (!Remark)
-            Fail("the script asks for the remark of a position that has none");
-        ExpectText("Form5.Label2", *Remark);
+        ExpectText("Form5.Label2", DesignedRemark(static_cast<std::int32_t>(Number(Argument))));
     } else if (Verb == "score")
         ExpectNumber("the score", Quiz.Score(), Number(Argument));
     else if (Verb == "position")
@@ -547,24 +558,37 @@ TSteps Steps(std::initializer_list<TSteps> Parts)
     return All;
 }
 
+// Checks of the score, which the scripts take from the designed weights.
+std::string ScoreIs(std::int32_t Score)
+{
+    return "score " + std::to_string(Score);
+}
+
+std::string ResultShows(std::int32_t Score)
+{
+    return "result shows " + std::to_string(Score);
+}
+
+const std::int32_t YesTo8Claimed = Designed::WeightOf(8, 8) + Designed::BonusPoints;
+const std::int32_t YesFrom12To14And16On = Designed::WeightOf(12, 14) + Designed::WeightOf(16, 53);
+
 // Yes to every question. At each bonus before the last the bonus window comes up in front with its remark and
 // gets Choice ("claim" or "decline"); at the last the result window comes up showing ResultBeforeLastBonus, and
 // the bonus window in front of it.
-TSteps AllYes(const std::string& Choice, int ResultBeforeLastBonus)
+TSteps AllYes(const std::string& Choice, std::int32_t ResultBeforeLastBonus)
 {
-    constexpr int BonusPositions[] = {9, 14, 18, 26, 27, 31, 32, 51, 52, 54};
     TSteps Script{"start"};
-    for (int Reached = 1; Reached <= TQuestionCatalogue::EndPosition; ++Reached) {
+    for (std::int32_t Reached = 1; Reached <= Designed::EndPosition; ++Reached) {
         Script.push_back("yes");
-        if (std::find(std::begin(BonusPositions), std::end(BonusPositions), Reached) == std::end(BonusPositions))
+        if (!Designed::IsBonusPosition(Reached))
             continue;
         Script.insert(Script.end(), {"active Form5", "remark " + std::to_string(Reached)});
-        if (Reached == TQuestionCatalogue::EndPosition)
+        if (Reached == Designed::EndPosition)
             break;
         Script.insert(Script.end(), {Choice, "visible Form1", "active Form1"});
     }
-    Script.insert(Script.end(), {"visible Form1 Form4 Form5", "front Form5 Form4 Form1",
-                                 "result shows " + std::to_string(ResultBeforeLastBonus), Choice});
+    Script.insert(Script.end(),
+                  {"visible Form1 Form4 Form5", "front Form5 Form4 Form1", ResultShows(ResultBeforeLastBonus), Choice});
     return Script;
 }
 
@@ -592,10 +616,12 @@ const std::vector<TRun> Runs{
              "result shows 0", "text Form4.Label4 0", "text Form4.Label2 A pápa hozzádképest egy perverz őrült!",
              "shown Form5 0", "score 0", "finished no", "ok (ends)"}})},
     {"AllYesDecliningEveryBonus",
-     Steps({AllYes("decline", 253), {"visible Form1 Form4", "active Form4", "result shows 253", "ok (ends)"}})},
+     Steps({AllYes("decline", Designed::WeightOfAll),
+            {"visible Form1 Form4", "active Form4", ResultShows(Designed::WeightOfAll), "ok (ends)"}})},
     {"AllYesClaimingEveryBonus",
-     Steps({AllYes("claim", 298),
-            {"visible Form1 Form4", "active Form4", "result shows 303", "text Form4.Label4 303", "ok (ends)"}})},
+     Steps({AllYes("claim", Designed::HighestScore - Designed::BonusPoints),
+            {"visible Form1 Form4", "active Form4", ResultShows(Designed::HighestScore),
+             "text Form4.Label4 " + std::to_string(Designed::HighestScore), "ok (ends)"}})},
     {"YesToTheLastQuestionThenClaimed",
      {"start",
       "no x12",
@@ -611,35 +637,37 @@ const std::vector<TRun> Runs{
       "visible Form1 Form4 Form5",
       "front Form5 Form4 Form1",
       "active Form5",
-      "text Form5.Label2 Ha el is ítéltek!!!",
-      "result shows 198",
+      "text Form5.Label2 " + DesignedRemark(54),
+      ResultShows(YesFrom12To14And16On),
       "claim",
       "visible Form1 Form4",
       "active Form4",
-      "result shows 203",
+      ResultShows(YesFrom12To14And16On + Designed::BonusPoints),
       "ok (ends)"}},
     {"YesToTheLastQuestionThenDeclined",
-     {"start", "no x53", "yes", "front Form5 Form4 Form1", "active Form5", "remark 54", "result shows 7", "decline",
-      "visible Form1 Form4", "active Form4", "result shows 7", "ok (ends)"}},
+     {"start", "no x53", "yes", "front Form5 Form4 Form1", "active Form5", "remark 54",
+      ResultShows(Designed::WeightOf(53, 53)), "decline", "visible Form1 Form4", "active Form4",
+      ResultShows(Designed::WeightOf(53, 53)), "ok (ends)"}},
     {"NoToTheLastQuestionShowsNoBonus",
      {"start", "yes x53", "visible Form1 Form5", "decline", "active Form1", "no", "visible Form1 Form4", "active Form4",
-      "shown Form5 1", "result shows 246", "ok (ends)"}},
+      "shown Form5 1", ResultShows(Designed::WeightOf(0, 52)), "ok (ends)"}},
 
     // The bonus window left open while the quiz goes on.
     {"BonusLeftOpenTakesTheNextRemark",
-     {"start", "no x8", "yes", "visible Form1 Form5", "active Form5",
-      "text Form5.Label2 Ha lehánytad magadat, vagy valaki mást!", "no x4", "active Form1", "front Form1 Form5", "yes",
-      "active Form5", "front Form5 Form1", "text Form5.Label2 Ha ennél többször!!!", "shown Form5 1", "claim",
-      "score 16", "visible Form1", "active Form1", "exit (ends)"}},
+     {"start", "no x8", "yes", "visible Form1 Form5", "active Form5", "text Form5.Label2 " + DesignedRemark(9), "no x4",
+      "active Form1", "front Form1 Form5", "yes", "active Form5", "front Form5 Form1",
+      "text Form5.Label2 " + DesignedRemark(14), "shown Form5 1", "claim",
+      ScoreIs(Designed::WeightOf(8, 8) + Designed::WeightOf(13, 13) + Designed::BonusPoints), "visible Form1",
+      "active Form1", "exit (ends)"}},
     {"BonusLeftOpenShowsTheRemarkOfThePositionWhenClicked",
      {"start", "no x8", "yes", "no x5", "position 14", "remark 9", "activate Form5", "active Form5",
-      "text Form5.Label2 Ha ennél többször!!!", "claim", "score 9", "exit (ends)"}},
+      "text Form5.Label2 " + DesignedRemark(14), "claim", ScoreIs(YesTo8Claimed), "exit (ends)"}},
     {"BonusLeftOpenKeepsItsRemarkAwayFromBonusPositions",
-     {"start", "no x8", "yes", "no x3", "position 12", "activate Form5", "active Form5", "remark 9", "claim", "score 9",
-      "visible Form1", "exit (ends)"}},
+     {"start", "no x8", "yes", "no x3", "position 12", "activate Form5", "active Form5", "remark 9", "claim",
+      ScoreIs(YesTo8Claimed), "visible Form1", "exit (ends)"}},
     {"BonusClosedFromItsTitleBarClaimsNothing",
-     {"start", "no x8", "yes", "active Form5", "close Form5", "visible Form1", "active Form1", "score 4",
-      "exit (ends)"}},
+     {"start", "no x8", "yes", "active Form5", "close Form5", "visible Form1", "active Form1",
+      ScoreIs(Designed::WeightOf(8, 8)), "exit (ends)"}},
 
     // What the result window does, and what follows its "Ok".
     {"OkWithTheHelpWindowInFront",
@@ -677,7 +705,7 @@ const std::vector<TRun> Runs{
       "active Form1",
       "help",
       "shown Form2 2",
-      "score 2",
+      ScoreIs(Designed::WeightOf(0, 0)),
       "position 1",
       "question 1",
       "exit (ends)"}},
@@ -703,14 +731,14 @@ const std::vector<TRun> Runs{
       "score 0",
       "key Alt+I",
       "position 2",
-      "score 3",
+      ScoreIs(Designed::WeightOf(1, 1)),
       "no x52",
       "active Form4",
       "activate Form1",
       "key Alt+N",
       "key Alt+I",
       "position 54",
-      "score 3",
+      ScoreIs(Designed::WeightOf(1, 1)),
       "active Form1",
       "front Form1 Form4",
       "shown Form4 1",
@@ -733,7 +761,7 @@ const std::vector<TRun> Runs{
       "focus Form1.Buttoni",
       "key Enter",
       "position 2",
-      "score 3",
+      ScoreIs(Designed::WeightOf(1, 1)),
       "key Tab",
       "focus Form1.Buttonn",
       "key Esc",
@@ -760,7 +788,7 @@ const std::vector<TRun> Runs{
       "active Form5",
       "key Enter",
       "visible Form1",
-      "score 9",
+      ScoreIs(YesTo8Claimed),
       "exit (ends)"}},
     {"KeysInTheHelpAndAboutWindows",
      {"help", "focus Form2.Button1", "key Esc", "active Form2", "key Enter", "visible Form1", "about",
@@ -773,15 +801,17 @@ const std::vector<TRun> Runs{
     // is handled. Each counts once, in the order given, and nothing reaches a window after it has gone. The
     // click that the hidden No no longer takes still lands on the main window, which comes to the front.
     {"MnemonicAndAClickAtOnceAnswerTheLastQuestionOnce",
-     {"start", "no x53", "answers 53", "at once key Alt+I; click Form1.Buttonn", "answers 54", "position 54", "score 7",
-      "hidden Form1.Buttonn Form1.Buttoni", "visible Form1 Form4 Form5", "shown Form4 1", "shown Form5 1", "remark 54",
-      "front Form1 Form5 Form4", "decline", "visible Form1 Form4", "activate Form4", "result shows 7", "ok (ends)"}},
+     {"start", "no x53", "answers 53", "at once key Alt+I; click Form1.Buttonn", "answers 54", "position 54",
+      ScoreIs(Designed::WeightOf(53, 53)), "hidden Form1.Buttonn Form1.Buttoni", "visible Form1 Form4 Form5",
+      "shown Form4 1", "shown Form5 1", "remark 54", "front Form1 Form5 Form4", "decline", "visible Form1 Form4",
+      "activate Form4", ResultShows(Designed::WeightOf(53, 53)), "ok (ends)"}},
     {"EnterTwiceAtOnceOnTheClaimClaimsOnce",
-     {"start", "no x8", "yes", "active Form5", "score 4", "key Tab", "focus Form5.Button2",
-      "at once key Enter; key Enter", "score 9", "visible Form1", "active Form1", "shown Form5 1", "exit (ends)"}},
+     {"start", "no x8", "yes", "active Form5", ScoreIs(Designed::WeightOf(8, 8)), "key Tab", "focus Form5.Button2",
+      "at once key Enter; key Enter", ScoreIs(YesTo8Claimed), "visible Form1", "active Form1", "shown Form5 1",
+      "exit (ends)"}},
     {"DoubleClickOnTheClaimClaimsOnce",
-     {"start", "no x8", "yes", "active Form5", "score 4", "double click Form5.Button2", "score 9", "visible Form1",
-      "active Form1", "shown Form5 1", "exit (ends)"}},
+     {"start", "no x8", "yes", "active Form5", ScoreIs(Designed::WeightOf(8, 8)), "double click Form5.Button2",
+      ScoreIs(YesTo8Claimed), "visible Form1", "active Form1", "shown Form5 1", "exit (ends)"}},
     {"MenuByTheKeyboard",
      {"key Alt+H", "key Enter", "visible Form1 Form2", "active Form2", "help ok", "active Form1", "key Alt+X (ends)"}},
 
