@@ -340,8 +340,7 @@ void TWindowSystem::Pressed(QWidget* Widget)
         return;
     Requested_ = nullptr;
     Insist_.stop();
-    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); },
-                    Forms_[static_cast<std::size_t>(Id)]);
+    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Forms_[static_cast<std::size_t>(Id)]);
 }
 
 void TWindowSystem::Change(const std::function<void()>& Step)
