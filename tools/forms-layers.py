@@ -87,7 +87,7 @@ def faults_and_edges(root):
         for number, included in includes(path):
             at = f"forms/{path.name}:{number}: #include \"{included}\""
             target = included.removeprefix("forms/")
-            if "/" in target or not (forms / target).exists():
+            if "/" in target or (target == included and not (forms / target).exists()):
                 faults.append(f"{at}: outside the window layer, which knows nothing of the program above it")
                 continue
             other = module_of(target)
