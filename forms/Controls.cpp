@@ -231,7 +231,7 @@ void TLabel::SetCaption(std::string_view Caption)
     Text_ = FromUtf8(Caption);
     qCDebug(EventTrace).noquote() << "caption" << TraceName(*this) << ("'" + Text_ + "'");
     TextChanged();
-    // A screen reader hears a new question as it appears.
+    // A screen reader announces the new text as it appears.
     if (QAccessible::isActive()) {
         QAccessibleEvent Event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&Event);

@@ -36,8 +36,9 @@ enum TPosition {
 // A top-level window. A window class derives from it, declares its controls as fields and its behaviour as
 // handlers, and publishes both (TPublished); TApplication::CreateForm builds it from its layout, hidden.
 //
-// Show and Close are the program's requests; they go to the window's host, whose activation model decides which
-// window is active and runs OnActivate inside them, and only then the real windows are asked to follow.
+// Show and Close are the program's requests. They go to the window's host, the window system: its activation model
+// decides which window is active and runs OnActivate inside the call, and only then are the real windows asked to
+// follow.
 class TForm : public QWidget, public TComponent {
 public:
     static constexpr std::string_view ClassName = "TForm";
