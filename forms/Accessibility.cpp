@@ -41,11 +41,3 @@ void InstallAccessibleControls()
         QAccessible::installFactory(AccessibleControl);
     Installed = true;
 }
-
-void AccessibleCaptionChanged(TLabel& Label)
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleEvent Event(&Label, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&Event);
-}

@@ -1,11 +1,6 @@
 // What the layer's own widgets tell screen readers, through Qt's accessibility bridge (AT-SPI on Linux).
 #pragma once
 
-class TLabel;
-
 // Labels paint their text themselves, so Qt sees a bare widget; from here on they read as static text named by
 // their caption, and the windows as windows named by their caption. Called once, before any window is created.
 void InstallAccessibleControls();
-
-// Tells a screen reader that a label's caption has changed, so that a new question is heard as it appears.
-void AccessibleCaptionChanged(TLabel& Label);

@@ -6,57 +6,50 @@
 #include <string>
 #include <utility>
 
-TActivationModel::TActivationModel(TCallbacks Callbacks) : FCallbacks(std::move(Callbacks)) {}
+TActivationModel::TActivationModel(TCallbacks Callbacks) : Callbacks_(std::move(Callbacks)) {}
 
 // The order keeps room for every window, so that bringing one to the front never allocates and
 // cannot fail halfway through a change.
 TActivationModel::TWindowId TActivationModel::AddWindow(std::vector<TControlId> TabOrder)
 {
-    FOrder.reserve(FWindows.size() + 1);
-    FWindows.push_back(TWindow{.TabOrder = std::move(TabOrder)});
-    return static_cast<TWindowId>(FWindows.size() - 1);
+    Order_.reserve(Windows_.size() + 1);
+    Windows_.push_back(TWindow{.TabOrder = std::move(TabOrder)});
+    return static_cast<TWindowId>(Windows_.size() - 1);
 }
 
 void TActivationModel::Show(TWindowId Window)
 {
     RequireWindow(Window);
-    FMinimized = false;
+    Minimized_ = false;
     Activate(Window);
 }
 
 void TActivationModel::Hide(TWindowId Window)
 {
     RequireWindow(Window);
-    const auto Found = std::ranges::find(FOrder, Window);
-    if (Found == FOrder.end())
+    const auto Found = std::ranges::find(Order_, Window);
+    if (Found == Order_.end())
         return;
-    FOrder.erase(Found);
-    if (Window != FActive)
+    Order_.erase(Found);
+    if (Window != Active_)
         return;
     // The successor is the front-most window left, provided it can take input; while the error
     // box disables every window none can, and none becomes active.
-    if (FOrder.empty() || !Enabled(FOrder.front())) {
-        FActive = None;
-        FHasFocus = false;
+    if (Order_.empty() || !Enabled(Order_.front())) {
+        Active_ = None;
         return;
     }
-    FActive = FOrder.front();
-    FHasFocus = !FMinimized;
-    if (FCallbacks.Activated)
-        FCallbacks.Activated(FActive);
+    Active_ = Order_.front();
+    if (Callbacks_.Activated)
+        Callbacks_.Activated(Active_);
 }
 
 void TActivationModel::UserActivated(TWindowId Window)
 {
     RequireWindow(Window);
-    if (ModalBoxUp() || FMinimized || !Visible(Window))
+    if (ModalBoxUp() || Minimized_ || !Visible(Window))
         return;
     Activate(Window);
-}
-
-void TActivationModel::ProgramDeactivated()
-{
-    FHasFocus = false;
 }
 
 void TActivationModel::UserFocused(TWindowId Window, TControlId Control)
@@ -66,56 +59,44 @@ void TActivationModel::UserFocused(TWindowId Window, TControlId Control)
 
 void TActivationModel::BeginModalBox()
 {
-    ++FBoxDepth;
+    ++BoxDepth_;
 }
 
-// Dismissing the box takes a click or a key in it, so the program has the focus again.
 void TActivationModel::EndModalBox()
 {
-    if (FBoxDepth == 0)
-        return;
-    if (--FBoxDepth == 0)
-        FHasFocus = FActive != None && !FMinimized;
+    if (BoxDepth_ > 0)
+        --BoxDepth_;
 }
 
 void TActivationModel::Minimize()
 {
-    FMinimized = true;
-    FHasFocus = false;
+    Minimized_ = true;
 }
 
 void TActivationModel::Restore()
 {
-    if (!FMinimized)
-        return;
-    FMinimized = false;
-    FHasFocus = FActive != None;
+    Minimized_ = false;
 }
 
 TActivationModel::TWindowId TActivationModel::Active() const
 {
-    return FActive;
-}
-
-bool TActivationModel::ProgramHasFocus() const
-{
-    return FHasFocus;
+    return Active_;
 }
 
 bool TActivationModel::Minimized() const
 {
-    return FMinimized;
+    return Minimized_;
 }
 
 bool TActivationModel::ModalBoxUp() const
 {
-    return FBoxDepth > 0;
+    return BoxDepth_ > 0;
 }
 
 bool TActivationModel::Visible(TWindowId Window) const
 {
     RequireWindow(Window);
-    return std::ranges::find(FOrder, Window) != FOrder.end();
+    return std::ranges::find(Order_, Window) != Order_.end();
 }
 
 // Nothing but the error box disables a window of this program.
@@ -127,7 +108,7 @@ bool TActivationModel::Enabled(TWindowId Window) const
 
 const std::vector<TActivationModel::TWindowId>& TActivationModel::FrontToBack() const
 {
-    return FOrder;
+    return Order_;
 }
 
 TActivationModel::TControlId TActivationModel::FocusTarget(TWindowId Window) const
@@ -143,43 +124,42 @@ TActivationModel::TControlId TActivationModel::FocusTarget(TWindowId Window) con
 TActivationModel::TWindow& TActivationModel::WindowAt(TWindowId Window)
 {
     RequireWindow(Window);
-    return FWindows[static_cast<std::size_t>(Window)];
+    return Windows_[static_cast<std::size_t>(Window)];
 }
 
 const TActivationModel::TWindow& TActivationModel::WindowAt(TWindowId Window) const
 {
     RequireWindow(Window);
-    return FWindows[static_cast<std::size_t>(Window)];
+    return Windows_[static_cast<std::size_t>(Window)];
 }
 
 void TActivationModel::RequireWindow(TWindowId Window) const
 {
-    if (Window < 0 || static_cast<std::size_t>(Window) >= FWindows.size())
+    if (Window < 0 || static_cast<std::size_t>(Window) >= Windows_.size())
         throw std::out_of_range("no window with id " + std::to_string(Window));
 }
 
 bool TActivationModel::CanFocus(TWindowId Window, TControlId Control) const
 {
-    return !FCallbacks.CanFocus || FCallbacks.CanFocus(Window, Control);
+    return !Callbacks_.CanFocus || Callbacks_.CanFocus(Window, Control);
 }
 
 void TActivationModel::BringToFront(TWindowId Window) noexcept
 {
-    const auto Found = std::ranges::find(FOrder, Window);
-    if (Found == FOrder.end())
-        FOrder.insert(FOrder.begin(), Window);
+    const auto Found = std::ranges::find(Order_, Window);
+    if (Found == Order_.end())
+        Order_.insert(Order_.begin(), Window);
     else
-        std::rotate(FOrder.begin(), Found, Found + 1);
+        std::rotate(Order_.begin(), Found, Found + 1);
 }
 
-// The common end of Show and of a user's activation: the window comes to the front with the
-// focus, and its handler runs last, only when the activation is a change.
+// The common end of Show and of a user's activation: the window comes to the front, and its
+// handler runs last, only when the activation is a change.
 void TActivationModel::Activate(TWindowId Window)
 {
-    const bool Changed = Window != FActive;
+    const bool Changed = Window != Active_;
     BringToFront(Window);
-    FActive = Window;
-    FHasFocus = true;
-    if (Changed && FCallbacks.Activated)
-        FCallbacks.Activated(Window);
+    Active_ = Window;
+    if (Changed && Callbacks_.Activated)
+        Callbacks_.Activated(Window);
 }

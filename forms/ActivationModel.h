@@ -7,12 +7,11 @@
 // The window layer's own account of activation. The layer calls it for the program's requests
 // (Show, Close) and for what the user did as the window system reports it, and afterwards makes
 // the real windows match it: shown or hidden, stacked as FrontToBack, the Active one activated
-// while ProgramHasFocus, focus on FocusTarget. The window system's own choices never override it.
+// unless Minimized, focus on FocusTarget. The window system's own choices never override it.
 //
 // What holds at every moment, also inside Activated:
 // - The active window, when there is one, is visible and the front-most window, so the order
 //   front to back is the order in which the windows were last activated.
-// - ProgramHasFocus implies an active window; while Minimized the program has no focus.
 // - Visible means shown and not closed. Minimizing keeps it: the windows leave the screen with
 //   the program and come back with it, so the layer shows none of them while Minimized.
 //
@@ -42,9 +41,9 @@ public:
 
     // The program's own requests.
 
-    // Visible, front-most and active, with the program holding the focus. Activated runs inside
-    // when the window was not the active one, which includes the first showing of all, when no
-    // window was active. On the visible active window it changes nothing and runs nothing.
+    // Visible, front-most and active. Activated runs inside when the window was not the active
+    // one, which includes the first showing of all, when no window was active. On the visible
+    // active window it changes nothing and runs nothing.
     // While the program is minimised, showing a window brings the program back on screen first.
     // While the error box is up the window is shown disabled, like every other, and is the one
     // that becomes active again when the box goes.
@@ -52,8 +51,8 @@ public:
     // Hidden. A window that was not active only leaves the order. When the active window is
     // hidden, the front-most other visible and enabled window becomes active inside the call and
     // Activated runs for it. When there is none (nothing else visible, or the error box is up and
-    // every window disabled), no window is active and the program holds no focus; the next
-    // activation of any window then runs its Activated. Hiding a hidden window does nothing.
+    // every window disabled), no window is active; the next activation of any window then runs
+    // its Activated. Hiding a hidden window does nothing.
     void Hide(TWindowId Window);
 
     // What the user did, as the window system reports it.
@@ -65,15 +64,13 @@ public:
     // window that is not visible (a late report about a window already hidden). The layer must
     // recognise the window system's echoes of its own requests itself and not report them.
     void UserActivated(TWindowId Window);
-    // The focus went to another program. The active window is kept, as the one that had the focus.
-    void ProgramDeactivated();
     // The focus moved to a control of the window; None when the window itself took it. The layer
     // reports every focus change here, its own included, so that FocusTarget finds the last one.
     void UserFocused(TWindowId Window, TControlId Control);
     // The error box. While it is up every window is disabled, also one shown meanwhile, because
     // the box blocks the whole program; afterwards all are enabled again and the window that was
-    // active before is active again, with the focus, without Activated. Boxes may nest; only the
-    // outermost counts, and an EndModalBox without a box up does nothing.
+    // active before is active again, without Activated. Boxes may nest; only the outermost
+    // counts, and an EndModalBox without a box up does nothing.
     void BeginModalBox();
     void EndModalBox();
     // The whole program leaves the screen, and comes back with the same window active and no
@@ -83,10 +80,9 @@ public:
 
     // Queries for the layer and the tests.
 
-    // The active window, or the one that had the focus last while another program has it; None
-    // when there is none.
+    // The active window, kept while the program is minimised and while another program has the
+    // focus; None when there is none.
     TWindowId Active() const;
-    bool ProgramHasFocus() const;
     bool Minimized() const;
     bool ModalBoxUp() const;
     bool Visible(TWindowId Window) const;
@@ -111,11 +107,10 @@ private:
     void BringToFront(TWindowId Window) noexcept;
     void Activate(TWindowId Window);
 
-    TCallbacks FCallbacks;
-    std::vector<TWindow> FWindows;
-    std::vector<TWindowId> FOrder;
-    TWindowId FActive = None;
-    bool FHasFocus = false;
-    bool FMinimized = false;
-    int FBoxDepth = 0;
+    TCallbacks Callbacks_;
+    std::vector<TWindow> Windows_;
+    std::vector<TWindowId> Order_;
+    TWindowId Active_ = None;
+    bool Minimized_ = false;
+    int BoxDepth_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "forms/Application.h"
 
 #include "forms/Accessibility.h"
+#include "forms/Dispatch.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
 #include "forms/Platform.h"
@@ -26,8 +27,6 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-Q_LOGGING_CATEGORY(EventTrace, "kvirbel.events", QtWarningMsg)
 
 namespace {
 
@@ -207,7 +206,8 @@ void TApplication::Initialize()
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"))));
-    Windows_ = std::make_unique<TWindowSystem>(*this);
+    Windows_ = std::make_unique<TWindowSystem>();
+    SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
     EndOnSessionSignals(Qt_.get(), &EndProcess);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and

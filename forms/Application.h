@@ -3,19 +3,13 @@
 
 #include "forms/Component.h"
 #include "forms/Exception.h"
+#include "forms/LayoutResource.h"
 #include "forms/Published.h"
-
-#include <QLoggingCategory>
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-// QT_LOGGING_RULES="kvirbel.events.debug=true" traces what the program's windows do: every handler that runs
-// ("handler Form5.Button2Click"), every Show and Close ("show Form5", "close Form5") and every new label text
-// ("caption Form4.Label4 '42'"), one line each on stderr.
-Q_DECLARE_LOGGING_CATEGORY(EventTrace)
 
 class QApplication;
 class TForm;
@@ -36,7 +30,7 @@ public:
     template <class T> void CreateForm(T*& Reference)
     {
         auto Form = std::make_unique<T>(this);
-        Form->Load(T::Published());
+        LoadLayout(*Form, T::Published());
         Reference = Form.get();
         Adopt(std::move(Form));
     }
@@ -63,10 +57,11 @@ public:
     static std::string TitleFromExecutable(const std::string& Path);
 
     // Runs Handler for Sender the way the message loop dispatches an event: an Exception that escapes it is
-    // shown in the error box (an EAbort silently dropped), and the program goes on.
+    // shown in the error box (an EAbort silently dropped), and the program goes on. Once Initialize has run, the
+    // layer's windows and controls dispatch their events through it.
     void Dispatch(const TNotifyEvent& Handler, TObject* Sender);
 
-    // The layer's own bookkeeping, for TForm.
+    // The layer's own bookkeeping, for the tests.
     TWindowSystem& Windows() noexcept { return *Windows_; }
 
 private:

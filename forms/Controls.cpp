@@ -1,9 +1,10 @@
 #include "forms/Controls.h"
 
-#include "forms/Accessibility.h"
-#include "forms/Application.h"
+#include "forms/Dispatch.h"
+#include "forms/EventTrace.h"
 #include "forms/Form.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QGlyphRun>
 #include <QFontMetrics>
@@ -211,7 +212,7 @@ void TControl::ApplyFont(const TFont& Font)
 void TControl::Click()
 {
     if (OnClick)
-        Application->Dispatch(OnClick, this);
+        Dispatch(OnClick, this);
 }
 
 TLabel::TLabel(QWidget* Parent)
@@ -230,7 +231,11 @@ void TLabel::SetCaption(std::string_view Caption)
     Text_ = FromUtf8(Caption);
     qCDebug(EventTrace).noquote() << "caption" << TraceName(*this) << ("'" + Text_ + "'");
     TextChanged();
-    AccessibleCaptionChanged(*this);
+    // A screen reader announces the new text as it appears.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent Event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&Event);
+    }
 }
 
 void TLabel::SetAlignment(TAlignment Alignment)
@@ -608,5 +613,5 @@ void TMenuItem::Add(TMenuItem* Item)
 void TMenuItem::Click()
 {
     if (OnClick)
-        Application->Dispatch(OnClick, this);
+        Dispatch(OnClick, this);
 }

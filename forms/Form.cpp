@@ -1,25 +1,16 @@
-// TForm's construction from its layout, and its window properties.
+// TForm's construction and its window properties.
 #include "forms/Form.h"
 
-#include "forms/Application.h"
 #include "forms/Controls.h"
-#include "forms/Exception.h"
-#include "forms/Layout.h"
-#include "forms/LayoutReader.h"
-#include "forms/Published.h"
 #include "forms/X11.h"
 
 #include <QChildEvent>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -141,8 +132,7 @@ TClientArea& ClientAreaOf(QWidget* Client)
 
 } // namespace
 
-TForm::TForm(TComponent* Owner)
-    : QWidget(nullptr, Qt::Window), Owner_(dynamic_cast<TApplication*>(Owner)), Client_(new TClientArea(this))
+TForm::TForm(TComponent*) : QWidget(nullptr, Qt::Window), Client_(new TClientArea(this))
 {
     auto* Frame = new QVBoxLayout(this);
     Frame->setContentsMargins(0, 0, 0, 0);
@@ -152,24 +142,6 @@ TForm::TForm(TComponent* Owner)
 }
 
 TForm::~TForm() = default;
-
-void TForm::Load(const TPublished& Published)
-{
-    std::string LayoutName = Published.ClassName();
-    std::transform(LayoutName.begin(), LayoutName.end(), LayoutName.begin(),
-                   [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
-    const QString Resource = QStringLiteral(":/layouts/") + QString::fromStdString(LayoutName);
-    QFile File(Resource);
-    if (!File.open(QIODevice::ReadOnly))
-        throw Exception(LayoutFault(LayoutName, 0, "the layout resource '" + Resource.toStdString() + "' is missing"));
-    const QByteArray Text = File.readAll();
-    Load(Published, LayoutName, Text.toStdString());
-}
-
-void TForm::Load(const TPublished& Published, const std::string& LayoutName, const std::string& LayoutText)
-{
-    ReadLayout(*this, Published, LayoutName, LayoutText);
-}
 
 TComponent* TForm::FindComponent(std::string_view Name) const
 {

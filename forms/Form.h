@@ -16,9 +16,8 @@
 #include <vector>
 
 class QScrollArea;
-class TApplication;
+class TFormHost;
 class TMainMenu;
-class TPublished;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 inline constexpr auto BorderStyleNames = std::to_array<TEnumName<TBorderStyle>>({
@@ -63,12 +62,15 @@ inline constexpr auto PositionNames = std::to_array<TEnumName<TPosition>>({
 // A top-level window. A window class derives from it, declares its controls as fields and its behaviour as
 // handlers, and publishes both (TPublished); TApplication::CreateForm builds it from its layout, hidden.
 //
-// Show and Close are the program's requests; the layer decides which window is active and runs OnActivate
-// inside them (TApplication), and only then asks the window system to follow.
+// Show and Close are the program's requests. They go to the window's host, the window system: its activation model
+// decides which window is active and runs OnActivate inside the call, and only then are the real windows asked to
+// follow.
 class TForm : public QWidget, public TComponent {
 public:
     static constexpr std::string_view ClassName = "TForm";
 
+    // The owner is the application object, which keeps the window; the host is set when the window system takes
+    // the window in.
     explicit TForm(TComponent* Owner);
     ~TForm() override;
 
@@ -81,11 +83,7 @@ public:
 
     TNotifyEvent OnActivate;
 
-    // Builds the window from its layout resource (the class name in capitals), binding the published fields and
-    // handlers. Raises Exception naming the layout, the line and the fault.
-    void Load(const TPublished& Published);
-    // The same from a layout's text, for layouts that are not resources.
-    void Load(const TPublished& Published, const std::string& LayoutName, const std::string& LayoutText);
+    void SetHost(TFormHost* Host) noexcept { Host_ = Host; }
 
     // Window properties, as the layout sets them.
     std::string Caption() const;
@@ -149,7 +147,7 @@ private:
     void ApplyFrameHints();
     void Place();
 
-    TApplication* Owner_;
+    TFormHost* Host_ = nullptr;
     TBorderStyle BorderStyle_ = bsSizeable;
     TBorderIcons BorderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition Position_ = poDesigned;

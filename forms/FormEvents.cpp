@@ -1,7 +1,8 @@
-// TForm's part in activation: the program's Show and Close, and what the window system reports.
-#include "forms/Application.h"
+// TForm's part in activation: the program's Show and Close, and what the window system reports, passed on to the
+// window's host. A window that no host has taken in, such as one a test builds from a layout, passes nothing on.
+#include "forms/EventTrace.h"
 #include "forms/Form.h"
-#include "forms/WindowSystem.h"
+#include "forms/FormHost.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,27 +11,31 @@
 void TForm::Show()
 {
     qCDebug(EventTrace).noquote() << "show" << QString::fromStdString(Name());
-    Owner_->Windows().Show(this);
+    if (Host_)
+        Host_->Show(this);
 }
 
 void TForm::Close()
 {
     qCDebug(EventTrace).noquote() << "close" << QString::fromStdString(Name());
-    if (this == Owner_->MainForm()) {
+    if (!Host_)
+        return;
+    if (this == Host_->MainForm()) {
         // The loop ends once the running handler has returned. Not quit(): that would ask every window to close
         // first, and a close request is what brought us here.
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return;
     }
-    Owner_->Windows().Hide(this);
+    Host_->Hide(this);
 }
 
 bool TForm::event(QEvent* Event)
 {
     switch (Event->type()) {
     case QEvent::WindowStateChange:
-        Owner_->Windows().StateChanged(this);
+        if (Host_)
+            Host_->StateChanged(this);
         break;
     case QEvent::Show:
         // Sent before the native window is mapped, on every showing.
@@ -52,7 +57,8 @@ void TForm::closeEvent(QCloseEvent* Event)
     // Accepting would make Qt destroy the native window; a close request takes the path of Close instead.
     Event->ignore();
     qCDebug(EventTrace).noquote() << "close request" << QString::fromStdString(Name());
-    Owner_->Windows().CloseRequested(this);
+    if (Host_)
+        Host_->CloseRequested(this);
 }
 
 void TForm::FitFrame()

@@ -1,6 +1,6 @@
 #include "forms/WindowSystem.h"
 
-#include "forms/Application.h"
+#include "forms/Dispatch.h"
 #include "forms/Form.h"
 #include "forms/X11.h"
 #include "forms/X11Input.h"
@@ -58,9 +58,8 @@ void KeepQuietAtRest()
 
 } // namespace
 
-TWindowSystem::TWindowSystem(TApplication& Owner)
-    : Owner_(Owner),
-      Model_({[this](int Id) { Activated(Id); },
+TWindowSystem::TWindowSystem()
+    : Model_({[this](int Id) { Activated(Id); },
               [this](int Id, int Control) {
                   QWidget* W = Forms_[static_cast<std::size_t>(Id)]->TabOrder()[static_cast<std::size_t>(Control)];
                   return W->isEnabled() && W->isVisibleTo(Forms_[static_cast<std::size_t>(Id)]);
@@ -90,8 +89,14 @@ void TWindowSystem::Register(TForm* Form)
     std::iota(TabOrder.begin(), TabOrder.end(), 0);
     Model_.AddWindow(std::move(TabOrder));
     Forms_.push_back(Form);
+    Form->SetHost(this);
     for (QWidget* Control : Form->TabOrder())
         Control->installEventFilter(this);
+}
+
+TForm* TWindowSystem::MainForm() const
+{
+    return Forms_.empty() ? nullptr : Forms_.front();
 }
 
 int TWindowSystem::IdOf(const TForm* Form) const
@@ -148,10 +153,10 @@ void TWindowSystem::CloseRequested(TForm* Form)
 {
     if (Ending_)
         return;
-    if (Form == Owner_.MainForm())
+    if (Form == MainForm())
         Form->Close();
     else
-        Owner_.Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
+        Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
 }
 
 void TWindowSystem::StateChanged(TForm* Form)
@@ -166,13 +171,13 @@ void TWindowSystem::StateChanged(TForm* Form)
         Model_.Minimize();
         Stacking_.clear();
         NativeFocus_ = nullptr;
-        TForm* Main = Owner_.MainForm();
+        TForm* Main = MainForm();
         if (Form != Main) {
             Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
             Main->showMinimized();
         }
         Follow();
-    } else if (!Minimized && Form == Owner_.MainForm() && Model_.Minimized()) {
+    } else if (!Minimized && Form == MainForm() && Model_.Minimized()) {
         Model_.Restore();
         Input_->ConsumeAll();
         Follow();
@@ -223,7 +228,7 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
     const int Id = IdOf(Form);
     if (Id == Model_.Active())
         return; // the echo of a request, or the user coming back from another program to the same window
-    Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
+    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
 }
 
 void TWindowSystem::FocusChangedByInput(QWindow* Window)
@@ -248,7 +253,7 @@ void TWindowSystem::FocusChangedByInput(QWindow* Window)
     }
     Input_->Consume();
     Overrides_ = 0;
-    Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
+    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
 }
 
 void TWindowSystem::FocusLeftEverywhere()
@@ -274,7 +279,7 @@ void TWindowSystem::MapAnew(TForm* Form)
     ++Overrides_;
     qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
     Form->hide();
-    if (Form != Owner_.MainForm())
+    if (Form != MainForm())
         X11::SkipTaskbar(Form);
     Form->show();
     Input_->MarkRequests();
@@ -291,7 +296,7 @@ void TWindowSystem::TakeFocusBack()
     }
     // A manager that minimises the main window may first pass the focus to another of the program's windows;
     // taking it back would bring the main window back at once. The state change that follows minimises the rest.
-    if (X11::Iconic(Owner_.MainForm())) {
+    if (X11::Iconic(MainForm())) {
         qCDebug(Trace) << "the main window is being minimised; the focus is left where the manager put it";
         return;
     }
@@ -335,8 +340,7 @@ void TWindowSystem::Pressed(QWidget* Widget)
         return;
     Requested_ = nullptr;
     Insist_.stop();
-    Owner_.Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); },
-                    Forms_[static_cast<std::size_t>(Id)]);
+    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Forms_[static_cast<std::size_t>(Id)]);
 }
 
 void TWindowSystem::Change(const std::function<void()>& Step)
@@ -356,7 +360,7 @@ void TWindowSystem::Follow()
 
     Overrides_ = 0;
     const bool Minimized = Model_.Minimized();
-    TForm* Main = Owner_.MainForm();
+    TForm* Main = MainForm();
     bool Mapped = false; // or hidden
     for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
         TForm* Form = Forms_[Id];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/ActivationModel.h"
+#include "forms/FormHost.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -14,7 +15,6 @@
 class QEvent;
 class QWidget;
 class QWindow;
-class TApplication;
 class TForm;
 namespace X11 {
 class TInputWatch;
@@ -30,22 +30,25 @@ class TInputWatch;
 // is the user's activation, one without it is the manager's and is overridden, and so is the focus left on no
 // window. Without XInput 2 the layer judges by time: while a request is outstanding an activation of another
 // window is the manager's; once the requested window is confirmed it is the user's.
-class TWindowSystem : public QObject {
+class TWindowSystem : public QObject, public TFormHost {
 public:
-    explicit TWindowSystem(TApplication& Owner);
+    TWindowSystem();
     ~TWindowSystem() override;
 
+    // Takes the window in and becomes its host; the first one is the main window.
     void Register(TForm* Form);
 
+    TForm* MainForm() const override;
+
     // The program's own requests.
-    void Show(TForm* Form);
-    void Hide(TForm* Form);
+    void Show(TForm* Form) override;
+    void Hide(TForm* Form) override;
     void BeginModalBox();
     void EndModalBox();
 
     // What the window system reports, from TForm's events.
-    void CloseRequested(TForm* Form);
-    void StateChanged(TForm* Form);
+    void CloseRequested(TForm* Form) override;
+    void StateChanged(TForm* Form) override;
 
     // Runs a handler, a request of the program or a report of the user; the real windows are brought up to date
     // once the outermost of them has returned, so a handler that shows two windows maps both at once.
@@ -76,7 +79,6 @@ private:
     void RequestActivation(TForm* Form, bool Uphold);
     void ApplyFocus(int Id);
 
-    TApplication& Owner_;
     TActivationModel Model_;
     std::vector<TForm*> Forms_;
     int Depth_ = 0;

@@ -74,7 +74,7 @@ private:
     {
         const TWindowId Window = Below(WindowCount);
         const std::string Prefix(static_cast<std::size_t>(Depth) * 2, ' ');
-        const int Kind = Depth > 0 ? Below(2) : Below(11);
+        const int Kind = Depth > 0 ? Below(2) : Below(10);
         switch (Kind) {
         case 0: {
             Log_.push_back(Prefix + "show " + std::to_string(Window));
@@ -93,31 +93,27 @@ private:
             Log_.push_back("user activates " + std::to_string(Window));
             Model_.UserActivated(Window);
             break;
-        case 4:
-            Log_.push_back("another program");
-            Model_.ProgramDeactivated();
-            break;
-        case 5: {
+        case 4: {
             const TControlId Control = Below(ControlsPerWindow + 1) - 1;
             Log_.push_back("focus " + std::to_string(Window) + "." + std::to_string(Control));
             Model_.UserFocused(Window, Control);
             break;
         }
-        case 6: {
+        case 5: {
             const int Control = Below(WindowCount * ControlsPerWindow);
             Focusable_[Index(Control)] = !Focusable_[Index(Control)];
             Log_.push_back("toggle control " + std::to_string(Control));
             break;
         }
-        case 7:
+        case 6:
             Log_.push_back("box up");
             Model_.BeginModalBox();
             break;
-        case 8:
+        case 7:
             Log_.push_back("box down");
             Model_.EndModalBox();
             break;
-        case 9:
+        case 8:
             Log_.push_back("minimize");
             Model_.Minimize();
             break;
@@ -179,10 +175,6 @@ private:
         if (Active != None) {
             EXPECT_TRUE(Model_.Visible(Active)) << "the active window is hidden " << Where << "; " << Replay();
             EXPECT_EQ(Order.front(), Active) << "the active window is not in front " << Where << "; " << Replay();
-        }
-        if (Model_.ProgramHasFocus()) {
-            EXPECT_NE(Active, None) << "the focus is in no window " << Where << "; " << Replay();
-            EXPECT_FALSE(Model_.Minimized()) << "the minimised program has the focus " << Where << "; " << Replay();
         }
     }
 

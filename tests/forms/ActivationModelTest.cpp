@@ -49,10 +49,10 @@ struct THandlerLeft {};
 // Every activation also checks that the model made its changes before running the handler.
 class TProgram {
 public:
-    TProgram() : FModel({.Activated = [this](TWindowId Window) { OnActivated(Window); }, .CanFocus = {}})
+    TProgram() : Model_({.Activated = [this](TWindowId Window) { OnActivated(Window); }, .CanFocus = {}})
     {
         for (std::size_t Index = 0; Index < WindowNames.size(); ++Index)
-            FModel.AddWindow({});
+            Model_.AddWindow({});
     }
 
     void Run(const std::string& Step)
@@ -63,13 +63,13 @@ public:
         }
     }
 
-    const TActivationModel& Model() const { return FModel; }
-    const std::vector<std::string>& Log() const { return FLog; }
+    const TActivationModel& Model() const { return Model_; }
+    const std::vector<std::string>& Log() const { return Log_; }
 
     std::vector<std::string> FrontToBack() const
     {
         std::vector<std::string> Names;
-        for (TWindowId Window : FModel.FrontToBack())
+        for (TWindowId Window : Model_.FrontToBack())
             Names.push_back(NameOf(Window));
         return Names;
     }
@@ -81,28 +81,26 @@ private:
         std::string Verb, Argument;
         Words >> Verb >> Argument;
         if (Verb == "show")
-            FModel.Show(WindowNamed(Argument));
+            Model_.Show(WindowNamed(Argument));
         else if (Verb == "close")
-            FModel.Hide(WindowNamed(Argument));
+            Model_.Hide(WindowNamed(Argument));
         else if (Verb == "click" || Verb == "back")
-            FModel.UserActivated(WindowNamed(Argument));
-        else if (Verb == "leave")
-            FModel.ProgramDeactivated();
+            Model_.UserActivated(WindowNamed(Argument));
         else if (Verb == "box")
-            FModel.BeginModalBox();
+            Model_.BeginModalBox();
         else if (Verb == "unbox")
-            FModel.EndModalBox();
+            Model_.EndModalBox();
         else if (Verb == "minimize")
-            FModel.Minimize();
+            Model_.Minimize();
         else if (Verb == "restore")
-            FModel.Restore();
+            Model_.Restore();
         else if (Verb == "when" && !Argument.empty() && Argument.back() == ':') {
             Argument.pop_back();
             std::string Reaction;
             std::getline(Words >> std::ws, Reaction);
-            FReactions[WindowNamed(Argument)] = Reaction;
+            Reactions_[WindowNamed(Argument)] = Reaction;
         } else if (Verb == "exit" || Verb == "fail") {
-            FLog.push_back(Verb);
+            Log_.push_back(Verb);
             throw THandlerLeft{};
         } else
             ADD_FAILURE() << "unknown step: " << Step;
@@ -110,25 +108,25 @@ private:
 
     void OnActivated(TWindowId Window)
     {
-        EXPECT_EQ(NameOf(FModel.Active()), NameOf(Window)) << "the handler runs after the window became active";
-        EXPECT_EQ(NameOf(FModel.FrontToBack().front()), NameOf(Window)) << "the handler runs with its window in front";
-        FLog.push_back(NameOf(Window));
-        const auto Found = FReactions.find(Window);
-        if (Found == FReactions.end())
+        EXPECT_EQ(NameOf(Model_.Active()), NameOf(Window)) << "the handler runs after the window became active";
+        EXPECT_EQ(NameOf(Model_.FrontToBack().front()), NameOf(Window)) << "the handler runs with its window in front";
+        Log_.push_back(NameOf(Window));
+        const auto Found = Reactions_.find(Window);
+        if (Found == Reactions_.end())
             return;
         const std::string Reaction = std::move(Found->second);
-        FReactions.erase(Found);
+        Reactions_.erase(Found);
         Do(Reaction);
     }
 
-    TActivationModel FModel;
-    std::vector<std::string> FLog;
-    std::map<TWindowId, std::string> FReactions;
+    TActivationModel Model_;
+    std::vector<std::string> Log_;
+    std::map<TWindowId, std::string> Reactions_;
 };
 
 // Steps: "show W" and "close W" are the program's Show and Close; "click W" and "back W" are
-// the user's activation of W, by a click or by coming back from another program; "leave" is
-// going to another program; "box" and "unbox" put up and dismiss the error box; "minimize" and
+// the user's activation of W, by a click or by coming back from another program; "box" and
+// "unbox" put up and dismiss the error box; "minimize" and
 // "restore" act on the whole program; "when W: STEP" makes W's next activation handler do STEP,
 // where "exit" and "fail" leave the handler by an exception.
 struct TScenario {
@@ -137,7 +135,7 @@ struct TScenario {
     std::vector<std::string> Activations;
     std::string Active;
     std::vector<std::string> FrontToBack;
-    bool ProgramHasFocus = true;
+    bool Minimized = false;
 };
 
 void PrintTo(const TScenario& Row, std::ostream* Out)
@@ -188,8 +186,7 @@ const TScenario Scenarios[] = {
      .Steps = {"show Form1", "close Form1", "close Form1"},
      .Activations = {"Form1"},
      .Active = "none",
-     .FrontToBack = {},
-     .ProgramHasFocus = false},
+     .FrontToBack = {}},
     {.Name = "ShowAfterNoActiveWindowRunsActivation",
      .Steps = {"show Form1", "close Form1", "show Form1"},
      .Activations = {"Form1", "Form1"},
@@ -202,19 +199,13 @@ const TScenario Scenarios[] = {
      .Activations = {"Form1", "Form2", "Form1", "Form2"},
      .Active = "Form2",
      .FrontToBack = {"Form2", "Form1"}},
-    {.Name = "UserLeavesForAnotherProgram",
-     .Steps = {"show Form1", "show Form2", "leave"},
-     .Activations = {"Form1", "Form2"},
-     .Active = "Form2",
-     .FrontToBack = {"Form2", "Form1"},
-     .ProgramHasFocus = false},
     {.Name = "BackFromAnotherProgramToSameWindowRunsNothing",
-     .Steps = {"show Form1", "show Form2", "leave", "back Form2"},
+     .Steps = {"show Form1", "show Form2", "back Form2"},
      .Activations = {"Form1", "Form2"},
      .Active = "Form2",
      .FrontToBack = {"Form2", "Form1"}},
     {.Name = "BackFromAnotherProgramIntoOtherWindow",
-     .Steps = {"show Form1", "show Form2", "leave", "back Form1"},
+     .Steps = {"show Form1", "show Form2", "back Form1"},
      .Activations = {"Form1", "Form2", "Form1"},
      .Active = "Form1",
      .FrontToBack = {"Form1", "Form2"}},
@@ -231,7 +222,7 @@ const TScenario Scenarios[] = {
      .Active = "Form2",
      .FrontToBack = {"Form2", "Form1"}},
     {.Name = "ErrorBoxDismissedAfterVisitToAnotherProgram",
-     .Steps = {"show Form1", "box", "leave", "back Form1", "unbox"},
+     .Steps = {"show Form1", "box", "back Form1", "unbox"},
      .Activations = {"Form1"},
      .Active = "Form1",
      .FrontToBack = {"Form1"}},
@@ -245,12 +236,12 @@ const TScenario Scenarios[] = {
      .Activations = {"Form1", "Form2"},
      .Active = "Form2",
      .FrontToBack = {"Form2", "Form1"}},
-    {.Name = "MinimizedProgramHasNoFocus",
+    {.Name = "MinimizedProgramKeepsItsActiveWindow",
      .Steps = {"show Form1", "minimize"},
      .Activations = {"Form1"},
      .Active = "Form1",
      .FrontToBack = {"Form1"},
-     .ProgramHasFocus = false},
+     .Minimized = true},
 
     // Handlers that call back into the model.
     {.Name = "HandlerShowsBonusInFrontOfResult",
@@ -299,7 +290,7 @@ TEST_P(TScenarioTest, RunsActivationsInOrder)
     EXPECT_EQ(Program.Log(), GetParam().Activations);
     EXPECT_EQ(NameOf(Program.Model().Active()), GetParam().Active);
     EXPECT_EQ(Program.FrontToBack(), GetParam().FrontToBack);
-    EXPECT_EQ(Program.Model().ProgramHasFocus(), GetParam().ProgramHasFocus);
+    EXPECT_EQ(Program.Model().Minimized(), GetParam().Minimized);
 }
 
 INSTANTIATE_TEST_SUITE_P(ActivationModel, TScenarioTest, ::testing::ValuesIn(Scenarios),
@@ -322,7 +313,6 @@ TEST(ActivationModelTest, ErrorBoxDisablesEveryWindowUntilDismissed)
     EXPECT_TRUE(Model.Enabled(Main));
     EXPECT_TRUE(Model.Enabled(Help));
     EXPECT_EQ(Model.Active(), Help);
-    EXPECT_TRUE(Model.ProgramHasFocus());
     EXPECT_EQ(Activated, (std::vector<TWindowId>{Main, Help}));
 }
 
@@ -335,7 +325,6 @@ TEST(ActivationModelTest, ShowWhileMinimizedBringsProgramBack)
     Model.Minimize();
     Model.Show(Bonus);
     EXPECT_FALSE(Model.Minimized());
-    EXPECT_TRUE(Model.ProgramHasFocus());
     EXPECT_EQ(Model.Active(), Bonus);
 }
 

@@ -4,6 +4,8 @@
 #include "forms/Exception.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
+#include "forms/LayoutReader.h"
+#include "forms/LayoutResource.h"
 #include "forms/Published.h"
 
 #include <QApplication>
@@ -60,7 +62,7 @@ public:
 std::unique_ptr<TTestForm> Load(const std::string& Text)
 {
     auto Form = std::make_unique<TTestForm>(Application);
-    Form->Load(TTestForm::Published(), "TEST", Text);
+    ReadLayout(*Form, TTestForm::Published(), "TEST", Text);
     return Form;
 }
 
@@ -259,7 +261,7 @@ TEST(LayoutReader, LoadsTheLayoutResourceNamedAfterTheClass)
                                             .Field("Button1", &TForm2::Button1)
                                             .Handler("Button1Click", &TForm2::Button1Click);
     TForm2 Form(Application);
-    Form.Load(Published);
+    LoadLayout(Form, Published);
     EXPECT_EQ(Form.Caption(), "Help:");
     EXPECT_EQ(Form.DesignedClientSize(), QSize(389, 202));
     EXPECT_EQ(Form.Button1->Caption(), "Ok");
@@ -270,7 +272,7 @@ TEST(LayoutReader, AMissingLayoutResourceIsReported)
     static const TPublished Published("TForm9");
     TTestForm Form(Application);
     try {
-        Form.Load(Published);
+        LoadLayout(Form, Published);
         FAIL() << "a missing layout loaded";
     } catch (const Exception& E) {
         EXPECT_EQ(E.Message(), "TFORM9: the layout resource ':/layouts/TFORM9' is missing");

@@ -564,7 +564,6 @@ void CheckActivation()
            "the active window " + NameOfId(Active) + " is not visible and enabled");
     Expect(Order.front() == Active,
            "the active window " + NameOfId(Active) + " is not the front-most, " + NameOfId(Order.front()) + " is");
-    Expect(!M.ProgramHasFocus() || !M.Minimized(), "the minimised program has the focus");
     const int Target = M.FocusTarget(Active);
     Expect(Target == TActivationModel::None ||
                (Target >= 0 && static_cast<std::size_t>(Target) < FormOfId(Active)->TabOrder().size()),
@@ -718,8 +717,7 @@ void Trace()
     const std::string Line = CurrentStep() + ": Qt's active window " + Describe(QApplication::activeWindow()) +
                              ", focus window " + (Focus ? Quoted(Focus->title().toStdString()) : "none") +
                              (PopupOpen() ? ", the menu open" : "") + "; the layer's active window " +
-                             NameOfId(Model().Active()) + (Model().ProgramHasFocus() ? " with the focus" : "") +
-                             (Model().Minimized() ? ", minimised" : "") + "; position " +
+                             NameOfId(Model().Active()) + (Model().Minimized() ? ", minimised" : "") + "; position " +
                              std::to_string(Quiz.Position()) + ", score " + std::to_string(Quiz.Score()) + "\n";
     std::fputs(Line.c_str(), stderr);
 }

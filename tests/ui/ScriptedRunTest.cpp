@@ -321,7 +321,7 @@ void ExpectActive(const std::string& Name)
 {
     TForm& Form = Window(Name);
     const TActivationModel& Model = Application->Windows().Model();
-    const int LayerActive = Model.ProgramHasFocus() ? Model.Active() : TActivationModel::None;
+    const int LayerActive = Model.Minimized() ? TActivationModel::None : Model.Active();
     const QWidget* QtActive = QApplication::activeWindow();
     if (QtActive != &Form || LayerActive != IdOf(&Form))
         Fail("the active window is " + Describe(QtActive) + " for Qt and " + NameOfId(LayerActive) +

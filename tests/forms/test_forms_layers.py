@@ -1,0 +1,62 @@
+"""tools/forms-layers.py on small trees: each case is one file added to a clean forms/ and what --check says."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "tools" / "forms-layers.py"
+
+# A clean stack: the window below the window system below the application object.
+BASE = {
+    "Exception.h": "",
+    "Layout.cpp": '#include "forms/Exception.h"\n',
+    "Form.h": "",
+    "Controls.cpp": '#include "forms/Form.h"\n',
+    "LayoutReader.h": "",
+    "WindowSystem.cpp": '#include "forms/Form.h"\n',
+    "Application.cpp": '#include "forms/WindowSystem.h"\n#include "forms/LayoutReader.h"\n',
+    "WindowSystem.h": "",
+}
+
+CASES = [
+    # (name, file, text, the fault --check reports or None)
+    ("upward", "FormEvents.cpp", '#include "forms/Form.h"\n#include "forms/WindowSystem.h"\n',
+     'forms/FormEvents.cpp:2: #include "forms/WindowSystem.h": points upward, from Form (level 1) to '
+     "WindowSystem (level 3)"),
+    ("sideways on the bottom level", "Graphics.cpp", '#include "forms/Exception.h"\n',
+     'forms/Graphics.cpp:1: #include "forms/Exception.h": points sideways, from Graphics to Exception on level 0'),
+    ("sideways between the layout reader and accessibility", "Accessibility.cpp", '#include "forms/LayoutReader.h"\n',
+     "points sideways, from Accessibility to LayoutReader on level 2"),
+    ("out of the layer", "Published.cpp", '#include "core/Quiz.h"\n', "outside the window layer"),
+    ("a file in no level", "Helpers.cpp", "", "forms/Helpers.cpp: in no level of the stack"),
+    ("a piece of the layout reader", "LayoutReaderValues.cpp", '#include "forms/Form.h"\n', None),
+    ("down and within a module", "Form.cpp", '#include "forms/Controls.h"\n#include "forms/Layout.h"\n', None),
+]
+
+
+class FormsLayersTest(unittest.TestCase):
+    def check(self, files):
+        with tempfile.TemporaryDirectory() as root:
+            forms = pathlib.Path(root) / "forms"
+            forms.mkdir()
+            for name, text in files.items():
+                (forms / name).write_text(text)
+            return subprocess.run([sys.executable, SCRIPT, "--check", "--root", root], capture_output=True,
+                                  text=True)
+
+    def test_cases(self):
+        self.assertEqual(self.check(BASE).returncode, 0, "the clean stack")
+        for name, file, text, fault in CASES:
+            with self.subTest(name):
+                result = self.check(BASE | {file: text})
+                if fault is None:
+                    self.assertEqual((result.returncode, result.stderr), (0, ""))
+                else:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn(fault, result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""The window layer (forms/) is a one-way stack: a file may include the headers of its own module and of the
+modules on lower levels, never of a higher one, and of another module on its own level only where ALLOWED says
+why. This reads the #include lines of forms/*.h and forms/*.cpp and keeps it so.
+
+    tools/forms-layers.py --check   fails naming each file and include that points the wrong way
+    tools/forms-layers.py --graph   prints the modules level by level, with what each includes
+"""
+
+import argparse
+import pathlib
+import re
+import sys
+
+# Bottom first. A module is the files whose names start with one of its stems.
+LEVELS = [
+    (
+        "modules that know no other part of the layer",
+        {
+            "ActivationModel": ["ActivationModel"],
+            "EnumNames": ["EnumNames"],
+            "EventTrace": ["EventTrace"],
+            "Exception": ["Exception"],
+            "Graphics": ["Graphics"],
+            "Layout": ["Layout."],
+            "Platform": ["Platform"],
+            "X11": ["X11."],
+            "X11Input": ["X11Input"],
+        },
+    ),
+    (
+        "a window and its controls, which share its font and colour",
+        {"Form": ["Component", "Controls", "Dispatch", "Form", "Published"]},
+    ),
+    (
+        "what reads a window's layout, and what screen readers are told about it",
+        {
+            "LayoutReader": ["LayoutClasses", "LayoutReader", "LayoutResource", "LayoutSetters", "LayoutValues"],
+            "Accessibility": ["Accessibility"],
+        },
+    ),
+    ("the bridge from the activation model to the real windows", {"WindowSystem": ["WindowSystem"]}),
+    ("the application object", {"Application": ["Application"]}),
+]
+
+# Includes between two modules of the same level, with the reason each is allowed.
+ALLOWED = {
+    ("Layout", "Exception"): "a layout that does not parse raises an Exception",
+    ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def module_of(name):
+    """The module and level of a file in forms/, by its file name; None for a file in no level."""
+    # The longest stem wins, so that Layout. and LayoutReader are told apart.
+    best = None
+    for level, (_, modules) in enumerate(LEVELS):
+        for module, stems in modules.items():
+            for stem in stems:
+                if name.startswith(stem) and (best is None or len(stem) > best[0]):
+                    best = (len(stem), module, level)
+    return None if best is None else (best[1], best[2])
+
+
+def includes(path):
+    """(line number, included path) for every quoted include of the file."""
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1)
+
+
+def sources(forms):
+    return sorted(p for p in forms.iterdir() if p.suffix in (".h", ".cpp"))
+
+
+def faults_and_edges(root):
+    """What points the wrong way, as messages, and every include between modules, as (from, to) pairs."""
+    forms = root / "forms"
+    faults = []
+    edges = set()
+    for path in sources(forms):
+        where = module_of(path.name)
+        if where is None:
+            faults.append(f"forms/{path.name}: in no level of the stack; add it to LEVELS in tools/forms-layers.py")
+            continue
+        module, level = where
+        for number, included in includes(path):
+            at = f"forms/{path.name}:{number}: #include \"{included}\""
+            target = included.removeprefix("forms/")
+            if "/" in target or (target == included and not (forms / target).exists()):
+                faults.append(f"{at}: outside the window layer, which knows nothing of the program above it")
+                continue
+            other = module_of(target)
+            if other is None:
+                faults.append(f"{at}: forms/{target} is in no level of the stack")
+                continue
+            other_module, other_level = other
+            if other_module == module:
+                continue
+            edges.add((module, other_module))
+            if other_level > level:
+                faults.append(
+                    f"{at}: points upward, from {module} (level {level}) to {other_module} (level {other_level})"
+                )
+            elif other_level == level and (module, other_module) not in ALLOWED:
+                faults.append(
+                    f"{at}: points sideways, from {module} to {other_module} on level {level}, which ALLOWED "
+                    "does not permit"
+                )
+    return faults, edges
+
+
+def graph(root):
+    """The modules from the top level down, each with the modules it includes; upward ones marked."""
+    _, edges = faults_and_edges(root)
+    level_of = {module: level for level, (_, modules) in enumerate(LEVELS) for module in modules}
+    lines = []
+    for level in reversed(range(len(LEVELS))):
+        title, modules = LEVELS[level]
+        lines.append(f"level {level}: {title}")
+        for module in modules:
+            used = sorted((to for frm, to in edges if frm == module), key=lambda m: (-level_of[m], m))
+            marked = [f"{m} (UP, level {level_of[m]})" if level_of[m] > level else m for m in used]
+            lines.append(f"  {module:<16}-> {', '.join(marked) if marked else '(nothing of the layer)'}")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    mode = parser.add_mutually_exclusive_group(required=True)
+    mode.add_argument("--check", action="store_true", help="fail on an include that points the wrong way")
+    mode.add_argument("--graph", action="store_true", help="print the modules level by level")
+    parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent,
+                        help="the source tree (default: the one this script is in)")
+    arguments = parser.parse_args()
+    if arguments.graph:
+        print(graph(arguments.root))
+        return 0
+    faults, _ = faults_and_edges(arguments.root)
+    for fault in faults:
+        print(fault, file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
