@@ -161,6 +161,30 @@ class WaylandSessionTests(WestonTestCase):
                 leave(run)
                 self.assert_clean_end(run)
 
+    def test_a_window_the_compositor_focuses_on_its_own_hands_the_keyboard_back(self):
+        """weston gives the keyboard to a window of the program that is mapped, also when it is not the active one:
+        the result and the last bonus window, shown together, come up in either order. Here the main window, behind
+        the first bonus window, is mapped anew from outside; the keyboard goes back to the bonus window."""
+        run = self.start(self.weston.x_env())
+        press, trace = self.weston.press, run.trace
+        first_key(press, trace, "Return", "handler Form1.Button1Click")
+        bonus = min(BONUS_QUESTIONS)
+        for position in range(bonus + 1):
+            press("alt+i" if position == bonus else "alt+n")
+            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
+        trace.wait("handler Form5.FormActivate")
+        trace.wait_for_keyboard()
+        main = self.weston.xwayland_window("Kvirbel")
+        focused = trace.count('focus "Kvirbel"')
+        subprocess.run(["xdotool", "windowunmap", "--sync", str(main), "windowmap", "--sync", str(main)],
+                       env=self.weston.x_env(), check=True, timeout=WAIT)
+        trace.wait('focus "Kvirbel"', focused + 1)
+        trace.wait_for_keyboard()
+        press("Return")
+        trace.wait(BONUS_ANSWER)
+        first_key(press, trace, "alt+x", "handler Form1.Exit1Click")
+        self.assert_clean_end(run)
+
     def open_help(self, run):
         """Alt+H opens the Help menu, Return takes its first item."""
         self.weston.wait_for_keyboard(run.child.pid)
@@ -173,10 +197,6 @@ class WaylandSessionTests(WestonTestCase):
 @needs_program
 class WaylandWholeRunTests(WestonTestCase):
     """Whole quizzes in a Wayland session, by the keyboard alone."""
-
-    # FIXME: under the slower sanitized build the key meant for the bonus window after the last answer has once
-    # reached the result window instead, on Xwayland under weston's window manager, so these run in the plain
-    # build only until that is understood (tests/e2e/CMakeLists.txt).
 
     def test_a_whole_run_on_xwayland(self):
         run = self.start(self.weston.x_env())
