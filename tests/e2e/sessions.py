@@ -295,11 +295,13 @@ class XsmSession:
         return None
 
     def read(self, name):
+        """The line that the runner wrote to the file; nothing while it is still writing it."""
         try:
             with open(os.path.join(self.files, name)) as file:
-                return file.read().strip()
+                text = file.read()
         except FileNotFoundError:
             return ""
+        return text.strip() if text.endswith("\n") else ""
 
     def status(self, timeout=WAIT):
         """The program's exit status once it has ended; None when it has not within the time."""

@@ -270,7 +270,8 @@ class EndOfSessionTests(unittest.TestCase):
 
 
 class FileTrace(Trace):
-    """The trace of a program whose stderr goes to a file: the file read as it grows."""
+    """The trace of a program whose stderr goes to a file: the file read as it grows, a line once it is whole (the
+    program may be halfway through writing one when the reader reaches the end of the file)."""
 
     def __init__(self, path):
         self.path = path
@@ -281,14 +282,16 @@ class FileTrace(Trace):
         while not os.path.exists(self.path) and time.monotonic() < deadline:
             time.sleep(0.05)
         with open(self.path) as file:
+            line = ""
             while time.monotonic() < deadline:
-                line = file.readline()
-                if not line:
+                line += file.readline()
+                if not line.endswith("\n"):
                     time.sleep(0.02)
                     continue
                 with self.changed:
-                    self.lines.append(line.rstrip("\n"))
+                    self.lines.append(line[:-1])
                     self.changed.notify_all()
+                line = ""
         with self.changed:
             self.ended = True
             self.changed.notify_all()
