@@ -28,6 +28,9 @@ constexpr int RequestPatienceMs = 600;
 constexpr int RequestRetries = 5;
 // How long the layer waits before it insists, for the press that follows when it was the user who clicked.
 constexpr int InsistDelayMs = 40;
+// How long a manager that decides the focus itself (weston's) may take to focus the windows that the program mapped
+// together, the last one mapped last.
+constexpr int RegainDelayMs = 150;
 // How often the layer takes the focus back from the window manager's own choice without the user or the program
 // doing anything in between.
 constexpr int MaxOverrides = 5;
@@ -79,6 +82,9 @@ TWindowSystem::TWindowSystem()
             X11::ClearDemandsAttention(Requested_);
         }
     });
+    Regain_.setSingleShot(true);
+    Regain_.setInterval(RegainDelayMs);
+    connect(&Regain_, &QTimer::timeout, this, &TWindowSystem::RegainFocus);
 }
 
 TWindowSystem::~TWindowSystem() = default;
@@ -190,6 +196,7 @@ void TWindowSystem::End()
     disconnect(qGuiApp, nullptr, this, nullptr);
     qGuiApp->removeEventFilter(this);
     Insist_.stop();
+    Regain_.stop();
     Ending_ = true;
     for (TForm* Form : Forms_)
         Form->hide();
@@ -276,6 +283,10 @@ void TWindowSystem::MapAnew(TForm* Form)
     // A manager that grants no activation request gives the focus to a window that it maps.
     if (Overrides_ >= MaxOverrides)
         return;
+    // The manager has given the window the keyboard already and Qt has not yet said so: unmapping it now would make
+    // the manager pass the keyboard to another window until the window is mapped again.
+    if (X11::HoldsInputFocus(Form))
+        return;
     ++Overrides_;
     qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
     Form->hide();
@@ -300,10 +311,27 @@ void TWindowSystem::TakeFocusBack()
         qCDebug(Trace) << "the main window is being minimised; the focus is left where the manager put it";
         return;
     }
+    // Such a manager grants no request: it hands the keyboard only to a window that it maps.
+    if (ManagerDecidesFocus_) {
+        Regain_.start();
+        return;
+    }
     ++Overrides_;
     qCDebug(Trace) << "taking the focus back for" << Forms_[static_cast<std::size_t>(Active)]->windowTitle();
     FollowStacking();
     RequestActivation(Forms_[static_cast<std::size_t>(Active)], false);
+}
+
+void TWindowSystem::RegainFocus()
+{
+    const int Active = Model_.Active();
+    if (Ending_ || Depth_ > 0 || Active == TActivationModel::None || Model_.ModalBoxUp() || Model_.Minimized())
+        return;
+    // The manager may have focused the active window meanwhile, or the user gone to another program.
+    TForm* Form = Forms_[static_cast<std::size_t>(Active)];
+    if (!FormOf(NativeFocus_) || NativeFocus_ == Form->windowHandle())
+        return;
+    MapAnew(Form);
 }
 
 bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)

@@ -71,6 +71,7 @@ private:
     void FocusLeftEverywhere();
     void TakeFocusBack();
     void MapAnew(TForm* Form);
+    void RegainFocus();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void Pressed(QWidget* Widget);
     void Follow();
@@ -102,4 +103,7 @@ private:
     // The manager grants no activation request and undoes the focus a client sets itself, even onto the window it
     // is about to focus on its own: asking would only take the keyboard away for a moment.
     bool ManagerDecidesFocus_ = false;
+    // Such a manager focuses each window that it maps, one after another: whether it left the keyboard on another
+    // window of the program is looked at once it has had the time to focus them all.
+    QTimer Regain_;
 };

@@ -406,6 +406,17 @@ bool FocusOnNoWindow()
     return !Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE;
 }
 
+bool HoldsInputFocus(const QWidget* Window)
+{
+    xcb_connection_t* C = QtConnection();
+    const xcb_window_t Id = IdOf(Window);
+    if (!C || Id == XCB_WINDOW_NONE)
+        return false;
+    TReply<xcb_get_input_focus_reply_t> Focus(xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr),
+                                              &std::free);
+    return Focus && Focus->focus == Id;
+}
+
 bool Iconic(const QWidget* Window)
 {
     xcb_connection_t* C = QtConnection();

@@ -91,6 +91,10 @@ void Restack(QWidget* Window, QWidget* Sibling);
 // window manager leaves it when it picks no successor.
 bool FocusOnNoWindow();
 
+// Whether the X server's input focus is on the window itself, as the window manager puts it when it gives the
+// window the keyboard; Qt learns of that some time later.
+bool HoldsInputFocus(const QWidget* Window);
+
 // Whether the window manager has minimised the window (its WM_STATE is iconic), as it may have done already when
 // the program learns of the focus that the manager passed on before.
 bool Iconic(const QWidget* Window);

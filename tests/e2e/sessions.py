@@ -15,6 +15,10 @@ from xsession import XSession
 # window layer one line per window that gains the keyboard, among others.
 TRACE = {"QT_LOGGING_RULES": "kvirbel.events.debug=true;kvirbel.activation.debug=true"}
 WAIT = 20  # seconds for anything a session does; generous, as the tests share a loaded machine
+# How long the keyboard stays on a window before a key is typed: weston focuses the windows that the program maps
+# together one after another, in either order, and the window layer maps its active window anew 150 ms after weston
+# left the keyboard on another of the program's windows.
+SETTLE = 0.3
 
 
 class Trace:
@@ -53,11 +57,12 @@ class Trace:
 
     def wait_for_keyboard(self, timeout=WAIT):
         """Waits until the window the program activated last is the one that has the keyboard, as the window
-        layer reports them: a compositor hands the keyboard to a window some time after it was shown or another
-        one closed, and keys typed before that go nowhere."""
+        layer reports them, and has kept it for SETTLE seconds: a compositor hands the keyboard to a window some
+        time after it was shown or another one closed, and keys typed before that go nowhere."""
         activated = re.compile(r'^kvirbel\.activation: OnActivate "(.*)"$')
         focused = re.compile(r'^kvirbel\.activation: focus "(.*)" depth')
         deadline = time.monotonic() + timeout
+        settled = None
         with self.changed:
             while True:
                 window, keyboard = None, None
@@ -66,9 +71,15 @@ class Trace:
                         window, keyboard = match.group(1), None
                     elif match := focused.match(line):
                         keyboard = match.group(1)
+                now = time.monotonic()
                 if window is not None and keyboard == window:
-                    return
-                left = deadline - time.monotonic()
+                    settled = settled or now + SETTLE
+                    if now >= settled:
+                        return
+                    self.changed.wait(settled - now)
+                    continue
+                settled = None
+                left = deadline - now
                 if left <= 0 or self.ended:
                     tail = "\n".join(self.lines[-12:])
                     raise AssertionError(f"'{window}' does not get the keyboard; the last lines:\n{tail}")
@@ -150,6 +161,13 @@ class Weston:
         out = subprocess.run(["xdotool", "search", "--pid", str(pid)], env=self.x_env(),
                              capture_output=True, text=True, timeout=WAIT).stdout
         return [int(w) for w in out.split()]
+
+    def xwayland_window(self, name):
+        """The one mapped window on Xwayland whose name is name."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"], env=self.x_env(),
+                             capture_output=True, text=True, timeout=WAIT).stdout.split()
+        assert len(out) == 1, f"{len(out)} windows named '{name}' on Xwayland"
+        return int(out[0])
 
     def wait_for_keyboard(self, pid):
         """Waits until a window of the program on Xwayland has the keyboard."""
@@ -277,11 +295,13 @@ class XsmSession:
         return None
 
     def read(self, name):
+        """The line that the runner wrote to the file; nothing while it is still writing it."""
         try:
             with open(os.path.join(self.files, name)) as file:
-                return file.read().strip()
+                text = file.read()
         except FileNotFoundError:
             return ""
+        return text.strip() if text.endswith("\n") else ""
 
     def status(self, timeout=WAIT):
         """The program's exit status once it has ended; None when it has not within the time."""

@@ -83,6 +83,12 @@ def buttons_of_layouts():
     return {form: buttons for form, (_, buttons) in LAYOUTS_READ.items()}
 
 
+# Qt 6.4's X11 window warns when it is shown again before the server has told it of its unmapping (a hide and a show
+# within one pass of the event loop, as the window layer maps a window anew for weston): the window state that it
+# would set before the mapping is left as it is. That is Qt's own bookkeeping, not a fault of the program.
+QT_BOOKKEEPING = re.compile(r"qt\.qpa\.xcb: .*setNetWmStateOnUnmappedWindow\(\) called on mapped window")
+
+
 class Trace:
     """Reads one run's stderr as the program writes it and checks the invariants line by line. What the trace
     says of the program's state (started, answers, windows shown) steers the monkey's aim."""
@@ -131,6 +137,8 @@ class Trace:
         kind, category, message = match.groups()
         if kind in ("critical", "fatal"):
             self.fault(f"a {kind} message: {line!r}")
+            return
+        if kind == "warning" and QT_BOOKKEEPING.fullmatch(f"{category}: {message}"):
             return
         if kind == "warning" and not category.startswith("kvirbel."):
             self.fault(f"a warning from Qt: {line!r}")

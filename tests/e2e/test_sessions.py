@@ -159,6 +159,30 @@ class WaylandSessionTests(WestonTestCase):
                 leave(run)
                 self.assert_clean_end(run)
 
+    def test_a_window_the_compositor_focuses_on_its_own_hands_the_keyboard_back(self):
+        """weston gives the keyboard to a window of the program that is mapped, also when it is not the active one:
+        the result and the last bonus window, shown together, come up in either order. Here the main window, behind
+        the first bonus window, is mapped anew from outside; the keyboard goes back to the bonus window."""
+        run = self.start(self.weston.x_env())
+        press, trace = self.weston.press, run.trace
+        first_key(press, trace, "Return", "handler Form1.Button1Click")
+        bonus = min(BONUS_QUESTIONS)
+        for position in range(bonus + 1):
+            press("alt+i" if position == bonus else "alt+n")
+            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
+        trace.wait("handler Form5.FormActivate")
+        trace.wait_for_keyboard()
+        main = self.weston.xwayland_window("Kvirbel")
+        focused = trace.count('focus "Kvirbel"')
+        subprocess.run(["xdotool", "windowunmap", "--sync", str(main), "windowmap", "--sync", str(main)],
+                       env=self.weston.x_env(), check=True, timeout=WAIT)
+        trace.wait('focus "Kvirbel"', focused + 1)
+        trace.wait_for_keyboard()
+        press("Return")
+        trace.wait(BONUS_ANSWER)
+        first_key(press, trace, "alt+x", "handler Form1.Exit1Click")
+        self.assert_clean_end(run)
+
     def open_help(self, run):
         """Alt+H opens the Help menu, Return takes its first item."""
         self.weston.wait_for_keyboard(run.child.pid)
@@ -171,10 +195,6 @@ class WaylandSessionTests(WestonTestCase):
 @needs_program
 class WaylandWholeRunTests(WestonTestCase):
     """Whole quizzes in a Wayland session, by the keyboard alone."""
-
-    # FIXME: under the slower sanitized build the key meant for the bonus window after the last answer has once
-    # reached the result window instead, on Xwayland under weston's window manager, so these run in the plain
-    # build only until that is understood (tests/e2e/CMakeLists.txt).
 
     def test_a_whole_run_on_xwayland(self):
         run = self.start(self.weston.x_env())
@@ -248,7 +268,8 @@ class EndOfSessionTests(unittest.TestCase):
 
 
 class FileTrace(Trace):
-    """The trace of a program whose stderr goes to a file: the file read as it grows."""
+    """The trace of a program whose stderr goes to a file: the file read as it grows, a line once it is whole (the
+    program may be halfway through writing one when the reader reaches the end of the file)."""
 
     def __init__(self, path):
         self.path = path
@@ -259,14 +280,16 @@ class FileTrace(Trace):
         while not os.path.exists(self.path) and time.monotonic() < deadline:
             time.sleep(0.05)
         with open(self.path) as file:
+            line = ""
             while time.monotonic() < deadline:
-                line = file.readline()
-                if not line:
+                line += file.readline()
+                if not line.endswith("\n"):
                     time.sleep(0.02)
                     continue
                 with self.changed:
-                    self.lines.append(line.rstrip("\n"))
+                    self.lines.append(line[:-1])
                     self.changed.notify_all()
+                line = ""
         with self.changed:
             self.ended = True
             self.changed.notify_all()
