@@ -292,7 +292,8 @@ class XSession:
         # pixels begin inside it.
         border = get("Border width")
         left, top = get("Absolute upper-left X") + border, get("Absolute upper-left Y") + border
-        args = ["import", "-silent", "-window", str(frame), "-crop", f"{width}x{height}+{x - left}+{y - top}", "+repage"]
+        args = ["import", "-silent", "-window", str(frame), "-crop", f"{width}x{height}+{x - left}+{y - top}",
+                "+repage"]
         result = subprocess.run(args + ["-depth", "8", "ppm:-"], env=self.env, capture_output=True, timeout=20)
         if result.returncode != 0:
             raise RuntimeError(f"import failed: {result.stderr.decode(errors='replace').strip()}")
