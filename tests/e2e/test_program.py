@@ -85,6 +85,9 @@ class Manager:
     maximises_resizable: bool = False  # it offers MAXIMIZE on every resizable window
     minimises_skip_taskbar: bool = True  # it minimises a window that has no taskbar entry
     closes_buttonless: bool = True  # it passes a close request on to a window without a close button
+    # It fades a window that it maps into its place and loses a press that comes before the screen shows it there;
+    # its frames hold their title bars' pixels (kwin's compositor draws its title bars itself).
+    fades_in: bool = False
 
 
 # Each fact as measured under Xvfb with the program (Debian 12's packages): _NET_WM_ALLOWED_ACTIONS and
@@ -112,7 +115,7 @@ MANAGERS = {
     # button-layout) is 'appmenu:close': no minimise button is drawn, but the main window's MINIMIZE is
     # offered, as its window menu and a taskbar use it.
     "metacity": Manager((0, 0, 37, 0), minimises_skip_taskbar=False),
-    "mutter": Manager((0, 0, 37, 0), minimises_skip_taskbar=False),
+    "mutter": Manager((0, 0, 37, 0), minimises_skip_taskbar=False, fades_in=True),
     # kwin 5.27.5 offers MINIMIZE on every window whatever the hints say, and MAXIMIZE on the result window. It
     # refuses a close request on a window without a close button: after wmctrl -c, and after Alt+F4, on the
     # help window the program's trace shows no close request and the window stays.
@@ -564,8 +567,8 @@ class ProgramTests(ProgramTestCase):
     def click_right_after(self, run, key, shown, point, clicked, expected, what):
         """The key brings up a window titled shown, and the person clicks at the point, on the title bar of the
         window titled clicked, the moment it is up: that window becomes active and stays so. The pointer waits
-        there first; the click follows as soon as the screen shows the window clicked under it, some 0.1 to 0.5 s
-        after the new window came up."""
+        there first; the click follows as soon as the new window is on the screen, some 10 to 100 ms later, and
+        under mutter once the screen shows the window clicked under the pointer, some 0.3 to 0.5 s later."""
         self.x.tool("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
         mark = run.events.mark()
         self.x.press(key)
@@ -578,10 +581,10 @@ class ProgramTests(ProgramTestCase):
         # background, from 0.38 s on the title bar; a press there 0.11 s after they came up neither focused nor
         # raised the result window in 3 runs of 3, and the same press once the screen showed the title bar there,
         # 0.3 to 0.5 s after, did in every run. A person clicks what the screen shows, and so does the test: once
-        # it shows the window's own pixels around the point, which under the managers that do not animate is at
-        # once.
-        self.x.wait_for(lambda: self.x.drawn(window, point[0] - 4, point[1] - 2, 9, 5), WAIT,
-                        f"{what}: the screen does not show '{clicked}' under the pointer")
+        # it shows the window's own pixels around the point.
+        if self.manager.fades_in:
+            self.x.wait_for(lambda: self.x.drawn(window, point[0] - 4, point[1] - 2, 9, 5), WAIT,
+                            f"{what}: the screen does not show '{clicked}' under the pointer")
         self.x.tool("xdotool", "click", "1")
         what = f"a click {time.monotonic() - came:.2f} s after {what} came up"
         self.wait_active(window, f"the window clicked, {what}")

@@ -303,7 +303,8 @@ class XSession:
         """Whether the screen shows the window's own pixels in a rectangle where it lies in front: mutter fades
         and grows a window that it has just mapped into its place for a quarter of a second and more, and until
         then the screen shows what lies below, or the window blended with it. The shadow that mutter casts around
-        a window in front darkens them by a few levels, which the eye does not tell apart."""
+        a window in front darkens them by a few levels, which the eye does not tell apart. Not for kwin's title
+        bars, which its compositor draws itself, outside the frame's own pixels."""
         own = self.own_pixels(window, x, y, width, height)
         if (own.width, own.height) != (width, height):
             return False
