@@ -107,6 +107,7 @@ class Trace:
         self.reached = set()  # "bonus", "result"
         self.reader_notes = 0
         self.activations = 0  # OnActivate runs
+        self.keyboard = None  # the title of the window that Qt gave the keyboard last, as the window layer reports it
         self.too_many = False  # reported once a run
         self.thread = threading.Thread(target=self.read, daemon=True)
         self.thread.start()
@@ -143,6 +144,8 @@ class Trace:
         if kind == "warning" and not category.startswith("kvirbel."):
             self.fault(f"a warning from Qt: {line!r}")
             return
+        if category == "kvirbel.activation" and (focus := re.match(r'focus (?:"(.*)"|none) depth', message)):
+            self.keyboard = focus.group(1)
         if category != "kvirbel.events":
             return
         if message.startswith("handler "):
@@ -205,6 +208,20 @@ class Trace:
     def activation_count(self):
         with self.lock:
             return self.activations
+
+    def keyboard_window(self):
+        with self.lock:
+            return self.keyboard
+
+
+def wait_for_keyboard(x, window, trace):
+    """Waits until the program's window holds the keyboard: the X input focus on it, and Qt having taken it, as the
+    window layer's trace reports it. The window manager names the window in _NET_ACTIVE_WINDOW when it chooses it,
+    a moment before either."""
+    title = x.title(window)
+    x.wait_for(lambda: x.holds_focus(window) and trace.keyboard_window() == title, 20,
+               f"'{title}' does not get the keyboard: the X input focus is on {x.focus():#x}, the window layer "
+               f"reports it on '{trace.keyboard_window()}'")
 
 
 class MonkeyTests(XTestCase):
@@ -375,7 +392,8 @@ class MonkeyTests(XTestCase):
             if how == "main window closed":
                 self.x.tool("wmctrl", "-i", "-c", hex(self.main))
             elif how == "Alt+X":
-                self.x.key(self.main, "alt+x")
+                wait_for_keyboard(self.x, self.main, self.trace)
+                self.x.press("alt+x")
             else:
                 self.child.send_signal(signal.SIGTERM)
             self.ended(how)
@@ -389,16 +407,15 @@ class MonkeyTests(XTestCase):
     # The other program.
 
     def other_program(self):
+        """Another program's window, started when first wanted and again when it has ended, and the point that a
+        click on it aims at: the centre of its client area, as a click on its frame may open the manager's window
+        menu (icewm's and openbox's title bars have its button at their left), whose grab would take every key that
+        follows."""
         if self.other is None or self.other.poll() is not None:
-            # Xt's programs take no focus unless asked to.
-            self.other = self.x.run(["xmessage", "-xrm", "*input: true", "-buttons", "", "-geometry", "+900+720",
-                                     "another program"])
-            self.other_window = None
-        if self.other_window is None:
-            # It sets no _NET_WM_PID, and under fluxbox two windows have its name: the one asked for is where it was
-            # asked to be.
-            found = [w for w in self.x.windows("xmessage") if self.x.client_geometry(w)[:2] >= (900, 720)]
-            self.other_window = found[0] if found else None
+            # The program may take the focus back as the other program's window comes up.
+            self.other, window = self.x.other_program(900, 720, focused=False)
+            x, y, width, height = self.x.client_geometry(window)
+            self.other_window, self.other_point = window, (x + width // 2, y + height // 2)
         return self.other_window
 
     def stop_other(self):
@@ -464,11 +481,9 @@ class MonkeyTests(XTestCase):
             restore = ["sleep", "0.05", "windowactivate", str(self.main)] if self.rng.random() < 0.6 else []
             return ["windowminimize", str(window)] + restore
         other = self.other_program()
-        if other is None:
-            return self.key()
         if self.rng.random() < 0.5:
             return ["windowactivate", str(other)]
-        return ["mousemove", "910", "730", "click", "--delay", "0", "1"]
+        return ["mousemove", str(self.other_point[0]), str(self.other_point[1]), "click", "--delay", "0", "1"]
 
     def button_click(self, windows, started, answers):
         """A click on a button of a window on the screen, mostly the main window's answers."""
@@ -539,6 +554,7 @@ class FindingsTests(XTestCase):
         trace = Trace(child, 1)
         main = self.main_window(child)
         self.x.wait_for(lambda: self.x.active_window() == main, 20, "the main window is not active")
+        wait_for_keyboard(self.x, main, trace)
         return child, trace, main
 
     def wait_answers(self, trace, count):

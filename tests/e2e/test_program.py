@@ -80,6 +80,9 @@ class Manager:
     maximises_resizable: bool = False  # it offers MAXIMIZE on every resizable window
     minimises_skip_taskbar: bool = True  # it minimises a window that has no taskbar entry
     closes_buttonless: bool = True  # it passes a close request on to a window without a close button
+    # It fades a window that it maps into its place and loses a press that comes before the screen shows it there;
+    # its frames hold their title bars' pixels (kwin's compositor draws its title bars itself).
+    fades_in: bool = False
 
 
 # Each fact as measured under Xvfb with the program (Debian 12's packages): _NET_WM_ALLOWED_ACTIONS and
@@ -107,7 +110,7 @@ MANAGERS = {
     # button-layout) is 'appmenu:close': no minimise button is drawn, but the main window's MINIMIZE is
     # offered, as its window menu and a taskbar use it.
     "metacity": Manager((0, 0, 37, 0), minimises_skip_taskbar=False),
-    "mutter": Manager((0, 0, 37, 0), minimises_skip_taskbar=False),
+    "mutter": Manager((0, 0, 37, 0), minimises_skip_taskbar=False, fades_in=True),
     # kwin 5.27.5 offers MINIMIZE on every window whatever the hints say, and MAXIMIZE on the result window. It
     # refuses a close request on a window without a close button: after wmctrl -c, and after Alt+F4, on the
     # help window the program's trace shows no close request and the window stays.
@@ -242,6 +245,9 @@ class ProgramTestCase(XTestCase):
         events = Events(child) if trace else None
         main = self.window_of(child.pid, "Kvirbel")
         self.wait_active(main, "the main window")
+        # The manager names the window it chooses a moment before the keys go there.
+        self.x.wait_for(lambda: self.x.holds_focus(main), WAIT,
+                        f"the main window does not get the keyboard; the X input focus is on {self.x.focus():#x}")
         run = Run(child, main, events)
         if trace:
             self.traced.append(run)
@@ -438,13 +444,11 @@ class ProgramTestCase(XTestCase):
         return MANAGERS[self.wm]
 
     def other_program(self):
-        """Another program's window, out of the way of the program's windows: the centre of its client area."""
-        other = self.x.run(["xmessage", "-xrm", "*input: true", "-buttons", "", "-geometry", "+900+720",
-                            "another program"])
+        """Another program's window, out of the way of the program's windows, once the window manager is done with
+        it (framed, focused and drawn; mutter would otherwise focus it after the next click): the centre of its
+        client area."""
+        other, window = self.x.other_program(900, 720, timeout=WAIT)
         self.addCleanup(lambda: other.poll() is None and (other.kill(), other.wait()))
-        # Under fluxbox two windows have the name: the one asked for is where it was asked to be.
-        window = self.x.wait_for(lambda: [w for w in self.x.windows("xmessage") if self.client(w)[:2] >= (900, 720)],
-                                 WAIT, "xmessage shows no window")[0]
         x, y, width, height = self.client(window)
         return x + width // 2, y + height // 2
 
@@ -558,15 +562,26 @@ class ProgramTests(ProgramTestCase):
     def click_right_after(self, run, key, shown, point, clicked, expected, what):
         """The key brings up a window titled shown, and the person clicks at the point, on the title bar of the
         window titled clicked, the moment it is up: that window becomes active and stays so. The pointer waits
-        there first; the click follows as soon as the new window is on the screen, some 10 to 100 ms later."""
+        there first; the click follows as soon as the new window is on the screen, some 10 to 100 ms later, and
+        under mutter once the screen shows the window clicked under the pointer, some 0.3 to 0.5 s later."""
         self.x.tool("xdotool", "mousemove", "--sync", str(point[0]), str(point[1]))
         mark = run.events.mark()
         self.x.press(key)
         self.x.wait_for(lambda: self.x.windows(shown), WAIT, f"{what} did not come up")
         came = time.monotonic()
+        window = self.window_of(run.pid, clicked)
+        # mutter 43 fades and grows a window that it has just mapped into its place, and a press that comes before
+        # the screen shows the window under the pointer is lost. Measured on two loaded cores: 0.16 s after the
+        # result and bonus windows came up, the screen at the result window's title bar still showed the desktop's
+        # background, from 0.38 s on the title bar; a press there 0.11 s after they came up neither focused nor
+        # raised the result window in 3 runs of 3, and the same press once the screen showed the title bar there,
+        # 0.3 to 0.5 s after, did in every run. A person clicks what the screen shows, and so does the test: once
+        # it shows the window's own pixels around the point.
+        if self.manager.fades_in:
+            self.x.wait_for(lambda: self.x.drawn(window, point[0] - 4, point[1] - 2, 9, 5), WAIT,
+                            f"{what}: the screen does not show '{clicked}' under the pointer")
         self.x.tool("xdotool", "click", "1")
         what = f"a click {time.monotonic() - came:.2f} s after {what} came up"
-        window = self.window_of(run.pid, clicked)
         self.wait_active(window, f"the window clicked, {what}")
         self.settle(run, mark, expected, what)
         self.assertEqual(self.x.active_window(), window,
@@ -1034,15 +1049,6 @@ class MetacityTests(ProgramTests):
 
 class MutterTests(ProgramTests):
     wm = "mutter"
-
-    # FIXME: mutter 43 does not act on a press on the result window's title bar that comes some 0.1 s after the
-    # program mapped the result and bonus windows together: its debug log (MUTTER_VERBOSE=1) shows the press
-    # ("Syncing events time") but no focus and no raise, and the layer sees the raw press with no focus change
-    # after it. The same click 0.3 s later, and a click on one of two xmessage windows mapped together, focus the
-    # window clicked. The cause in mutter's handling of the program's windows is not found yet.
-    @unittest.skip("FIXME: mutter drops a title-bar click that comes right after two windows are mapped together")
-    def test_clicks_between_windows_and_on_title_bars_activate_them(self):
-        super().test_clicks_between_windows_and_on_title_bars_activate_them()
 
 
 class KwinTests(ProgramTests):

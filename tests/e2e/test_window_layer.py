@@ -275,11 +275,8 @@ class LayerTests(XTestCase):
 
     def test_another_program_and_back_runs_nothing(self):
         bonus = self.show(BONUS)
-        # fluxbox may have an xmessage of its own on the screen already.
-        before = set(self.x.windows("xmessage"))
-        other = self.x.run(["xmessage", "-geometry", "+900+700", "another program"])
+        other, stranger = self.x.other_program(900, 700)
         self.addCleanup(other.kill)
-        stranger = self.x.wait_for(lambda: set(self.x.windows("xmessage")) - before, 10, "no xmessage").pop()
         self.x.tool("xdotool", "windowactivate", "--sync", str(stranger), check=False)
         self.x.wait_for(lambda: self.x.active_window() == stranger, 5, "xmessage did not become active")
         self.x.tool("xdotool", "windowactivate", "--sync", str(bonus), check=False)

@@ -22,6 +22,9 @@ AQUA = (0, 255, 255)
 YELLOW = (255, 255, 0)
 RED = (255, 0, 0)
 
+# How many levels a colour channel on the screen may lie off a window's own pixels for the window to be drawn.
+SHADE = 8
+
 # The window managers of the desktops the program is used on, as each is started in a session of its own:
 # icewm and openbox, fluxbox, Xfce's xfwm4, metacity, GNOME's mutter and KDE Plasma's kwin.
 WINDOW_MANAGERS = {
@@ -277,6 +280,81 @@ class XSession:
         if result.returncode != 0:
             raise RuntimeError(f"import failed: {result.stderr.decode(errors='replace').strip()}")
         return Picture.from_ppm(result.stdout, x, y)
+
+    def own_pixels(self, window, x, y, width, height):
+        """What a window itself holds in a rectangle of the screen, as a Picture: under a compositing manager the
+        contents of its frame (the root window's child that holds it) as drawn off the screen, which the
+        compositor then puts on the screen; under any other, the same as the screen."""
+        frame = self.frame_of(window)
+        out = self.tool("xwininfo", "-id", str(frame))
+        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+        # xwininfo places a window by the outer corner of its border (fluxbox's frames have one); the window's own
+        # pixels begin inside it.
+        border = get("Border width")
+        left, top = get("Absolute upper-left X") + border, get("Absolute upper-left Y") + border
+        args = ["import", "-silent", "-window", str(frame), "-crop", f"{width}x{height}+{x - left}+{y - top}",
+                "+repage"]
+        result = subprocess.run(args + ["-depth", "8", "ppm:-"], env=self.env, capture_output=True, timeout=20)
+        if result.returncode != 0:
+            raise RuntimeError(f"import failed: {result.stderr.decode(errors='replace').strip()}")
+        return Picture.from_ppm(result.stdout, x, y)
+
+    def drawn(self, window, x, y, width=1, height=1):
+        """Whether the screen shows the window's own pixels in a rectangle where it lies in front: mutter fades
+        and grows a window that it has just mapped into its place for a quarter of a second and more, and until
+        then the screen shows what lies below, or the window blended with it. The shadow that mutter casts around
+        a window in front darkens them by a few levels, which the eye does not tell apart. Not for kwin's title
+        bars, which its compositor draws itself, outside the frame's own pixels."""
+        own = self.own_pixels(window, x, y, width, height)
+        if (own.width, own.height) != (width, height):
+            return False
+        return all(abs(a - b) <= SHADE for a, b in zip(self.grab(x, y, width, height).rgb, own.rgb))
+
+    def focus(self):
+        """The window that holds the X input focus; 0 for none."""
+        out = self.tool("xdotool", "getwindowfocus", check=False).split()
+        return int(out[0]) if out else 0
+
+    def holds_focus(self, window):
+        """Whether the X input focus is on the window or on a window inside it."""
+        focus = self.focus()
+        while focus and focus != window:
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)",
+                               self.tool("xwininfo", "-children", "-id", str(focus), check=False))
+            focus = int(parent.group(1), 16) if parent else 0
+        return bool(focus)
+
+    def wait_managed(self, window, focused=True, timeout=20):
+        """Waits until the window manager is done with a window that a program has just mapped, as a person's eyes
+        wait for it: framed and listed, active with the X input focus on it when focused (each of the seven
+        managers focuses a new window that takes the focus, also right after input to another program, and does so
+        before it has drawn the window), and drawn in its place."""
+        def framed():
+            clients = {int(w, 16) for w in re.findall(r"0x[0-9a-f]+", self.xprop("-root", "_NET_CLIENT_LIST"))}
+            return window in clients and "=" in self.prop(window, "_NET_FRAME_EXTENTS")
+
+        self.wait_for(framed, timeout, f"the window manager does not frame {window:#x}")
+        if focused:
+            self.wait_for(lambda: self.active_window() == window and self.focus() == window, timeout,
+                          f"{window:#x} did not get the focus; the active window is {self.active_window():#x}, the X "
+                          f"input focus on {self.focus():#x}")
+        x, y, width, height = self.client_geometry(window)
+        self.wait_for(lambda: self.drawn(window, x, y, width, height), timeout,
+                      f"the screen does not show {window:#x} as it is drawn")
+
+    def other_program(self, x, y, focused=True, timeout=20):
+        """Another program's window with its top-left corner at x, y, once the window manager is done with it (see
+        wait_managed); xmessage, told to take the focus, which Xt's programs do not unless asked. Its process and
+        its window."""
+        process = self.run(["xmessage", "-xrm", "*input: true", "-buttons", "", "-geometry", f"+{x}+{y}",
+                            "another program"])
+        # It sets no _NET_WM_PID, and under fluxbox two windows have its name: the one asked for is where it was
+        # asked to be.
+        at_place = lambda: [w for w in self.windows("xmessage")
+                            if all(got >= asked for got, asked in zip(self.client_geometry(w)[:2], (x, y)))]
+        window = self.wait_for(at_place, timeout, "xmessage shows no window")[0]
+        self.wait_managed(window, focused, timeout)
+        return process, window
 
     def icon_name(self, window):
         """The name that the taskbar shows: _NET_WM_ICON_NAME, else the older WM_ICON_NAME."""
