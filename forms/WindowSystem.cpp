@@ -68,13 +68,12 @@ TWindowSystem::TWindowSystem(TApplication& Owner)
 {
     KeepQuietAtRest();
     Input_ = std::make_unique<X11::TInputWatch>();
-    ManagerDecidesFocus_ = X11::ManagerIgnoresActivation();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
     qGuiApp->installEventFilter(this);
     Insist_.setSingleShot(true);
     Insist_.setInterval(InsistDelayMs);
     connect(&Insist_, &QTimer::timeout, this, [this] {
-        if (Requested_ && NativeFocus_ != Requested_->windowHandle() && !ManagerDecidesFocus_) {
+        if (Requested_ && NativeFocus_ != Requested_->windowHandle() && !ManagerDecidesFocus()) {
             ++Retries_;
             Requested_->activateWindow();
             X11::ClearDemandsAttention(Requested_);
@@ -260,7 +259,7 @@ void TWindowSystem::FocusLeftEverywhere()
         return;
     if (Input_->InputPending() || !X11::FocusOnNoWindow())
         return;
-    if (ManagerDecidesFocus_)
+    if (ManagerDecidesFocus())
         MapAnew(Forms_[static_cast<std::size_t>(Model_.Active())]);
     else
         TakeFocusBack();
@@ -417,6 +416,11 @@ void TWindowSystem::FollowStacking()
     // Only the windows out of place are moved, each in one request: some window managers give the focus to a
     // window that is raised, so raising every window in turn would move the focus through all of them.
     const std::vector<int>& Wanted = Model_.FrontToBack();
+    // A single window is in its place whatever the server and the manager say: neither is asked.
+    if (Wanted.size() < 2) {
+        Stacking_ = Wanted;
+        return;
+    }
     std::vector<int> Real = RealStacking();
     // The front-most window is also asked for when the manager's own list puts another in front: the manager
     // brings its list up to date when it carries out a request.
@@ -477,10 +481,18 @@ void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
     UpholdRequest_ = Uphold;
     RequestAge_.start();
     // Such a manager focuses a window it maps, and the next one when the focused window closes.
-    if (!ManagerDecidesFocus_)
+    if (!ManagerDecidesFocus())
         Form->activateWindow();
     X11::ClearDemandsAttention(Form);
     Input_->MarkRequests();
+}
+
+bool TWindowSystem::ManagerDecidesFocus()
+{
+    // Asked at the first need, after the main window is on its way to the screen, and then remembered.
+    if (!ManagerDecidesFocus_.has_value())
+        ManagerDecidesFocus_ = X11::ManagerIgnoresActivation();
+    return *ManagerDecidesFocus_;
 }
 
 void TWindowSystem::ApplyFocus(int Id)

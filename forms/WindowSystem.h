@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -73,6 +74,7 @@ private:
     std::vector<int> RealStacking() const;
     void RequestActivation(TForm* Form, bool Uphold);
     void ApplyFocus(int Id);
+    bool ManagerDecidesFocus();
 
     TApplication& Owner_;
     TActivationModel Model_;
@@ -96,6 +98,7 @@ private:
     // last act; a manager that insists is not fought for ever.
     int Overrides_ = 0;
     // The manager grants no activation request and undoes the focus a client sets itself, even onto the window it
-    // is about to focus on its own: asking would only take the keyboard away for a moment.
-    bool ManagerDecidesFocus_ = false;
+    // is about to focus on its own: asking would only take the keyboard away for a moment. Unknown until first
+    // needed.
+    std::optional<bool> ManagerDecidesFocus_;
 };
