@@ -421,13 +421,14 @@ void TWindowSystem::FollowStacking()
         Stacking_ = Wanted;
         return;
     }
-    std::vector<int> Real = RealStacking();
-    // The front-most window is also asked for when the manager's own list puts another in front: the manager
-    // brings its list up to date when it carries out a request.
     std::vector<QWidget*> Visible;
     for (int Id : Wanted)
         Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
-    const std::vector<QWidget*> Listed = X11::ListedStackingOrder(Visible);
+    const X11::TStackingOrders Orders = X11::StackingOrders(Visible);
+    std::vector<int> Real = RealStacking(Orders.Server);
+    // The front-most window is also asked for when the manager's own list puts another in front: the manager
+    // brings its list up to date when it carries out a request.
+    const std::vector<QWidget*>& Listed = Orders.Listed;
     const bool ListedWrong = !Wanted.empty() && Listed.size() == Wanted.size() &&
                              Listed.front() != Forms_[static_cast<std::size_t>(Wanted.front())];
     for (std::size_t I = 0; I < Wanted.size(); ++I) {
@@ -445,16 +446,13 @@ void TWindowSystem::FollowStacking()
     Stacking_ = Wanted;
 }
 
-std::vector<int> TWindowSystem::RealStacking() const
+std::vector<int> TWindowSystem::RealStacking(const std::vector<QWidget*>& ServerOrder) const
 {
     // The visible windows front to back as the server stacks them; those the manager has not framed yet (just
     // mapped, so soon on top) come first, and without an X server the rest are where the layer asked for them.
     const std::vector<int>& Wanted = Model_.FrontToBack();
-    std::vector<QWidget*> Visible;
-    for (int Id : Wanted)
-        Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
     std::vector<int> Listed;
-    for (QWidget* Window : X11::StackingOrder(Visible))
+    for (QWidget* Window : ServerOrder)
         Listed.push_back(IdOf(static_cast<const TForm*>(Window)));
     std::vector<int> Real;
     if (Listed.empty()) {

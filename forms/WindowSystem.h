@@ -71,7 +71,7 @@ private:
     void Pressed(QWidget* Widget);
     void Follow();
     void FollowStacking();
-    std::vector<int> RealStacking() const;
+    std::vector<int> RealStacking(const std::vector<QWidget*>& ServerOrder) const;
     void RequestActivation(TForm* Form, bool Uphold);
     void ApplyFocus(int Id);
     bool ManagerDecidesFocus();

@@ -136,7 +136,7 @@ void ClearDemandsAttention(QWidget* Window)
     Message.data.data32[3] = FromApplication;
     const xcb_window_t Root = RootOf(C, Message.window);
     if (Root == XCB_WINDOW_NONE)
-        return; // the native window is gone
+        return; // the native window is gone (before its root was asked for)
     xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&Message));
 }

@@ -329,45 +329,97 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
     return false;
 }
 
-std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows)
+namespace {
+
+// Where the manager framed a window: its parent and its frame, the root window's child that holds it. The frame
+// is taken from here while the window's parent is the same one, which the same round trip tells; a window that
+// the manager puts into another frame is walked up again.
+struct TFramePath {
+    xcb_window_t Parent = XCB_WINDOW_NONE;
+    xcb_window_t Frame = XCB_WINDOW_NONE;
+};
+
+std::map<std::pair<xcb_connection_t*, xcb_window_t>, TFramePath>& KnownFrames()
 {
-    // The server's own tree, not the manager's _NET_CLIENT_LIST_STACKING, which fluxbox does not update when it
-    // restacks: the frames are the root window's children, bottom to top.
+    // Never destroyed: windows may still be restacked while the process ends.
+    static auto& Known = *new std::map<std::pair<xcb_connection_t*, xcb_window_t>, TFramePath>;
+    return Known;
+}
+
+std::vector<QWidget*> ListedFrontToBack(const std::vector<std::uint32_t>& Stacking,
+                                        const std::vector<QWidget*>& Windows)
+{
+    std::vector<QWidget*> FrontToBack;
+    for (auto It = Stacking.rbegin(); It != Stacking.rend(); ++It) {
+        const auto Found =
+            std::find_if(Windows.begin(), Windows.end(), [&](const QWidget* W) { return IdOf(W) == *It; });
+        if (Found != Windows.end())
+            FrontToBack.push_back(*Found);
+    }
+    return FrontToBack;
+}
+
+} // namespace
+
+TStackingOrders StackingOrders(const std::vector<QWidget*>& Windows)
+{
     xcb_connection_t* C = QtConnection();
     if (!C)
         return {};
     const xcb_window_t RootId = Root(C);
-    // Every question of a round is asked before the first answer is awaited: one round trip for the root's
-    // children and every window's state, then one for each level between a window and its frame.
+    // Every question of a round is asked before the first answer is awaited. The first round asks for both lists,
+    // every window's state and parent; a window whose frame is not known yet takes one more round for each level
+    // between it and its frame.
+    const xcb_atom_t ListAtom = Intern(C, "_NET_CLIENT_LIST_STACKING");
+    const auto ListCookie = xcb_get_property(C, 0, RootId, ListAtom, XCB_ATOM_WINDOW, 0, 1024);
+    const auto TopCookie = xcb_query_tree(C, RootId);
     struct TWalk {
         QWidget* Window;
+        xcb_window_t Id;
         xcb_window_t Frame;
         xcb_get_window_attributes_cookie_t Attributes;
         xcb_query_tree_cookie_t Tree;
+        xcb_window_t Parent = XCB_WINDOW_NONE;
         int Level = 0;
         bool Done = false;
     };
-    const auto Top = xcb_query_tree(C, RootId);
     std::vector<TWalk> Walks;
     for (QWidget* Window : Windows)
         if (const xcb_window_t Id = IdOf(Window); Id != XCB_WINDOW_NONE)
-            Walks.push_back({Window, Id, xcb_get_window_attributes(C, Id), xcb_query_tree(C, Id)});
-    const TReply<xcb_query_tree_reply_t> TopReply(xcb_query_tree_reply(C, Top, nullptr), &std::free);
+            Walks.push_back({Window, Id, Id, xcb_get_window_attributes(C, Id), xcb_query_tree(C, Id)});
+
+    TStackingOrders Orders;
+    {
+        TReply<xcb_get_property_reply_t> List(xcb_get_property_reply(C, ListCookie, nullptr), &std::free);
+        if (List && List->format == 32 && List->type == XCB_ATOM_WINDOW) {
+            const auto* Data = static_cast<const std::uint32_t*>(xcb_get_property_value(List.get()));
+            Orders.Listed = ListedFrontToBack({Data, Data + xcb_get_property_value_length(List.get()) / 4}, Windows);
+        }
+    }
+    // The server's own tree, not the manager's list, which fluxbox does not update when it restacks: the frames
+    // are the root window's children, bottom to top.
+    const TReply<xcb_query_tree_reply_t> Top(xcb_query_tree_reply(C, TopCookie, nullptr), &std::free);
+    const xcb_window_t* Children = Top ? xcb_query_tree_children(Top.get()) : nullptr;
+    const int Count = Top ? xcb_query_tree_children_length(Top.get()) : 0;
+    const auto IsFrame = [&](xcb_window_t Window) {
+        return Window != XCB_WINDOW_NONE && std::find(Children, Children + Count, Window) != Children + Count;
+    };
     for (TWalk& Walk : Walks) {
         // A window the manager has not framed yet will be put on top when it is; where it was created says
         // nothing.
         TReply<xcb_get_window_attributes_reply_t> Attributes(
             xcb_get_window_attributes_reply(C, Walk.Attributes, nullptr), &std::free);
-        if (!TopReply || !Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+        if (!Top || !Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
             xcb_discard_reply(C, Walk.Tree.sequence);
             Walk.Done = true;
             Walk.Frame = XCB_WINDOW_NONE;
         }
     }
-    if (!TopReply)
-        return {};
+    if (!Top)
+        return Orders;
     // A reparenting manager puts a window one or two levels below its frame.
     constexpr int MaxLevels = 8;
+    auto& Known = KnownFrames();
     for (bool Walking = true; Walking;) {
         Walking = false;
         for (TWalk& Walk : Walks) {
@@ -376,7 +428,18 @@ std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows)
             const TReply<xcb_query_tree_reply_t> Tree(xcb_query_tree_reply(C, Walk.Tree, nullptr), &std::free);
             if (!Tree || Tree->parent == RootId) {
                 Walk.Done = true;
+                if (Tree && Walk.Level > 0)
+                    Known[{C, Walk.Id}] = {Walk.Parent, Walk.Frame};
                 continue;
+            }
+            if (Walk.Level == 0) {
+                Walk.Parent = Tree->parent;
+                const auto It = Known.find({C, Walk.Id});
+                if (It != Known.end() && It->second.Parent == Walk.Parent && IsFrame(It->second.Frame)) {
+                    Walk.Frame = It->second.Frame;
+                    Walk.Done = true;
+                    continue;
+                }
             }
             Walk.Frame = Tree->parent;
             if (++Walk.Level == MaxLevels || Walk.Frame == XCB_WINDOW_NONE) {
@@ -387,35 +450,15 @@ std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows)
             Walking = true;
         }
     }
-    const xcb_window_t* Children = xcb_query_tree_children(TopReply.get());
-    const int Count = xcb_query_tree_children_length(TopReply.get());
     std::vector<std::pair<int, QWidget*>> Placed;
-    for (const TWalk& Walk : Walks) {
-        const auto* Found = std::find(Children, Children + Count, Walk.Frame);
-        if (Walk.Frame != XCB_WINDOW_NONE && Found != Children + Count)
-            Placed.emplace_back(static_cast<int>(Found - Children), Walk.Window);
-    }
+    for (const TWalk& Walk : Walks)
+        if (IsFrame(Walk.Frame))
+            Placed.emplace_back(static_cast<int>(std::find(Children, Children + Count, Walk.Frame) - Children),
+                                Walk.Window);
     std::sort(Placed.begin(), Placed.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
-    std::vector<QWidget*> FrontToBack;
     for (const auto& [Index, Window] : Placed)
-        FrontToBack.push_back(Window);
-    return FrontToBack;
-}
-
-std::vector<QWidget*> ListedStackingOrder(const std::vector<QWidget*>& Windows)
-{
-    xcb_connection_t* C = QtConnection();
-    if (!C)
-        return {};
-    const auto Stacking = Cardinals(C, Root(C), Intern(C, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
-    std::vector<QWidget*> FrontToBack;
-    for (auto It = Stacking.rbegin(); It != Stacking.rend(); ++It) {
-        const auto Found =
-            std::find_if(Windows.begin(), Windows.end(), [&](const QWidget* W) { return IdOf(W) == *It; });
-        if (Found != Windows.end())
-            FrontToBack.push_back(*Found);
-    }
-    return FrontToBack;
+        Orders.Server.push_back(Window);
+    return Orders;
 }
 
 void Restack(QWidget* Window, QWidget* Sibling)
