@@ -307,8 +307,6 @@ bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
     const bool Press = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
     if (Press && Watched->isWidgetType())
         Pressed(static_cast<QWidget*>(Watched));
-    if (Event->type() == QEvent::Expose && Watched->isWindowType() && FormOf(static_cast<QWindow*>(Watched)))
-        LearnFramesSoon();
     if (Event->type() == QEvent::FocusIn) {
         const auto Reason = static_cast<QFocusEvent*>(Event)->reason();
         const bool ByUser = Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason ||
@@ -323,24 +321,6 @@ bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
         }
     }
     return QObject::eventFilter(Watched, Event);
-}
-
-void TWindowSystem::LearnFramesSoon()
-{
-    // A window on the screen has been framed by now. Its frame is looked up once the program has nothing else to
-    // do, rather than in the stacking read of the next handler that shows a window, whose painting would wait.
-    if (FramesDue_)
-        return;
-    FramesDue_ = true;
-    QTimer::singleShot(0, this, [this] {
-        FramesDue_ = false;
-        if (Ending_)
-            return;
-        std::vector<QWidget*> Visible;
-        for (int Id : Model_.FrontToBack())
-            Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
-        X11::LearnFrames(Visible);
-    });
 }
 
 void TWindowSystem::Pressed(QWidget* Widget)

@@ -69,7 +69,6 @@ private:
     void MapAnew(TForm* Form);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void Pressed(QWidget* Widget);
-    void LearnFramesSoon();
     void Follow();
     void FollowStacking();
     std::vector<int> RealStacking(const std::vector<QWidget*>& ServerOrder) const;
@@ -83,7 +82,6 @@ private:
     int Depth_ = 0;
     bool FocusDue_ = false;
     bool Ending_ = false;
-    bool FramesDue_ = false;
     // The window whose activation the layer has asked for and not yet seen confirmed.
     TForm* Requested_ = nullptr;
     QElapsedTimer RequestAge_;

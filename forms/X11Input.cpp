@@ -461,19 +461,6 @@ TStackingOrders StackingOrders(const std::vector<QWidget*>& Windows)
     return Orders;
 }
 
-void LearnFrames(const std::vector<QWidget*>& Windows)
-{
-    xcb_connection_t* C = QtConnection();
-    if (!C)
-        return;
-    std::vector<QWidget*> Unknown;
-    for (QWidget* Window : Windows)
-        if (const xcb_window_t Id = IdOf(Window); Id != XCB_WINDOW_NONE && !KnownFrames().contains({C, Id}))
-            Unknown.push_back(Window);
-    if (!Unknown.empty())
-        StackingOrders(Unknown);
-}
-
 void Restack(QWidget* Window, QWidget* Sibling)
 {
     xcb_connection_t* C = QtConnection();

@@ -87,10 +87,6 @@ struct TStackingOrders {
 // Both orders of these windows, read together: as a rule in one round trip.
 TStackingOrders StackingOrders(const std::vector<QWidget*>& Windows);
 
-// Walks up from those of the windows whose frame is not known yet to their frames, so that StackingOrders need
-// not do it when something waits for its answer.
-void LearnFrames(const std::vector<QWidget*>& Windows);
-
 // Asks the window manager to put the window right below Sibling, or on top of every window when Sibling is
 // null: one request, through _NET_RESTACK_WINDOW where the manager supports it.
 void Restack(QWidget* Window, QWidget* Sibling);
