@@ -167,6 +167,15 @@ void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QS
 int QtArgc = 1;
 char* QtArgv[] = {program_invocation_name, nullptr};
 
+// The program's icon. It is decoded once, for the application's icon, which the main window's takes it from.
+QPixmap ProgramIcon()
+{
+    const QIcon Set = QApplication::windowIcon();
+    if (const QList<QSize> Sizes = Set.availableSizes(); !Sizes.isEmpty())
+        return Set.pixmap(Sizes.front(), 1.0);
+    return ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"));
+}
+
 } // namespace
 
 TApplication* const Application = &TheApplication;
@@ -226,7 +235,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
         MainForm_ = Form.get();
         MainForm_->setWindowIconText(QString::fromStdString(Title_));
         QIcon Icon = MainForm_->windowIcon();
-        Icon.addPixmap(ResourcePicture(QStringLiteral(":/icons/mainicon.xpm")));
+        Icon.addPixmap(ProgramIcon());
         MainForm_->setWindowIcon(Icon);
     }
     Windows_->Register(Form.get());

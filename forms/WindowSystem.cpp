@@ -70,13 +70,12 @@ TWindowSystem::TWindowSystem()
 {
     KeepQuietAtRest();
     Input_ = std::make_unique<X11::TInputWatch>();
-    ManagerDecidesFocus_ = X11::ManagerIgnoresActivation();
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
     qGuiApp->installEventFilter(this);
     Insist_.setSingleShot(true);
     Insist_.setInterval(InsistDelayMs);
     connect(&Insist_, &QTimer::timeout, this, [this] {
-        if (Requested_ && NativeFocus_ != Requested_->windowHandle() && !ManagerDecidesFocus_) {
+        if (Requested_ && NativeFocus_ != Requested_->windowHandle() && !ManagerDecidesFocus()) {
             ++Retries_;
             Requested_->activateWindow();
             X11::ClearDemandsAttention(Requested_);
@@ -272,7 +271,7 @@ void TWindowSystem::FocusLeftEverywhere()
         return;
     if (Input_->InputPending() || !X11::FocusOnNoWindow())
         return;
-    if (ManagerDecidesFocus_)
+    if (ManagerDecidesFocus())
         MapAnew(Forms_[static_cast<std::size_t>(Model_.Active())]);
     else
         TakeFocusBack();
@@ -312,7 +311,7 @@ void TWindowSystem::TakeFocusBack()
         return;
     }
     // Such a manager grants no request: it hands the keyboard only to a window that it maps.
-    if (ManagerDecidesFocus_) {
+    if (ManagerDecidesFocus()) {
         Regain_.start();
         return;
     }
@@ -449,13 +448,19 @@ void TWindowSystem::FollowStacking()
     // Only the windows out of place are moved, each in one request: some window managers give the focus to a
     // window that is raised, so raising every window in turn would move the focus through all of them.
     const std::vector<int>& Wanted = Model_.FrontToBack();
-    std::vector<int> Real = RealStacking();
-    // The front-most window is also asked for when the manager's own list puts another in front: the manager
-    // brings its list up to date when it carries out a request.
+    // A single window is in its place whatever the server and the manager say: neither is asked.
+    if (Wanted.size() < 2) {
+        Stacking_ = Wanted;
+        return;
+    }
     std::vector<QWidget*> Visible;
     for (int Id : Wanted)
         Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
-    const std::vector<QWidget*> Listed = X11::ListedStackingOrder(Visible);
+    const X11::TStackingOrders Orders = X11::StackingOrders(Visible);
+    std::vector<int> Real = RealStacking(Orders.Server);
+    // The front-most window is also asked for when the manager's own list puts another in front: the manager
+    // brings its list up to date when it carries out a request.
+    const std::vector<QWidget*>& Listed = Orders.Listed;
     const bool ListedWrong = !Wanted.empty() && Listed.size() == Wanted.size() &&
                              Listed.front() != Forms_[static_cast<std::size_t>(Wanted.front())];
     for (std::size_t I = 0; I < Wanted.size(); ++I) {
@@ -473,16 +478,13 @@ void TWindowSystem::FollowStacking()
     Stacking_ = Wanted;
 }
 
-std::vector<int> TWindowSystem::RealStacking() const
+std::vector<int> TWindowSystem::RealStacking(const std::vector<QWidget*>& ServerOrder) const
 {
     // The visible windows front to back as the server stacks them; those the manager has not framed yet (just
     // mapped, so soon on top) come first, and without an X server the rest are where the layer asked for them.
     const std::vector<int>& Wanted = Model_.FrontToBack();
-    std::vector<QWidget*> Visible;
-    for (int Id : Wanted)
-        Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
     std::vector<int> Listed;
-    for (QWidget* Window : X11::StackingOrder(Visible))
+    for (QWidget* Window : ServerOrder)
         Listed.push_back(IdOf(static_cast<const TForm*>(Window)));
     std::vector<int> Real;
     if (Listed.empty()) {
@@ -509,10 +511,18 @@ void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
     UpholdRequest_ = Uphold;
     RequestAge_.start();
     // Such a manager focuses a window it maps, and the next one when the focused window closes.
-    if (!ManagerDecidesFocus_)
+    if (!ManagerDecidesFocus())
         Form->activateWindow();
     X11::ClearDemandsAttention(Form);
     Input_->MarkRequests();
+}
+
+bool TWindowSystem::ManagerDecidesFocus()
+{
+    // Asked at the first need, after the main window is on its way to the screen, and then remembered.
+    if (!ManagerDecidesFocus_.has_value())
+        ManagerDecidesFocus_ = X11::ManagerIgnoresActivation();
+    return *ManagerDecidesFocus_;
 }
 
 void TWindowSystem::ApplyFocus(int Id)

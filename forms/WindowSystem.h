@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -76,9 +77,10 @@ private:
     void Pressed(QWidget* Widget);
     void Follow();
     void FollowStacking();
-    std::vector<int> RealStacking() const;
+    std::vector<int> RealStacking(const std::vector<QWidget*>& ServerOrder) const;
     void RequestActivation(TForm* Form, bool Uphold);
     void ApplyFocus(int Id);
+    bool ManagerDecidesFocus();
 
     TActivationModel Model_;
     std::vector<TForm*> Forms_;
@@ -101,8 +103,9 @@ private:
     // last act; a manager that insists is not fought for ever.
     int Overrides_ = 0;
     // The manager grants no activation request and undoes the focus a client sets itself, even onto the window it
-    // is about to focus on its own: asking would only take the keyboard away for a moment.
-    bool ManagerDecidesFocus_ = false;
+    // is about to focus on its own: asking would only take the keyboard away for a moment. Unknown until first
+    // needed.
+    std::optional<bool> ManagerDecidesFocus_;
     // Such a manager focuses each window that it maps, one after another: whether it left the keyboard on another
     // window of the program is looked at once it has had the time to focus them all.
     QTimer Regain_;

@@ -48,12 +48,25 @@ xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
     return Reply->atom;
 }
 
-// The root window of the screen the window is on; on a display of several screens it need not be the first.
+// The root window of the screen the window is on; on a display of several screens it need not be the first. A
+// window keeps its root while it lasts, and asking is a round trip: each window's is asked for once.
 xcb_window_t RootOf(xcb_connection_t* Connection, xcb_window_t Window)
 {
+    static xcb_connection_t* KnownFor = nullptr;
+    // Never destroyed: windows may still be shown or hidden while the process ends.
+    static auto& Known = *new std::map<xcb_window_t, xcb_window_t>;
+    if (KnownFor != Connection) {
+        Known.clear();
+        KnownFor = Connection;
+    }
+    if (const auto It = Known.find(Window); It != Known.end())
+        return It->second;
     std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> Reply(
         xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Window), nullptr), &std::free);
-    return Reply ? Reply->root : xcb_window_t{XCB_WINDOW_NONE};
+    if (!Reply)
+        return XCB_WINDOW_NONE;
+    Known.emplace(Window, Reply->root);
+    return Reply->root;
 }
 
 } // namespace
@@ -123,7 +136,7 @@ void ClearDemandsAttention(QWidget* Window)
     Message.data.data32[3] = FromApplication;
     const xcb_window_t Root = RootOf(C, Message.window);
     if (Root == XCB_WINDOW_NONE)
-        return; // the native window is gone
+        return; // the native window is gone (before its root was asked for)
     xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&Message));
 }

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -35,20 +37,55 @@ xcb_window_t Root(xcb_connection_t* C)
     return xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
 }
 
-// Each atom is asked for once per connection: asking is a round trip.
+// Each atom is asked for once per connection: asking is a round trip. Never destroyed: windows may still be
+// restacked while the process ends.
+std::map<std::pair<xcb_connection_t*, std::string>, xcb_atom_t>& KnownAtoms()
+{
+    static auto& Known = *new std::map<std::pair<xcb_connection_t*, std::string>, xcb_atom_t>;
+    return Known;
+}
+
+// An atom asked for now and taken later, so that the requests of several are answered in one round trip; a
+// request whose answer is never taken is discarded.
+class TAtomRequest {
+public:
+    TAtomRequest(xcb_connection_t* C, const char* Name) : C_(C), Key_(C, Name)
+    {
+        if (const auto It = KnownAtoms().find(Key_); It != KnownAtoms().end())
+            Atom_ = It->second;
+        else
+            Cookie_ = xcb_intern_atom(C, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name);
+    }
+    TAtomRequest(const TAtomRequest&) = delete;
+    TAtomRequest& operator=(const TAtomRequest&) = delete;
+    ~TAtomRequest()
+    {
+        if (Cookie_)
+            xcb_discard_reply(C_, Cookie_->sequence);
+    }
+
+    xcb_atom_t Take()
+    {
+        if (!Cookie_)
+            return Atom_;
+        TReply<xcb_intern_atom_reply_t> Reply(xcb_intern_atom_reply(C_, *Cookie_, nullptr), &std::free);
+        Cookie_.reset();
+        if (!Reply)
+            return Atom_ = XCB_ATOM_NONE;
+        KnownAtoms().emplace(Key_, Reply->atom);
+        return Atom_ = Reply->atom;
+    }
+
+private:
+    xcb_connection_t* C_;
+    std::pair<xcb_connection_t*, std::string> Key_;
+    std::optional<xcb_intern_atom_cookie_t> Cookie_;
+    xcb_atom_t Atom_ = XCB_ATOM_NONE;
+};
+
 xcb_atom_t Intern(xcb_connection_t* C, const char* Name)
 {
-    // Never destroyed: windows may still be restacked while the process ends.
-    static auto& Known = *new std::map<std::pair<xcb_connection_t*, std::string>, xcb_atom_t>;
-    const auto Key = std::make_pair(C, std::string(Name));
-    if (const auto It = Known.find(Key); It != Known.end())
-        return It->second;
-    const auto Cookie = xcb_intern_atom(C, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name);
-    TReply<xcb_intern_atom_reply_t> Reply(xcb_intern_atom_reply(C, Cookie, nullptr), &std::free);
-    if (!Reply)
-        return XCB_ATOM_NONE;
-    Known.emplace(Key, Reply->atom);
-    return Reply->atom;
+    return TAtomRequest(C, Name).Take();
 }
 
 std::vector<std::uint32_t> Cardinals(xcb_connection_t* C, xcb_window_t Window, xcb_atom_t Property, xcb_atom_t Type)
@@ -91,10 +128,19 @@ TInputWatch::TInputWatch()
         xcb_disconnect(Own);
         return;
     }
+    // Every request is sent before the first answer is awaited: each answer is a round trip, and the start-up
+    // waits for them.
+    xcb_prefetch_extension_data(Own, &xcb_input_id);
+    TAtomRequest ActiveWindow(Own, "_NET_ACTIVE_WINDOW");
     const xcb_query_extension_reply_t* Input = xcb_get_extension_data(Own, &xcb_input_id);
     const auto Version = xcb_input_xi_query_version(Own, 2, 2);
+    // The stamps are property changes on a window of Qt's connection that no one else looks at.
+    TAtomRequest Stamp(Qt, "_KVIRBEL_REQUESTS");
+    xcb_flush(Qt);
     TReply<xcb_input_xi_query_version_reply_t> Reply(xcb_input_xi_query_version_reply(Own, Version, nullptr),
                                                      &std::free);
+    // Taken before the connection may be closed, and already answered: it was asked for first.
+    const xcb_atom_t ActiveWindowAtom = ActiveWindow.Take();
     if (!Input || !Input->present || !Reply || Reply->major_version < 2 ||
         (Reply->major_version == 2 && Reply->minor_version < 2)) {
         xcb_disconnect(Own);
@@ -113,11 +159,10 @@ TInputWatch::TInputWatch()
     // selects the substructure of the root window receives as well.
     const std::uint32_t RootMask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(Own, Root(Own), XCB_CW_EVENT_MASK, &RootMask);
-    ActiveWindowAtom_ = Intern(Own, "_NET_ACTIVE_WINDOW");
+    ActiveWindowAtom_ = ActiveWindowAtom;
     xcb_flush(Own);
 
-    // The stamps are property changes on a window of Qt's connection that no one else looks at.
-    StampAtom_ = Intern(Qt, "_KVIRBEL_REQUESTS");
+    StampAtom_ = Stamp.Take();
     StampWindow_ = xcb_generate_id(Qt);
     const std::uint32_t StampMask = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(Qt, XCB_COPY_FROM_PARENT, StampWindow_, Root(Qt), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
@@ -284,56 +329,26 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
     return false;
 }
 
-std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows)
+namespace {
+
+// Where the manager framed a window: its parent and its frame, the root window's child that holds it. The frame
+// is taken from here while the window's parent is the same one, which the same round trip tells; a window that
+// the manager puts into another frame is walked up again.
+struct TFramePath {
+    xcb_window_t Parent = XCB_WINDOW_NONE;
+    xcb_window_t Frame = XCB_WINDOW_NONE;
+};
+
+std::map<std::pair<xcb_connection_t*, xcb_window_t>, TFramePath>& KnownFrames()
 {
-    // The server's own tree, not the manager's _NET_CLIENT_LIST_STACKING, which fluxbox does not update when it
-    // restacks: the frames are the root window's children, bottom to top.
-    xcb_connection_t* C = QtConnection();
-    if (!C)
-        return {};
-    const xcb_window_t RootId = Root(C);
-    const auto TreeOf = [C](xcb_window_t Window) {
-        return TReply<xcb_query_tree_reply_t>(xcb_query_tree_reply(C, xcb_query_tree(C, Window), nullptr), &std::free);
-    };
-    const auto Top = TreeOf(RootId);
-    if (!Top)
-        return {};
-    const xcb_window_t* Children = xcb_query_tree_children(Top.get());
-    const int Count = xcb_query_tree_children_length(Top.get());
-    std::vector<std::pair<int, QWidget*>> Placed;
-    for (QWidget* Window : Windows) {
-        // A window the manager has not framed yet will be put on top when it is; where it was created says
-        // nothing.
-        const xcb_window_t Id = IdOf(Window);
-        TReply<xcb_get_window_attributes_reply_t> Attributes(
-            xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, Id), nullptr), &std::free);
-        if (!Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE)
-            continue;
-        xcb_window_t Frame = Id;
-        // A reparenting manager puts a window one or two levels below its frame.
-        for (int Level = 0; Frame != XCB_WINDOW_NONE && Level < 8; ++Level) {
-            const auto Tree = TreeOf(Frame);
-            if (!Tree || Tree->parent == RootId)
-                break;
-            Frame = Tree->parent;
-        }
-        const auto* Found = std::find(Children, Children + Count, Frame);
-        if (Frame != XCB_WINDOW_NONE && Found != Children + Count)
-            Placed.emplace_back(static_cast<int>(Found - Children), Window);
-    }
-    std::sort(Placed.begin(), Placed.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
-    std::vector<QWidget*> FrontToBack;
-    for (const auto& [Index, Window] : Placed)
-        FrontToBack.push_back(Window);
-    return FrontToBack;
+    // Never destroyed: windows may still be restacked while the process ends.
+    static auto& Known = *new std::map<std::pair<xcb_connection_t*, xcb_window_t>, TFramePath>;
+    return Known;
 }
 
-std::vector<QWidget*> ListedStackingOrder(const std::vector<QWidget*>& Windows)
+std::vector<QWidget*> ListedFrontToBack(const std::vector<std::uint32_t>& Stacking,
+                                        const std::vector<QWidget*>& Windows)
 {
-    xcb_connection_t* C = QtConnection();
-    if (!C)
-        return {};
-    const auto Stacking = Cardinals(C, Root(C), Intern(C, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW);
     std::vector<QWidget*> FrontToBack;
     for (auto It = Stacking.rbegin(); It != Stacking.rend(); ++It) {
         const auto Found =
@@ -342,6 +357,108 @@ std::vector<QWidget*> ListedStackingOrder(const std::vector<QWidget*>& Windows)
             FrontToBack.push_back(*Found);
     }
     return FrontToBack;
+}
+
+} // namespace
+
+TStackingOrders StackingOrders(const std::vector<QWidget*>& Windows)
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C)
+        return {};
+    const xcb_window_t RootId = Root(C);
+    // Every question of a round is asked before the first answer is awaited. The first round asks for both lists,
+    // every window's state and parent; a window whose frame is not known yet takes one more round for each level
+    // between it and its frame.
+    const xcb_atom_t ListAtom = Intern(C, "_NET_CLIENT_LIST_STACKING");
+    const auto ListCookie = xcb_get_property(C, 0, RootId, ListAtom, XCB_ATOM_WINDOW, 0, 1024);
+    const auto TopCookie = xcb_query_tree(C, RootId);
+    struct TWalk {
+        QWidget* Window;
+        xcb_window_t Id;
+        xcb_window_t Frame;
+        xcb_get_window_attributes_cookie_t Attributes;
+        xcb_query_tree_cookie_t Tree;
+        xcb_window_t Parent = XCB_WINDOW_NONE;
+        int Level = 0;
+        bool Done = false;
+    };
+    std::vector<TWalk> Walks;
+    for (QWidget* Window : Windows)
+        if (const xcb_window_t Id = IdOf(Window); Id != XCB_WINDOW_NONE)
+            Walks.push_back({Window, Id, Id, xcb_get_window_attributes(C, Id), xcb_query_tree(C, Id)});
+
+    TStackingOrders Orders;
+    {
+        TReply<xcb_get_property_reply_t> List(xcb_get_property_reply(C, ListCookie, nullptr), &std::free);
+        if (List && List->format == 32 && List->type == XCB_ATOM_WINDOW) {
+            const auto* Data = static_cast<const std::uint32_t*>(xcb_get_property_value(List.get()));
+            Orders.Listed = ListedFrontToBack({Data, Data + xcb_get_property_value_length(List.get()) / 4}, Windows);
+        }
+    }
+    // The server's own tree, not the manager's list, which fluxbox does not update when it restacks: the frames
+    // are the root window's children, bottom to top.
+    const TReply<xcb_query_tree_reply_t> Top(xcb_query_tree_reply(C, TopCookie, nullptr), &std::free);
+    const xcb_window_t* Children = Top ? xcb_query_tree_children(Top.get()) : nullptr;
+    const int Count = Top ? xcb_query_tree_children_length(Top.get()) : 0;
+    const auto IsFrame = [&](xcb_window_t Window) {
+        return Window != XCB_WINDOW_NONE && std::find(Children, Children + Count, Window) != Children + Count;
+    };
+    for (TWalk& Walk : Walks) {
+        // A window the manager has not framed yet will be put on top when it is; where it was created says
+        // nothing.
+        TReply<xcb_get_window_attributes_reply_t> Attributes(
+            xcb_get_window_attributes_reply(C, Walk.Attributes, nullptr), &std::free);
+        if (!Top || !Attributes || Attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
+            xcb_discard_reply(C, Walk.Tree.sequence);
+            Walk.Done = true;
+            Walk.Frame = XCB_WINDOW_NONE;
+        }
+    }
+    if (!Top)
+        return Orders;
+    // A reparenting manager puts a window one or two levels below its frame.
+    constexpr int MaxLevels = 8;
+    auto& Known = KnownFrames();
+    for (bool Walking = true; Walking;) {
+        Walking = false;
+        for (TWalk& Walk : Walks) {
+            if (Walk.Done)
+                continue;
+            const TReply<xcb_query_tree_reply_t> Tree(xcb_query_tree_reply(C, Walk.Tree, nullptr), &std::free);
+            if (!Tree || Tree->parent == RootId) {
+                Walk.Done = true;
+                if (Tree && Walk.Level > 0)
+                    Known[{C, Walk.Id}] = {Walk.Parent, Walk.Frame};
+                continue;
+            }
+            if (Walk.Level == 0) {
+                Walk.Parent = Tree->parent;
+                const auto It = Known.find({C, Walk.Id});
+                if (It != Known.end() && It->second.Parent == Walk.Parent && IsFrame(It->second.Frame)) {
+                    Walk.Frame = It->second.Frame;
+                    Walk.Done = true;
+                    continue;
+                }
+            }
+            Walk.Frame = Tree->parent;
+            if (++Walk.Level == MaxLevels || Walk.Frame == XCB_WINDOW_NONE) {
+                Walk.Done = true;
+                continue;
+            }
+            Walk.Tree = xcb_query_tree(C, Walk.Frame);
+            Walking = true;
+        }
+    }
+    std::vector<std::pair<int, QWidget*>> Placed;
+    for (const TWalk& Walk : Walks)
+        if (IsFrame(Walk.Frame))
+            Placed.emplace_back(static_cast<int>(std::find(Children, Children + Count, Walk.Frame) - Children),
+                                Walk.Window);
+    std::sort(Placed.begin(), Placed.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
+    for (const auto& [Index, Window] : Placed)
+        Orders.Server.push_back(Window);
+    return Orders;
 }
 
 void Restack(QWidget* Window, QWidget* Sibling)
@@ -434,11 +551,13 @@ bool ManagerIgnoresActivation()
     xcb_connection_t* C = QtConnection();
     if (!C)
         return false;
-    const auto Check = Cardinals(C, Root(C), Intern(C, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    // Both atoms in one round trip.
+    TAtomRequest CheckAtom(C, "_NET_SUPPORTING_WM_CHECK");
+    TAtomRequest NameAtom(C, "_NET_WM_NAME");
+    const auto Check = Cardinals(C, Root(C), CheckAtom.Take(), XCB_ATOM_WINDOW);
     if (Check.empty())
         return false;
-    const auto Cookie =
-        xcb_get_property(C, 0, Check.front(), Intern(C, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+    const auto Cookie = xcb_get_property(C, 0, Check.front(), NameAtom.Take(), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
     TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
     if (!Reply || Reply->format != 8)
         return false;

@@ -75,13 +75,17 @@ private:
     bool VerdictByUser_ = false;
 };
 
-// The program's windows front-most first, as the server stacks them; empty without an X server (then the layer
-// goes by what it asked for last).
-std::vector<QWidget*> StackingOrder(const std::vector<QWidget*>& Windows);
+struct TStackingOrders {
+    // The program's windows front-most first, as the server stacks them; empty without an X server (then the
+    // layer goes by what it asked for last).
+    std::vector<QWidget*> Server;
+    // The same as the window manager lists them in _NET_CLIENT_LIST_STACKING, which pagers and taskbars read:
+    // icewm does not update it when it raises a window that is clicked, fluxbox not at all when it restacks.
+    std::vector<QWidget*> Listed;
+};
 
-// The same as the window manager lists them in _NET_CLIENT_LIST_STACKING, which pagers and taskbars read: icewm
-// does not update it when it raises a window that is clicked, fluxbox not at all when it restacks.
-std::vector<QWidget*> ListedStackingOrder(const std::vector<QWidget*>& Windows);
+// Both orders of these windows, read together: as a rule in one round trip.
+TStackingOrders StackingOrders(const std::vector<QWidget*>& Windows);
 
 // Asks the window manager to put the window right below Sibling, or on top of every window when Sibling is
 // null: one request, through _NET_RESTACK_WINDOW where the manager supports it.
