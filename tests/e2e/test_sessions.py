@@ -6,6 +6,7 @@ where there is no display or no memory to run, which ends with one line that say
 import os
 import re
 import resource
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -367,6 +368,20 @@ class HarshProcessTests(unittest.TestCase):
         self.press("alt+x")
         self.assertEqual(run.end(), 0)
 
+    def own_font_cache(self):
+        """The environment of a program whose fontconfig writes its cache into a folder of the test's own. Short of
+        memory, fontconfig fails to read the fonts of a folder and may write its cache as an empty one: as root,
+        into the system's cache, which then leaves every later program of the machine without those fonts (seen
+        with DejaVu's folder, after which the window managers drew their title bars in another font)."""
+        folder = tempfile.mkdtemp(prefix="kvirbel-fonts-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        config = os.path.join(folder, "fonts.conf")
+        with open(config, "w", encoding="utf-8") as file:
+            # The first cache folder that can be written is the one written; the system's caches are still read.
+            file.write(f"<?xml version=\"1.0\"?>\n<fontconfig>\n  <cachedir>{folder}/cache</cachedir>\n"
+                       "  <include>/etc/fonts/fonts.conf</include>\n</fontconfig>\n")
+        return {"FONTCONFIG_FILE": config}
+
     # AddressSanitizer reserves far more address space than any of these limits leaves before the program runs.
     @unittest.skipIf(os.environ.get("KVIRBEL_SANITIZED") == "1", "the sanitized program cannot start under the limit")
     def test_under_a_memory_limit_it_runs_or_says_why(self):
@@ -376,7 +391,8 @@ class HarshProcessTests(unittest.TestCase):
             with self.subTest(limit_kib=kib):
                 limit = kib * 1024
                 child = subprocess.Popen(
-                    [PROGRAM], env=dict(self.x.env, **TRACE), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                    [PROGRAM], env=dict(self.x.env, **TRACE, **self.own_font_cache()), stdout=subprocess.DEVNULL,
+                    stderr=subprocess.PIPE,
                     text=True, preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
                 self.addCleanup(lambda c=child: c.poll() is None and (c.kill(), c.wait()))
                 trace = Trace(child.stderr)
