@@ -137,6 +137,10 @@ TEST(ApplicationDeathTest, AnyOtherUncaughtExceptionStillAborts)
 
 TEST(ApplicationDeathTest, TooLittleAddressSpaceLeftEndsBeforeTheToolkitStarts)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer gives each thread a stack of its own beside the real one and aborts where it cannot.
+    GTEST_SKIP() << "AddressSanitizer aborts when a thread's own stack does not fit";
+#endif
     EXPECT_EXIT(
         {
             LimitAddressSpaceToInUsePlus(8 << 20);
