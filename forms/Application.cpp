@@ -22,6 +22,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <malloc.h>
+#include <new>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -113,21 +116,90 @@ private:
 
 TFirstEvents* FirstEvents = nullptr;
 
+// Under a limit of the address space, such as `ulimit -v`, the program may not have the memory to start. Where the
+// toolkit runs out of it, it does not always say so: a thread it cannot make leaves its work undone and the windows
+// freeze, a library crashes on a failed allocation, and a std::bad_alloc thrown in it aborts the process. So the
+// program makes sure before the toolkit starts that the memory to start is there, and ends with one line that says
+// why and status 1 where it is not, or where the toolkit runs out of it after all.
+rlim_t AddressSpaceLimit()
+{
+    rlimit Limit{};
+    return ::getrlimit(RLIMIT_AS, &Limit) == 0 ? Limit.rlim_cur : RLIM_INFINITY;
+}
+
+// With the memory gone, nothing more is done: no window is hidden and no handler at exit runs, as they would need
+// memory of their own.
+[[noreturn]] void EndForWantOfMemory()
+{
+    const rlim_t Limit = AddressSpaceLimit();
+    if (Limit == RLIM_INFINITY)
+        std::fprintf(stderr, "%s: there is not enough memory to run\n", program_invocation_short_name);
+    else
+        std::fprintf(stderr, "%s: there is not enough memory to run (the address space is limited to %llu KiB)\n",
+                     program_invocation_short_name, static_cast<unsigned long long>(Limit / 1024));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// A std::bad_alloc that no handler catches, in the program or in the toolkit, ends the program with the message;
+// any other uncaught exception still aborts, as a fault of the program's.
+std::terminate_handler OwnTerminate = nullptr;
+
+void EndOnBadAlloc()
+{
+    if (const std::exception_ptr Thrown = std::current_exception()) {
+        try {
+            std::rethrow_exception(Thrown);
+        } catch (const std::bad_alloc&) {
+            EndForWantOfMemory();
+        } catch (...) {
+        }
+    }
+    if (OwnTerminate)
+        OwnTerminate();
+    std::abort();
+}
+
+// Each thread that allocates would be given a heap of its own, whose 64 MiB reserve is taken out of the limited
+// address space as long as it fits: how much the program leaves itself would depend on the number of cores. Under
+// a limit, all threads share one heap.
+void ShareOneHeap()
+{
+    if (AddressSpaceLimit() != RLIM_INFINITY)
+        ::mallopt(M_ARENA_MAX, 1);
+}
+
+// The address space in use, in bytes.
+std::size_t AddressSpaceInUse()
+{
+    unsigned long long Pages = 0;
+    if (std::FILE* Statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(Statm, "%llu", &Pages) != 1)
+            Pages = 0;
+        std::fclose(Statm);
+    }
+    return static_cast<std::size_t>(Pages) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
 // Qt paints large areas and converts large images in parts on worker threads and waits for them; a thread that
-// cannot be made leaves that wait without end, and the windows freeze. Under a limit of the address space, such as
-// `ulimit -v`, threads get small stacks (they run short loops), and if even so the worker threads that Qt may ask
-// for cannot all be made, the program ends with a message rather than freeze at its first paint.
+// cannot be made leaves that wait without end. Threads get small stacks (they run short loops), and all the worker
+// threads that Qt may ask for must be there. With them made, what is left must hold what the toolkit takes beyond
+// them to start and show the windows: its plugins and their libraries, the fonts, the windows' pictures. Below that
+// the toolkit runs short somewhere inside, where it may crash or freeze. Measured with the program's five windows on
+// an X server, the program starts and runs sound from about 12 MiB left on, with 2 cores or 15; the margin is for other
+// fonts, themes and screens.
 constexpr std::size_t WorkerStack = 256 * 1024;
+constexpr std::size_t StartHeadroom = 20 * 1024 * 1024;
 
 void* Idle(void*)
 {
     return nullptr;
 }
 
-void CheckWorkerThreads()
+void CheckStartMemory()
 {
-    rlimit Limit{};
-    if (::getrlimit(RLIMIT_AS, &Limit) != 0 || Limit.rlim_cur == RLIM_INFINITY)
+    const rlim_t Limit = AddressSpaceLimit();
+    if (Limit == RLIM_INFINITY)
         return;
     pthread_attr_t Attributes;
     pthread_attr_init(&Attributes);
@@ -138,21 +210,23 @@ void CheckWorkerThreads()
     std::size_t Made = 0;
     while (Made < Threads.size() && ::pthread_create(&Threads[Made], nullptr, Idle, nullptr) == 0)
         ++Made;
+    const std::size_t InUse = AddressSpaceInUse();
     for (std::size_t I = 0; I < Made; ++I)
         ::pthread_join(Threads[I], nullptr);
-    if (Made < Threads.size()) {
-        std::fprintf(stderr, "%s: there is not enough memory to run (the address space is limited to %llu KiB)\n",
-                     program_invocation_short_name, static_cast<unsigned long long>(Limit.rlim_cur / 1024));
-        std::exit(1);
-    }
+    if (Made < Threads.size() || InUse + StartHeadroom > Limit)
+        EndForWantOfMemory();
 }
 
 // While the toolkit starts, a fatal error of Qt's (no platform plugin could be loaded, for want of memory or a
 // library) would abort the process with a core dump; it ends the program with its message and status 1 instead.
+// A thread that Qt cannot make is only a warning of its, but one made at the start, such as the reader of the X
+// server's events, is one the windows cannot do without.
 QtMessageHandler QtOwnHandler = nullptr;
 
 void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
 {
+    if (Message.startsWith(QLatin1String("QThread::start: Thread creation error")))
+        EndForWantOfMemory();
     if (Type != QtFatalMsg) {
         QtOwnHandler(Type, Context, Message);
         return;
@@ -204,8 +278,10 @@ void TApplication::Initialize()
 {
     if (Qt_)
         return;
+    OwnTerminate = std::set_terminate(EndOnBadAlloc);
     Platform::Select();
-    CheckWorkerThreads();
+    ShareOneHeap();
+    CheckStartMemory();
     IgnoreDesktopSettings();
     QtOwnHandler = qInstallMessageHandler(EndOnFatalStart);
     Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);

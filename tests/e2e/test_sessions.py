@@ -385,10 +385,14 @@ class HarshProcessTests(unittest.TestCase):
     # AddressSanitizer reserves far more address space than any of these limits leaves before the program runs.
     @unittest.skipIf(os.environ.get("KVIRBEL_SANITIZED") == "1", "the sanitized program cannot start under the limit")
     def test_under_a_memory_limit_it_runs_or_says_why(self):
-        """Each limit: the program either comes up, starts the quiz and ends on Alt+X with status 0, or ends by
-        itself with a message and status 1; it never freezes, never aborts."""
-        for kib in (250_000, 150_000, 88_000, 80_000):
-            with self.subTest(limit_kib=kib):
+        """Each limit: the program either comes up, starts the quiz and ends on Alt+X or SIGTERM with status 0, or
+        ends by itself with a message and status 1; it never freezes, never aborts. Between about 87 000 and 95 000
+        KiB the toolkit ran short as it started, in places that move with the number of cores: it aborted on a
+        std::bad_alloc, crashed in fontconfig, froze without its X event reader or drew no window."""
+        for kib, end in ((250_000, "alt+x"), (150_000, "SIGTERM"), (95_000, "alt+x"), (94_000, "SIGTERM"),
+                         (92_000, "SIGTERM"), (91_000, "alt+x"), (89_000, "alt+x"), (88_000, "alt+x"),
+                         (87_000, "alt+x"), (80_000, "alt+x")):
+            with self.subTest(limit_kib=kib, end=end):
                 limit = kib * 1024
                 child = subprocess.Popen(
                     [PROGRAM], env=dict(self.x.env, **TRACE, **self.own_font_cache()), stdout=subprocess.DEVNULL,
@@ -407,7 +411,10 @@ class HarshProcessTests(unittest.TestCase):
                 first_key(self.press, trace, "Return", "handler Form1.Button1Click")
                 self.press("alt+n")
                 trace.wait(ANSWER_NO)
-                self.press("alt+x")
+                if end == "SIGTERM":
+                    child.terminate()
+                else:
+                    self.press(end)
                 self.assertEqual(child.wait(WAIT), 0)
 
 

@@ -1,10 +1,20 @@
-// What the application object makes of the executable's name and of an exception's message.
+// What the application object makes of the executable's name and of an exception's message, and how it ends for
+// want of memory.
 #include "forms/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,5 +89,77 @@ TEST_P(TErrorTextTest, ErrorText)
 
 INSTANTIATE_TEST_SUITE_P(Application, TErrorTextTest, ::testing::ValuesIn(ErrorTextCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Each of these ends the process, so they are death tests: the toolkit starts only in the child.
+void StartOffscreen()
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Application->Initialize();
+}
+
+// Out of a function that throws nothing, as from the toolkit's code, which no handler of the program's surrounds.
+template <typename TError> [[noreturn]] void ThrowUncaught(const TError& Error) noexcept
+{
+    std::rethrow_exception(std::make_exception_ptr(Error));
+}
+
+void LimitAddressSpaceToInUsePlus(std::size_t Bytes)
+{
+    unsigned long long Pages = 0;
+    std::FILE* Statm = std::fopen("/proc/self/statm", "r");
+    ASSERT_NE(Statm, nullptr);
+    ASSERT_EQ(std::fscanf(Statm, "%llu", &Pages), 1);
+    std::fclose(Statm);
+    const rlim_t Limit = Pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + Bytes;
+    const rlimit Both{Limit, Limit};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &Both), 0);
+}
+
+TEST(ApplicationDeathTest, AnUncaughtBadAllocEndsWithOneLineAndStatus1)
+{
+    EXPECT_EXIT(
+        {
+            StartOffscreen();
+            ThrowUncaught(std::bad_alloc());
+        },
+        testing::ExitedWithCode(1), ": there is not enough memory to run\n$");
+}
+
+TEST(ApplicationDeathTest, AnyOtherUncaughtExceptionStillAborts)
+{
+    EXPECT_EXIT(
+        {
+            StartOffscreen();
+            ThrowUncaught(std::logic_error("a fault"));
+        },
+        testing::KilledBySignal(SIGABRT), "a fault");
+}
+
+TEST(ApplicationDeathTest, TooLittleAddressSpaceLeftEndsBeforeTheToolkitStarts)
+{
+#ifdef __SANITIZE_ADDRESS__
+    // AddressSanitizer gives each thread a stack of its own beside the real one and aborts where it cannot.
+    GTEST_SKIP() << "AddressSanitizer aborts when a thread's own stack does not fit";
+#endif
+    EXPECT_EXIT(
+        {
+            LimitAddressSpaceToInUsePlus(8 << 20);
+            StartOffscreen();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(1),
+        "^[^\n]*: there is not enough memory to run \\(the address space is limited to [0-9]+ KiB\\)\n$");
+}
+
+TEST(ApplicationDeathTest, EnoughAddressSpaceLeftStartsTheToolkit)
+{
+    EXPECT_EXIT(
+        {
+            LimitAddressSpaceToInUsePlus(std::size_t{200} << 20);
+            StartOffscreen();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 } // namespace
