@@ -619,7 +619,13 @@ class ProgramTests(ProgramTestCase):
         self.start_traced(run)
         self.answer_no_to(run, min(BONUS_QUESTIONS))
         bonus = self.show_bonus(run)
+        mark = run.events.mark()
         self.click_main(run)
+        # The minimise comes once the program has answered the click, as a person's would. On a loaded machine
+        # xfwm4 may pass the focus to the bonus window after the click, and the layer takes it back for the main
+        # window (no OnActivate runs); that activation request, reaching xfwm4 after a minimise, brings the main
+        # window back (seen 1 run in 6 with the load of fifteen test processes).
+        self.settle(run, mark, ["Form1"], "a click on the main window")
         up = {run.main, help_window, bonus}
         mark = run.events.mark()
         self.x.tool("xdotool", "windowminimize", str(run.main))

@@ -101,18 +101,22 @@ class ScreenReader(unittest.TestCase):
         self.assertIn("Press", names, f"{button.name!r} offers no press action")
         actions.doAction(names.index("Press"))
 
-    def shown_label(self):
-        """The main window shows one label at a time: the intro, then the question."""
-        labels = [label for label in self.atspi.findAllDescendants(
+    def shown_labels(self):
+        """The names of the labels showing in the main window: one at a time, the intro, then the question, and
+        for a moment none, while the one is hidden and the other not yet reported shown."""
+        return [label.name for label in self.atspi.findAllDescendants(
             self.frame, lambda a: a.getRole() == self.atspi.ROLE_LABEL) if self.showing(label)]
-        self.assertEqual(len(labels), 1, [label.name for label in labels])
+
+    def shown_label(self):
+        labels = self.shown_labels()
+        self.assertEqual(len(labels), 1, labels)
         return labels[0]
 
     def test_start_screen_reads_as_window_intro_and_start_button(self):
         start = self.find(self.atspi.ROLE_PUSH_BUTTON, "Készen állok!")
         self.assertTrue(self.showing(start))
         intro = self.shown_label()
-        self.assertTrue(intro.name.startswith("     Kvirbel 3.0   "), repr(intro.name))
+        self.assertTrue(intro.startswith("     Kvirbel 3.0   "), repr(intro))
         menu = self.find(self.atspi.ROLE_MENU_BAR)
         self.assertEqual([item.name for item in menu], ["Help", "Exit"])
         for hidden in ("Igen", "Nem"):
@@ -121,7 +125,7 @@ class ScreenReader(unittest.TestCase):
     def test_questions_are_heard_and_answered_through_the_buttons(self):
         renamed = self.listen("object:property-change:accessible-name")
         self.press(self.find(self.atspi.ROLE_PUSH_BUTTON, "Készen állok!"))
-        self.until(lambda: self.shown_label().name == HEARD[0],
+        self.until(lambda: self.shown_labels() == [HEARD[0]],
                    f"the question label does not read {HEARD[0]!r}")
         self.assertFalse(self.showing(self.find(self.atspi.ROLE_PUSH_BUTTON, "Készen állok!")))
         yes = self.find(self.atspi.ROLE_PUSH_BUTTON, "Igen")
@@ -129,9 +133,9 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(self.showing(yes) and self.showing(no))
 
         self.press(yes)
-        self.until(lambda: self.shown_label().name == HEARD[1], "Yes did not move on to the next question")
+        self.until(lambda: self.shown_labels() == [HEARD[1]], "Yes did not move on to the next question")
         self.press(no)
-        self.until(lambda: self.shown_label().name == HEARD[2], "No did not move on to the next question")
+        self.until(lambda: self.shown_labels() == [HEARD[2]], "No did not move on to the next question")
         # A screen reader learns of each new question from the label's name-changed event, without polling.
         self.until(lambda: renamed.count(self.atspi.ROLE_LABEL) >= len(HEARD),
                    f"not one name-changed event per question; heard {renamed}")
