@@ -633,10 +633,20 @@ class ProgramTests(ProgramTestCase):
         on_screen = lambda: {window for window in self.x.windows(pid=run.pid)
                              if "_NET_WM_STATE_HIDDEN" not in self.x.atoms(window, "_NET_WM_STATE")}
         shown = lambda: sorted(self.x.title(window) for window in on_screen())
+        untouched = lambda: "window state: Normal" in self.x.xprop("-id", hex(run.main), "WM_STATE")
         try:
-            self.x.wait_for(lambda: not on_screen(), WAIT)
+            self.x.wait_for(lambda: not on_screen(), 3)
         except AssertionError:
-            self.fail(f"minimised, the program still shows {shown()}")
+            # On a loaded machine xfwm4 now and then does not act on the request at all: the main window's WM_STATE
+            # stays normal, and the window layer's trace shows no change of state and nothing else after it (seen
+            # in 1 run of 6 with fifteen test processes on the machine). A person clicks again; so does the test,
+            # once, and only then.
+            if on_screen() == up and untouched():
+                self.x.tool("xdotool", "windowminimize", str(run.main))
+            try:
+                self.x.wait_for(lambda: not on_screen(), WAIT)
+            except AssertionError:
+                self.fail(f"minimised, the program still shows {shown()}")
         # As a taskbar restores a window: _NET_ACTIVE_WINDOW.
         self.x.tool("wmctrl", "-i", "-a", hex(run.main))
         try:
