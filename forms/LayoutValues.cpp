@@ -28,40 +28,44 @@ int Number(const TLayoutValue& Value)
     return static_cast<int>(Value.Number);
 }
 
+namespace {
+
+// A whole number from Low to High; otherwise the fault names what was expected.
+int WholeNumber(const TLayoutValue& Value, long long Low, long long High, const std::string& Expected)
+{
+    if (Value.Kind != TValueKind::Number || Value.Number < Low || Value.Number > High)
+        throw TBadValue{Expected};
+    return static_cast<int>(Value.Number);
+}
+
+} // namespace
+
 int Coordinate(const TLayoutValue& Value)
 {
-    if (Value.Kind != TValueKind::Number || Value.Number < -MaxPixels || Value.Number > MaxPixels)
-        throw TBadValue{"expected a whole number from " + std::to_string(-MaxPixels) + " to " +
-                        std::to_string(MaxPixels)};
-    return static_cast<int>(Value.Number);
+    return WholeNumber(Value, -MaxPixels, MaxPixels,
+                       "expected a whole number from " + std::to_string(-MaxPixels) + " to " +
+                           std::to_string(MaxPixels));
 }
 
 int Size(const TLayoutValue& Value)
 {
-    if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > MaxPixels)
-        throw TBadValue{"expected a size in pixels, from 0 to " + std::to_string(MaxPixels)};
-    return static_cast<int>(Value.Number);
+    return WholeNumber(Value, 0, MaxPixels, "expected a size in pixels, from 0 to " + std::to_string(MaxPixels));
 }
 
 int TabPlace(const TLayoutValue& Value)
 {
-    if (Value.Kind != TValueKind::Number || Value.Number < 0 || Value.Number > INT_MAX)
-        throw TBadValue{"expected a place in the tab order, 0 or more"};
-    return static_cast<int>(Value.Number);
+    return WholeNumber(Value, 0, INT_MAX, "expected a place in the tab order, 0 or more");
 }
 
 int FontHeight(const TLayoutValue& Value)
 {
-    if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > MaxFontHeight)
-        throw TBadValue{"expected a character height in pixels, from 1 to " + std::to_string(MaxFontHeight)};
-    return static_cast<int>(Value.Number);
+    return WholeNumber(Value, 1, MaxFontHeight,
+                       "expected a character height in pixels, from 1 to " + std::to_string(MaxFontHeight));
 }
 
 int LineHeight(const TLayoutValue& Value)
 {
-    if (Value.Kind != TValueKind::Number || Value.Number < 1 || Value.Number > INT_MAX)
-        throw TBadValue{"expected the height of a line of text in pixels, 1 or more"};
-    return static_cast<int>(Value.Number);
+    return WholeNumber(Value, 1, INT_MAX, "expected the height of a line of text in pixels, 1 or more");
 }
 
 bool Boolean(const TLayoutValue& Value)
