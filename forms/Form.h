@@ -4,7 +4,7 @@
 #include "forms/Component.h"
 #include "forms/EnumNames.h"
 #include "forms/Graphics.h"
-#include "forms/X11.h"
+#include "forms/qt/X11.h"
 
 #include <QColor>
 #include <QIcon>

@@ -1,7 +1,7 @@
 #include "forms/LayoutReader.h"
 
 #include "forms/Controls.h"
-#include "forms/EventTrace.h"
+#include "forms/qt/EventTrace.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
 #include "forms/Layout.h"

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The window layer (forms/) is a one-way stack: a file may include the headers of its own module and of the
 modules on lower levels, never of a higher one, and of another module on its own level only where ALLOWED says
-why. This reads the #include lines of forms/*.h and forms/*.cpp and keeps it so.
+why. It is also split by platform: forms/ itself is the part that is the same everywhere, and each folder of
+BACKENDS is one platform's. A backend may include the common part and its own files, never another backend's;
+the common part includes no backend, but for the steps of the split that PENDING still lists. This reads the
+#include lines of forms/*.h and forms/*.cpp and of the backends' files and keeps it so.
 
     tools/forms-layers.py --check   fails naming each file and include that points the wrong way
     tools/forms-layers.py --graph   prints the modules level by level, with what each includes
@@ -49,6 +52,15 @@ ALLOWED = {
     ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
 }
 
+# The backends, each a folder of forms/.
+BACKENDS = ("qt", "win32")
+
+# Includes of a backend from the common part that the split has not yet removed, with what is left to do.
+PENDING = {
+    ("Form.h", "qt/X11.h"): "FIXME: the frame hints asked of the X window manager are in the window's interface",
+    ("LayoutReader.cpp", "qt/EventTrace.h"): "FIXME: the reader traces the handlers it binds through Qt's logging",
+}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -74,7 +86,16 @@ def includes(path):
 
 
 def sources(forms):
-    return sorted(p for p in forms.iterdir() if p.suffix in (".h", ".cpp"))
+    """Every file of the layer as (its path under forms/, the path itself): the common part's, then each backend's."""
+    folders = [forms] + [forms / backend for backend in BACKENDS if (forms / backend).is_dir()]
+    return [(p.relative_to(forms).as_posix(), p) for folder in folders for p in sorted(folder.iterdir())
+            if p.suffix in (".h", ".cpp")]
+
+
+def backend_of(relative):
+    """The backend that a path under forms/ belongs to; None for the common part and for any other folder."""
+    folder, _, _ = relative.rpartition("/")
+    return folder if folder in BACKENDS else None
 
 
 def faults_and_edges(root):
@@ -82,19 +103,28 @@ def faults_and_edges(root):
     forms = root / "forms"
     faults = []
     edges = set()
-    for path in sources(forms):
+    for relative, path in sources(forms):
         where = module_of(path.name)
         if where is None:
-            faults.append(f"forms/{path.name}: in no level of the stack; add it to LEVELS in tools/forms-layers.py")
+            faults.append(f"forms/{relative}: in no level of the stack; add it to LEVELS in tools/forms-layers.py")
             continue
         module, level = where
+        backend = backend_of(relative)
         for number, included in includes(path):
-            at = f"forms/{path.name}:{number}: #include \"{included}\""
+            at = f"forms/{relative}:{number}: #include \"{included}\""
             target = included.removeprefix("forms/")
-            if "/" in target or (target == included and not (forms / target).exists()):
+            folder, _, name = target.rpartition("/")
+            if (folder and folder not in BACKENDS) or (target == included and not (forms / target).exists()):
                 faults.append(f"{at}: outside the window layer, which knows nothing of the program above it")
                 continue
-            other = module_of(target)
+            if folder and folder != backend:
+                if backend is not None:
+                    faults.append(f"{at}: from the {backend} backend into the {folder} backend")
+                    continue
+                if (relative, target) not in PENDING:
+                    faults.append(f"{at}: from the part that is the same on every platform into the {folder} backend")
+                    continue
+            other = module_of(name)
             if other is None:
                 faults.append(f"{at}: forms/{target} is in no level of the stack")
                 continue

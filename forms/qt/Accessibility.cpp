@@ -1,4 +1,4 @@
-#include "forms/Accessibility.h"
+#include "forms/qt/Accessibility.h"
 
 #include "forms/Controls.h"
 #include "forms/Form.h"

@@ -1,12 +1,12 @@
 #include "forms/Application.h"
 
-#include "forms/Accessibility.h"
+#include "forms/qt/Accessibility.h"
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
 #include "forms/Graphics.h"
-#include "forms/Platform.h"
-#include "forms/WindowSystem.h"
-#include "forms/X11.h"
+#include "forms/qt/Platform.h"
+#include "forms/qt/WindowSystem.h"
+#include "forms/qt/X11.h"
 
 #include <QApplication>
 #include <QIcon>

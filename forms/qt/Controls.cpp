@@ -1,7 +1,7 @@
 #include "forms/Controls.h"
 
 #include "forms/Dispatch.h"
-#include "forms/EventTrace.h"
+#include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
 
 #include <QAccessible>

@@ -1,3 +1,3 @@
-#include "forms/EventTrace.h"
+#include "forms/qt/EventTrace.h"
 
 Q_LOGGING_CATEGORY(EventTrace, "kvirbel.events", QtWarningMsg)

@@ -2,7 +2,7 @@
 #include "forms/Form.h"
 
 #include "forms/Controls.h"
-#include "forms/X11.h"
+#include "forms/qt/X11.h"
 
 #include <QChildEvent>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // TForm's part in activation: the program's Show and Close, and what the window system reports, passed on to the
 // window's host. A window that no host has taken in, such as one a test builds from a layout, passes nothing on.
-#include "forms/EventTrace.h"
+#include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
 #include "forms/FormHost.h"
 

@@ -1,4 +1,4 @@
-#include "forms/Platform.h"
+#include "forms/qt/Platform.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "forms/WindowSystem.h"
+#include "forms/qt/WindowSystem.h"
 
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
-#include "forms/X11.h"
-#include "forms/X11Input.h"
+#include "forms/qt/X11.h"
+#include "forms/qt/X11Input.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>

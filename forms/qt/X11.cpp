@@ -1,4 +1,4 @@
-#include "forms/X11.h"
+#include "forms/qt/X11.h"
 
 #include <QGuiApplication>
 #include <qguiapplication_platform.h>

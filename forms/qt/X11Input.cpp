@@ -1,4 +1,4 @@
-#include "forms/X11Input.h"
+#include "forms/qt/X11Input.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>

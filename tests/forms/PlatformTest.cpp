@@ -1,5 +1,5 @@
 // The choice of Qt's platform from the environment, and the probes of the displays it names.
-#include "forms/Platform.h"
+#include "forms/qt/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,8 @@ BASE = {
     "WindowSystem.cpp": '#include "forms/Form.h"\n',
     "Application.cpp": '#include "forms/WindowSystem.h"\n#include "forms/LayoutReader.h"\n',
     "WindowSystem.h": "",
+    "qt/X11.h": "",
+    "qt/WindowSystem.h": "",
 }
 
 CASES = [
@@ -33,6 +35,17 @@ CASES = [
     ("a file in no level", "Helpers.cpp", "", "forms/Helpers.cpp: in no level of the stack"),
     ("a piece of the layout reader", "LayoutReaderValues.cpp", '#include "forms/Form.h"\n', None),
     ("down and within a module", "Form.cpp", '#include "forms/Controls.h"\n#include "forms/Layout.h"\n', None),
+    ("the common part into a backend", "Published.cpp", '#include "forms/qt/X11.h"\n',
+     'forms/Published.cpp:1: #include "forms/qt/X11.h": from the part that is the same on every platform into the '
+     "qt backend"),
+    ("one backend into another", "win32/Form.cpp", '#include "forms/qt/X11.h"\n',
+     'forms/win32/Form.cpp:1: #include "forms/qt/X11.h": from the win32 backend into the qt backend'),
+    ("upward within a backend", "qt/Form.cpp", '#include "forms/qt/WindowSystem.h"\n',
+     "points upward, from Form (level 1) to WindowSystem (level 3)"),
+    ("a folder that is no backend", "Published.cpp", '#include "forms/gtk/Window.h"\n', "outside the window layer"),
+    ("a backend file in no level", "win32/Helpers.cpp", "", "forms/win32/Helpers.cpp: in no level of the stack"),
+    ("a backend down into the common part and its own", "win32/WindowSystem.cpp",
+     '#include "forms/Form.h"\n#include "forms/ActivationModel.h"\n', None),
 ]
 
 
@@ -42,6 +55,7 @@ class FormsLayersTest(unittest.TestCase):
             forms = pathlib.Path(root) / "forms"
             forms.mkdir()
             for name, text in files.items():
+                (forms / name).parent.mkdir(exist_ok=True)
                 (forms / name).write_text(text)
             return subprocess.run([sys.executable, SCRIPT, "--check", "--root", root], capture_output=True,
                                   text=True)

@@ -9,7 +9,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
-#include "forms/WindowSystem.h"
+#include "forms/qt/WindowSystem.h"
 #include "ui/Unit1.h"
 #include "ui/Unit5.h"
 

@@ -2,7 +2,7 @@
 
 #include "forms/ActivationModel.h"
 #include "forms/Controls.h"
-#include "forms/WindowSystem.h"
+#include "forms/qt/WindowSystem.h"
 #include "ui/Windows.h"
 
 #include <QWidget>
