@@ -1,0 +1,130 @@
+// What the Windows program carries compiled in, read back through Windows' own resource calls: the icons at their
+// sizes, the background picture, the five layouts, the version and the manifest.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// The bytes of a resource of this executable; empty when there is none.
+std::string_view ResourceBytes(const wchar_t* Name, const wchar_t* Type)
+{
+    HRSRC Found = FindResourceW(nullptr, Name, Type);
+    if (!Found)
+        return {};
+    HGLOBAL Loaded = LoadResource(nullptr, Found);
+    return {static_cast<const char*>(LockResource(Loaded)), SizeofResource(nullptr, Found)};
+}
+
+#pragma pack(push, 2)
+struct TIconDirectoryEntry {
+    BYTE Width, Height, Colours, Reserved;
+    WORD Planes, BitCount;
+    DWORD Bytes;
+    WORD Id;
+};
+#pragma pack(pop)
+
+// The sizes in an icon group, as (width, bits per pixel).
+std::set<std::pair<int, int>> IconSizes(const wchar_t* Name)
+{
+    const std::string_view Group = ResourceBytes(Name, RT_GROUP_ICON);
+    std::set<std::pair<int, int>> Sizes;
+    if (Group.size() < 6)
+        return Sizes;
+    WORD Count = 0;
+    std::memcpy(&Count, Group.data() + 4, sizeof Count);
+    for (WORD Index = 0; Index < Count && 6 + (Index + 1) * sizeof(TIconDirectoryEntry) <= Group.size(); ++Index) {
+        TIconDirectoryEntry Entry;
+        std::memcpy(&Entry, Group.data() + 6 + Index * sizeof Entry, sizeof Entry);
+        Sizes.insert({Entry.Width == 0 ? 256 : Entry.Width, Entry.BitCount});
+    }
+    return Sizes;
+}
+
+TEST(WindowsResourcesTest, MainIconHasTheSmallAndTheLargeSize)
+{
+    EXPECT_EQ(IconSizes(L"MAINICON"), (std::set<std::pair<int, int>>{{16, 32}, {32, 32}}));
+}
+
+TEST(WindowsResourcesTest, WindowIconIsSixteenPixels)
+{
+    EXPECT_EQ(IconSizes(L"WINDOWICON"), (std::set<std::pair<int, int>>{{16, 32}}));
+}
+
+TEST(WindowsResourcesTest, IconsLoadAtTheirSizes)
+{
+    for (const auto& [Name, Size] : {std::pair{L"MAINICON", 32}, {L"MAINICON", 16}, {L"WINDOWICON", 16}}) {
+        auto* Icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), Name, IMAGE_ICON, Size, Size, 0));
+        ASSERT_NE(Icon, nullptr) << Size;
+        ICONINFO Info{};
+        ASSERT_TRUE(GetIconInfo(Icon, &Info));
+        BITMAP Colour{};
+        GetObjectW(Info.hbmColor, sizeof Colour, &Colour);
+        EXPECT_EQ(Colour.bmWidth, Size);
+        DeleteObject(Info.hbmColor);
+        DeleteObject(Info.hbmMask);
+        DestroyIcon(Icon);
+    }
+}
+
+TEST(WindowsResourcesTest, BackgroundIsTheFullWindowPicture)
+{
+    auto* Picture = static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), L"PICTURES/BACKGROUND.BMP", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(Picture, nullptr);
+    BITMAP Info{};
+    GetObjectW(Picture, sizeof Info, &Info);
+    EXPECT_EQ(Info.bmWidth, 640);
+    EXPECT_EQ(Info.bmHeight, 480);
+    EXPECT_EQ(Info.bmBitsPixel, 24);
+    DeleteObject(Picture);
+}
+
+TEST(WindowsResourcesTest, EveryLayoutIsThereByItsClassName)
+{
+    for (const auto& [Name, Start] : {std::pair{L"TFORM1", "object Form1: TForm1\n"},
+                                      {L"TFORM2", "object Form2: TForm2\n"},
+                                      {L"TFORM3", "object Form3: TForm3\n"},
+                                      {L"TFORM4", "object Form4: TForm4\n"},
+                                      {L"TFORM5", "object Form5: TForm5\n"}}) {
+        const std::string_view Layout = ResourceBytes(Name, RT_RCDATA);
+        EXPECT_TRUE(Layout.starts_with(Start)) << Start;
+        EXPECT_TRUE(Layout.ends_with("end\n")) << Start;
+    }
+}
+
+TEST(WindowsResourcesTest, VersionIsKvirbelThreeNought)
+{
+    wchar_t Path[MAX_PATH];
+    GetModuleFileNameW(nullptr, Path, MAX_PATH);
+    const DWORD Bytes = GetFileVersionInfoSizeW(Path, nullptr);
+    ASSERT_GT(Bytes, 0u);
+    std::string Info(Bytes, '\0');
+    ASSERT_TRUE(GetFileVersionInfoW(Path, 0, Bytes, Info.data()));
+    void* Value = nullptr;
+    UINT Length = 0;
+    ASSERT_TRUE(VerQueryValueW(Info.data(), L"\\StringFileInfo\\040E04B0\\FileDescription", &Value, &Length));
+    EXPECT_EQ(std::wstring_view(static_cast<const wchar_t*>(Value)), L"Kvirbel 3.0");
+    VS_FIXEDFILEINFO* Fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueW(Info.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Length));
+    EXPECT_EQ(Fixed->dwFileVersionMS, MAKELONG(0, 3));
+}
+
+TEST(WindowsResourcesTest, ManifestAsksForVisualStylesAndIsAwareOfEachMonitorsScale)
+{
+    const std::string_view Manifest = ResourceBytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
+    EXPECT_NE(Manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), Manifest.npos);
+    EXPECT_NE(Manifest.find(">PerMonitorV2<"), Manifest.npos);
+    EXPECT_NE(Manifest.find(">true/pm<"), Manifest.npos);
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+"""Windows programs in the Wine session of the Windows tests (wine-session): started, found, driven with keys and
+clicks through xdotool and photographed, all in Wine's virtual desktop on the session's own X display."""
+
+import os
+import pathlib
+import re
+import subprocess
+import time
+
+SESSION = pathlib.Path(__file__).resolve().parent / "wine-session"
+
+
+def display():
+    return subprocess.run([SESSION, "display"], check=True, capture_output=True, text=True).stdout.strip()
+
+
+def x(*command, **options):
+    """Runs an X client on the session's display."""
+    return subprocess.run(command, env=os.environ | {"DISPLAY": display()}, capture_output=True, text=True,
+                          **options)
+
+
+class Program:
+    """One run of a Windows program; stop() ends it if it is still there."""
+
+    def __init__(self, path, *arguments):
+        self.process = subprocess.Popen([SESSION, "run", str(path), *arguments], stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def wait(self, timeout=15):
+        """The exit status, once the program has ended."""
+        return self.process.wait(timeout)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.process.stdout.close()
+        self.process.stderr.close()
+
+
+def windows(name, timeout=15):
+    """The X windows that Wine made for the program's visible windows of that exact title, once there are any."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = x("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$").stdout.split()
+        if found or time.monotonic() > deadline:
+            return found
+        time.sleep(0.1)
+
+
+def geometry(window):
+    """The window's outer rectangle on the virtual desktop, frame and title bar included: (x, y, width, height)."""
+    info = x("xwininfo", "-id", window).stdout
+    value = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+    return tuple(value.values())
+
+
+def keys(*names):
+    """Keys typed into the virtual desktop, which passes them to the active window of Wine."""
+    x("xdotool", "key", "--delay", "50", *names, check=True)
+
+
+def screenshot(path):
+    x("import", "-window", "root", str(path), check=True)
