@@ -108,8 +108,7 @@ bool TWindowSystem::IsForm(HWND Window) const
 
 void TWindowSystem::Show(HWND Form)
 {
-    if (IsIconic(Application_))
-        ShowWindow(Application_, SW_RESTORE);
+    Restore();
     if (!IsWindowVisible(Form))
         ShowWindow(Form, SW_SHOWNORMAL);
     SetWindowPos(Form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -121,6 +120,8 @@ void TWindowSystem::Show(HWND Form)
 
 void TWindowSystem::Hide(HWND Form)
 {
+    // While the program is minimised the window only stays off the screen when the program comes back.
+    std::erase(OffScreen_, Form);
     if (!IsWindowVisible(Form))
         return;
     if (Form != Active_) {
@@ -138,6 +139,40 @@ void TWindowSystem::Hide(HWND Form)
         SetActiveWindow(Next);
     else
         Activating(Next);
+}
+
+void TWindowSystem::Minimize()
+{
+    if (Minimized())
+        return;
+    // Windows itself hides only the owned pop-up windows of a minimised owner, and Wine not even those: the
+    // layer takes its windows off the screen itself, front first, and minimises the application window, whose
+    // taskbar button then brings them back.
+    for (HWND Window = GetTopWindow(nullptr); Window; Window = GetWindow(Window, GW_HWNDNEXT))
+        if (IsForm(Window) && IsWindowVisible(Window))
+            OffScreen_.push_back(Window);
+    ++Quiet_;
+    for (HWND Form : OffScreen_)
+        ShowWindow(Form, SW_HIDE);
+    ShowWindow(Application_, SW_MINIMIZE);
+    --Quiet_;
+}
+
+void TWindowSystem::Restore()
+{
+    if (!Minimized())
+        return;
+    ++Quiet_;
+    if (IsIconic(Application_))
+        ShowWindow(Application_, SW_RESTORE);
+    // Back to front, so that each one shown is in front of those before it.
+    const std::vector<HWND> Windows(OffScreen_.rbegin(), OffScreen_.rend());
+    OffScreen_.clear();
+    for (HWND Form : Windows)
+        ShowWindow(Form, SW_SHOWNOACTIVATE);
+    if (Active_ && IsWindowVisible(Active_))
+        SetActiveWindow(Active_);
+    --Quiet_;
 }
 
 HWND TWindowSystem::FrontmostOtherThan(HWND Form) const
@@ -195,7 +230,7 @@ LRESULT TWindowSystem::FormMessage(HWND Form, UINT Message, WPARAM W, LPARAM L)
         // Minimising the main window minimises the program: Windows hides the windows that the application
         // window owns, all of them, and shows them again when it is restored.
         if ((W & 0xFFF0) == SC_MINIMIZE && !Forms_.empty() && Form == Forms_.front()) {
-            ShowWindow(Application_, SW_MINIMIZE);
+            Minimize();
             return 0;
         }
         break;
@@ -236,6 +271,17 @@ LRESULT CALLBACK TWindowSystem::ApplicationProc(HWND Window, UINT Message, WPARA
         if (System && System->Active_ && IsWindowVisible(System->Active_) && !IsIconic(Window))
             SetActiveWindow(System->Active_);
         return 0;
+    case WM_SYSCOMMAND:
+        // The taskbar button of a minimised program.
+        if ((W & 0xFFF0) == SC_RESTORE && System) {
+            System->Restore();
+            return 0;
+        }
+        if ((W & 0xFFF0) == SC_MINIMIZE && System) {
+            System->Minimize();
+            return 0;
+        }
+        return DefWindowProcW(Window, Message, W, L);
     case WM_CLOSE:
         // The taskbar button's close command closes the main window.
         if (System && !System->Forms_.empty() && System->Callbacks_.CloseRequested)

@@ -67,6 +67,12 @@ public:
     // is active again, without Activated.
     void ShowErrorBox(const std::wstring& Text);
 
+    // The whole program leaves the screen and comes back, with the same window active and no Activated: the
+    // main window's minimise button and the taskbar button.
+    void Minimize();
+    void Restore();
+    bool Minimized() const noexcept { return !OffScreen_.empty() || IsIconic(Application_); }
+
     // Takes every window of the program off the screen at once, as the process ends.
     void HideAll();
 
@@ -86,6 +92,8 @@ private:
     // The control of each window that had the focus when the window was last deactivated.
     std::vector<HWND> LastFocus_;
     HWND Active_ = nullptr;
+    // The windows that minimising took off the screen, front first.
+    std::vector<HWND> OffScreen_;
     // While the layer hides the active window or puts up the error box, Windows' own choice of the next active
     // window is not the program's.
     int Quiet_ = 0;

@@ -195,6 +195,53 @@ TEST_F(TWin32WindowsTest, WindowsAreOwnedByTheApplicationWindow)
     EXPECT_EQ(std::wstring(Title), L"Project1");
 }
 
+TEST_F(TWin32WindowsTest, MinimisingTheMainWindowTakesEveryWindowAwayAndBringsThemBackWithoutActivation)
+{
+    System->Show(Form(1));
+    System->Show(Form(2));
+    Activations.clear();
+    SendMessageW(Form(1), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Settle();
+    EXPECT_TRUE(IsIconic(System->ApplicationWindow()));
+    EXPECT_FALSE(IsWindowVisible(Form(1)));
+    EXPECT_FALSE(IsWindowVisible(Form(2)));
+    // The taskbar button restores the application window.
+    SendMessageW(System->ApplicationWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Settle();
+    EXPECT_TRUE(IsWindowVisible(Form(1)));
+    EXPECT_TRUE(IsWindowVisible(Form(2)));
+    EXPECT_EQ(GetActiveWindow(), Form(2));
+    EXPECT_TRUE(Activations.empty());
+}
+
+// A click of the left button at a point of the virtual desktop, as the user gives it.
+void Click(POINT At)
+{
+    SetCursorPos(At.x, At.y);
+    INPUT Presses[2]{};
+    Presses[0].type = Presses[1].type = INPUT_MOUSE;
+    Presses[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    Presses[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, Presses, sizeof(INPUT));
+}
+
+TEST_F(TWin32WindowsTest, ClickIntoAnotherWindowOfTheProgramActivatesIt)
+{
+    System->Show(Form(1));
+    System->Show(Form(2));
+    Activations.clear();
+    // Form1's client area that Form2 does not cover: its lower left corner.
+    RECT Bounds;
+    GetWindowRect(Form(1), &Bounds);
+    Click({Bounds.left + 20, Bounds.bottom - 10});
+    for (int Round = 0; Round < 50 && Activations.empty(); ++Round) {
+        Sleep(10);
+        Settle();
+    }
+    EXPECT_EQ(Activations, (std::vector<std::string>{"Form1"}));
+    EXPECT_EQ(GetActiveWindow(), Form(1));
+}
+
 TEST_F(TWin32WindowsTest, CloseRequestsReachTheLayer)
 {
     System->Show(Form(1));

@@ -22,7 +22,7 @@ class FloorTests(unittest.TestCase):
 
     def test_main_window_at_its_place_with_its_client_size(self):
         left, top, width, height = winedesktop.geometry(self.window)
-        self.assertEqual((left, top), (212, 164))
+        self.assertEqual((left, top), (212, 164), f"{width} by {height}")
         # A fixed frame on both sides, the title bar and the menu bar above the 640 by 480 client.
         frame = (width - 640) // 2
         self.assertGreater(frame, 0)
@@ -33,12 +33,10 @@ class FloorTests(unittest.TestCase):
 
     def test_ways_out_end_with_status_zero(self):
         # "E&xit" from the menu bar, by its mnemonic.
-        winedesktop.keys("alt+x")
-        self.assertEqual(self.program.wait(), 0)
+        self.assertEqual(self.program.ended_by("alt+x"), 0)
 
     def test_close_command_ends_with_status_zero(self):
-        winedesktop.keys("alt+F4")
-        self.assertEqual(self.program.wait(), 0)
+        self.assertEqual(self.program.ended_by("alt+F4"), 0)
 
 
 if __name__ == "__main__":

@@ -31,6 +31,18 @@ class Program:
         """The exit status, once the program has ended."""
         return self.process.wait(timeout)
 
+    def ended_by(self, *names, attempts=5):
+        """The exit status after the keys that end the program. A window that Wine has mapped may not have been
+        activated yet, and keys typed before then are lost: they are typed again, as a person presses again when
+        nothing happened, until the program has ended."""
+        for _ in range(attempts):
+            keys(*names)
+            try:
+                return self.process.wait(2)
+            except subprocess.TimeoutExpired:
+                continue
+        return self.wait()
+
     def stop(self):
         if self.process.poll() is None:
             self.process.kill()
@@ -49,12 +61,23 @@ def windows(name, timeout=15):
         time.sleep(0.1)
 
 
-def geometry(window):
-    """The window's outer rectangle on the virtual desktop, frame and title bar included: (x, y, width, height)."""
-    info = x("xwininfo", "-id", window).stdout
-    value = {key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-             for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
-    return tuple(value.values())
+def geometry(window, timeout=5):
+    """The window's outer rectangle on the virtual desktop, frame and title bar included: (x, y, width, height).
+    Wine may map a window's X window before it has its place and size: the rectangle is taken once it has stayed
+    the same for a moment."""
+    def now():
+        info = x("xwininfo", "-id", window).stdout
+        return tuple(int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+                     for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+    deadline = time.monotonic() + timeout
+    last = now()
+    while time.monotonic() < deadline:
+        time.sleep(0.3)
+        current = now()
+        if current == last:
+            break
+        last = current
+    return last
 
 
 def keys(*names):
