@@ -27,6 +27,7 @@ LEVELS = [
             "Graphics": ["Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
+            "Text": ["Text."],
             "Unicode": ["Unicode"],
             "X11": ["X11."],
             "X11Input": ["X11Input"],
