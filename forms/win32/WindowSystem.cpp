@@ -141,6 +141,42 @@ void TWindowSystem::Hide(HWND Form)
         Activating(Next);
 }
 
+void TWindowSystem::Run()
+{
+    MSG Message;
+    while (GetMessageW(&Message, nullptr, 0, 0) > 0)
+        DispatchOne(Message);
+}
+
+bool TWindowSystem::DispatchOne(MSG& Message)
+{
+    if (Message.message == WM_QUIT)
+        return false;
+    // The window of the program that the message is for, its controls' messages included.
+    HWND Form = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
+    if (Form && IsForm(Form)) {
+        // Enter presses the focused button itself: the dialog manager would press the window's default button,
+        // which none is.
+        if (Message.message == WM_KEYDOWN && Message.wParam == VK_RETURN) {
+            HWND Focus = GetFocus();
+            if (Focus && IsChild(Form, Focus) &&
+                (SendMessageW(Focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+                SendMessageW(Focus, BM_CLICK, 0, 0);
+                return true;
+            }
+        }
+        // Esc does nothing: the dialog manager would send the window IDCANCEL.
+        if ((Message.message == WM_KEYDOWN || Message.message == WM_CHAR) &&
+            Message.wParam == (Message.message == WM_KEYDOWN ? VK_ESCAPE : 0x1B))
+            return true;
+        if (IsDialogMessageW(Form, &Message))
+            return true;
+    }
+    TranslateMessage(&Message);
+    DispatchMessageW(&Message);
+    return true;
+}
+
 void TWindowSystem::Minimize()
 {
     if (Minimized())

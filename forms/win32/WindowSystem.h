@@ -67,6 +67,15 @@ public:
     // is active again, without Activated.
     void ShowErrorBox(const std::wstring& Text);
 
+    // Takes the program's messages one at a time and dispatches them until the quit request (WM_QUIT) arrives.
+    // The keyboard works the windows as dialogs do: Tab and Shift+Tab move between the controls that take the
+    // focus, Alt with a caption's mnemonic and Enter or Space on a focused button press it, each a WM_COMMAND to
+    // the window as a click is. Esc does nothing: no button is a cancel button. Controls take ids from 100 up, as
+    // the dialog manager sends IDOK and IDCANCEL for keys that no control claims.
+    void Run();
+    // What Run does with one message; false for the quit request.
+    bool DispatchOne(MSG& Message);
+
     // The whole program leaves the screen and comes back, with the same window active and no Activated: the
     // main window's minimise button and the taskbar button.
     void Minimize();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -61,7 +62,13 @@ protected:
             L"Project1", nullptr,
             Win32::TWindowSystem::TCallbacks{.Activated = [this](HWND Form) { Activations.push_back(NameOf(Form)); },
                                              .CloseRequested = [this](HWND Form) { Closes.push_back(NameOf(Form)); },
-                                             .Message = {}});
+                                             .Message =
+                                                 [this](HWND Form, UINT Message, WPARAM W, LPARAM, LRESULT&) {
+                                                     if (Message == WM_COMMAND)
+                                                         Commands.push_back(NameOf(Form) + ":" +
+                                                                            std::to_string(LOWORD(W)));
+                                                     return false;
+                                                 }});
         for (int Index = 0; Index < 3; ++Index) {
             RECT Outer{100 + 60 * Index, 100 + 40 * Index, 400 + 60 * Index, 300 + 40 * Index};
             HWND Form =
@@ -71,10 +78,14 @@ protected:
         }
     }
 
+    // Buttons "&Nem" (id 101) and "&Igen" (id 102).
     static HWND Button(HWND Form, int Top)
     {
-        return CreateWindowExW(0, L"BUTTON", L"Ok", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, Top, 80, 30,
-                               Form, nullptr, GetModuleHandleW(nullptr), nullptr);
+        const bool First = Top < 50;
+        return CreateWindowExW(0, L"BUTTON", First ? L"&Nem" : L"&Igen",
+                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, Top, 80, 30, Form,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(First ? 101 : 102)),
+                               GetModuleHandleW(nullptr), nullptr);
     }
 
     HWND Form(int Number) const { return System->Forms()[static_cast<std::size_t>(Number - 1)]; }
@@ -101,6 +112,7 @@ protected:
     std::vector<std::vector<HWND>> Buttons;
     std::vector<std::string> Activations;
     std::vector<std::string> Closes;
+    std::vector<std::string> Commands;
 };
 
 TEST_F(TWin32WindowsTest, ShowActivatesInsideTheCall)
@@ -240,6 +252,49 @@ TEST_F(TWin32WindowsTest, ClickIntoAnotherWindowOfTheProgramActivatesIt)
     }
     EXPECT_EQ(Activations, (std::vector<std::string>{"Form1"}));
     EXPECT_EQ(GetActiveWindow(), Form(1));
+}
+
+// Keys typed as the user types them, and the message loop run until they have all been dispatched.
+void Type(Win32::TWindowSystem& System, std::initializer_list<std::vector<WORD>> Chords)
+{
+    for (const std::vector<WORD>& Chord : Chords) {
+        std::vector<INPUT> Inputs;
+        for (WORD Key : Chord) {
+            INPUT Input{};
+            Input.type = INPUT_KEYBOARD;
+            Input.ki.wVk = Key;
+            Inputs.push_back(Input);
+        }
+        for (auto Key = Chord.rbegin(); Key != Chord.rend(); ++Key) {
+            INPUT Input{};
+            Input.type = INPUT_KEYBOARD;
+            Input.ki.wVk = *Key;
+            Input.ki.dwFlags = KEYEVENTF_KEYUP;
+            Inputs.push_back(Input);
+        }
+        SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+        for (int Round = 0; Round < 20; ++Round) {
+            Sleep(5);
+            MSG Message;
+            while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+                System.DispatchOne(Message);
+        }
+    }
+}
+
+TEST_F(TWin32WindowsTest, KeyboardWorksTheButtonsAsClicksDo)
+{
+    System->Show(Form(1));
+    ASSERT_EQ(GetFocus(), Buttons[0][0]);
+    Type(*System, {{VK_TAB}});
+    EXPECT_EQ(GetFocus(), Buttons[0][1]) << "Tab";
+    Type(*System, {{VK_RETURN}, {VK_SPACE}, {VK_ESCAPE}, {VK_MENU, 'N'}});
+    EXPECT_EQ(Commands, (std::vector<std::string>{"Form1:102", "Form1:102", "Form1:101"}))
+        << "Enter and Space on the focused button, nothing for Esc, Alt+N for \"&Nem\"";
+    // The mnemonic presses the button as a click does, which gives it the focus.
+    EXPECT_EQ(GetFocus(), Buttons[0][0]);
+    Type(*System, {{VK_SHIFT, VK_TAB}});
+    EXPECT_EQ(GetFocus(), Buttons[0][1]) << "Shift+Tab, round the end of the chain";
 }
 
 TEST_F(TWin32WindowsTest, CloseRequestsReachTheLayer)
