@@ -1,6 +1,8 @@
 """Win32 programs in Wine's virtual desktop, driven as a person drives them. The floor of the start-up benchmark,
 the main window made directly with Win32, shows that a program built here opens its window at the designed place,
-takes keys and ends with status 0; the program's own runs join it as the Win32 window layer grows."""
+takes keys and ends with status 0. The probe, a program of the Win32 backend's window system alone, shows its
+activation and its ways out as a person meets them. The program's own runs join them as the Win32 window layer
+grows."""
 
 import os
 import pathlib
@@ -9,6 +11,7 @@ import unittest
 import winedesktop
 
 FLOOR = pathlib.Path(os.environ["KVIRBEL_FLOOR"])
+PROBE = pathlib.Path(os.environ["KVIRBEL_WIN32_PROBE"])
 PICTURES = pathlib.Path(os.environ.get("KVIRBEL_WINDOWS_SCREENSHOTS", "."))
 
 
@@ -37,6 +40,51 @@ class FloorTests(unittest.TestCase):
 
     def test_close_command_ends_with_status_zero(self):
         self.assertEqual(self.program.ended_by("alt+F4"), 0)
+
+
+class ProbeTests(unittest.TestCase):
+    """The probe's main window (Form1, 100,100 to 500,400) has a button "&Second" that shows Form2 (420,150 to
+    720,350) in front of it; it writes "activate FormN" at each activation. Wine's virtual desktop has no
+    taskbar: that the program has one button there rests on the application window owning every other, which
+    forms_win32_tests checks."""
+
+    def setUp(self):
+        self.program = winedesktop.Program(PROBE)
+        self.addCleanup(self.program.stop)
+        self.assertEqual(self.program.output_after(0), ["activate Form1"], "the first showing activates")
+        self.assertEqual(len(winedesktop.windows("Form1")), 1)
+
+    def show_second(self):
+        seen = len(self.program.lines)
+        for _ in range(5):
+            winedesktop.keys("alt+s")
+            if self.program.output_after(seen, timeout=2):
+                break
+        self.assertEqual(self.program.output_after(seen), ["activate Form2"])
+
+    def test_click_into_the_other_window_activates_it(self):
+        self.show_second()
+        seen = len(self.program.lines)
+        winedesktop.click(150, 380)
+        self.assertEqual(self.program.output_after(seen), ["activate Form1"])
+
+    def test_closing_the_second_window_activates_the_main_window(self):
+        self.show_second()
+        seen = len(self.program.lines)
+        winedesktop.keys("alt+F4")
+        self.assertEqual(self.program.output_after(seen), ["activate Form1"])
+        self.assertEqual(winedesktop.windows("Form2", timeout=1), [], "hidden")
+        self.assertIsNone(self.program.process.poll())
+
+    def test_closing_the_main_window_ends_with_status_zero(self):
+        self.show_second()
+        winedesktop.click(150, 380)
+        self.assertEqual(self.program.ended_by("alt+F4"), 0)
+
+    def test_end_of_session_ends_with_status_zero(self):
+        self.show_second()
+        winedesktop.end_session()
+        self.assertEqual(self.program.wait(), 0)
 
 
 if __name__ == "__main__":

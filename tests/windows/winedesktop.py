@@ -5,6 +5,7 @@ import os
 import pathlib
 import re
 import subprocess
+import threading
 import time
 
 SESSION = pathlib.Path(__file__).resolve().parent / "wine-session"
@@ -25,7 +26,23 @@ class Program:
 
     def __init__(self, path, *arguments):
         self.process = subprocess.Popen([SESSION, "run", str(path), *arguments], stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.lines = []
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        for line in self.process.stdout:
+            with self.changed:
+                self.lines.append(line.rstrip("\n"))
+                self.changed.notify_all()
+
+    def output_after(self, count, timeout=10):
+        """The lines of standard output after the first count, once there are any more."""
+        with self.changed:
+            self.changed.wait_for(lambda: len(self.lines) > count, timeout)
+            return self.lines[count:]
 
     def wait(self, timeout=15):
         """The exit status, once the program has ended."""
@@ -47,8 +64,8 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.reader.join(5)
         self.process.stdout.close()
-        self.process.stderr.close()
 
 
 def windows(name, timeout=15):
@@ -83,6 +100,18 @@ def geometry(window, timeout=5):
 def keys(*names):
     """Keys typed into the virtual desktop, which passes them to the active window of Wine."""
     x("xdotool", "key", "--delay", "50", *names, check=True)
+
+
+def click(left, top):
+    """A click of the left button at that point of the virtual desktop."""
+    x("xdotool", "mousemove", "--sync", str(left), str(top), "click", "1", check=True)
+
+
+def end_session():
+    """The end of the Windows session, as Windows' shutdown or log-off sends it to every program."""
+    subprocess.run(["wine", "wineboot", "--end-session"], env=os.environ | {"DISPLAY": display()},
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True,
+                   timeout=60)
 
 
 def screenshot(path):
