@@ -3,6 +3,7 @@
 
 #include "forms/Component.h"
 #include "forms/EnumNames.h"
+#include "forms/FormStyles.h"
 #include "forms/Graphics.h"
 #include "forms/qt/X11.h"
 
@@ -18,46 +19,6 @@
 class QScrollArea;
 class TFormHost;
 class TMainMenu;
-
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-inline constexpr auto BorderStyleNames = std::to_array<TEnumName<TBorderStyle>>({
-    {"bsNone", bsNone},
-    {"bsSingle", bsSingle},
-    {"bsSizeable", bsSizeable},
-    {"bsDialog", bsDialog},
-    {"bsToolWindow", bsToolWindow},
-    {"bsSizeToolWin", bsSizeToolWin},
-});
-
-enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
-using TBorderIcons = unsigned; // a set of TBorderIcon
-inline constexpr auto BorderIconNames = std::to_array<TEnumName<TBorderIcon>>({
-    {"biSystemMenu", biSystemMenu},
-    {"biMinimize", biMinimize},
-    {"biMaximize", biMaximize},
-    {"biHelp", biHelp},
-});
-
-enum TPosition {
-    poDesigned,
-    poDefault,
-    poDefaultPosOnly,
-    poDefaultSizeOnly,
-    poScreenCenter,
-    poDesktopCenter,
-    poMainFormCenter,
-    poOwnerFormCenter
-};
-inline constexpr auto PositionNames = std::to_array<TEnumName<TPosition>>({
-    {"poDesigned", poDesigned},
-    {"poDefault", poDefault},
-    {"poDefaultPosOnly", poDefaultPosOnly},
-    {"poDefaultSizeOnly", poDefaultSizeOnly},
-    {"poScreenCenter", poScreenCenter},
-    {"poDesktopCenter", poDesktopCenter},
-    {"poMainFormCenter", poMainFormCenter},
-    {"poOwnerFormCenter", poOwnerFormCenter},
-});
 
 // A top-level window. A window class derives from it, declares its controls as fields and its behaviour as
 // handlers, and publishes both (TPublished); TApplication::CreateForm builds it from its layout, hidden.

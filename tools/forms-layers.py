@@ -35,7 +35,7 @@ LEVELS = [
     ),
     (
         "a window and its controls, which share its font and colour",
-        {"Form": ["Component", "Controls", "Dispatch", "Form", "Published"]},
+        {"Form": ["Component", "Controls", "Dispatch", "Form", "Frame", "Published"]},
     ),
     (
         "what reads a window's layout, and what screen readers are told about it",
