@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/Component.h"
+#include "forms/ControlStyles.h"
 #include "forms/EnumNames.h"
 #include "forms/Graphics.h"
 
@@ -16,18 +17,6 @@
 
 class QAction;
 class QMenu;
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-inline constexpr auto AlignmentNames = std::to_array<TEnumName<TAlignment>>({
-    {"taLeftJustify", taLeftJustify},
-    {"taRightJustify", taRightJustify},
-    {"taCenter", taCenter},
-});
-
-// Only the custom kind: a caption and no picture. The stock kinds bring pictures and captions of the class
-// library's own, which no window of the program uses.
-enum TBitBtnKind { bkCustom };
-inline constexpr auto BitBtnKindNames = std::to_array<TEnumName<TBitBtnKind>>({{"bkCustom", bkCustom}});
 
 // What the controls of a window share beside their Qt widget: a name, a place in their window's client area,
 // visibility, a font (their window's, unless they set their own) and a click.

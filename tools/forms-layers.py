@@ -24,7 +24,7 @@ LEVELS = [
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
-            "Graphics": ["Graphics"],
+            "Graphics": ["FontStyles", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
             "Text": ["Text."],
@@ -35,7 +35,7 @@ LEVELS = [
     ),
     (
         "a window and its controls, which share its font and colour",
-        {"Form": ["Component", "Controls", "Dispatch", "Form", "Frame", "Published"]},
+        {"Form": ["Component", "Controls", "ControlStyles", "Dispatch", "Form", "Frame", "Published"]},
     ),
     (
         "what reads a window's layout, and what screen readers are told about it",
@@ -52,6 +52,7 @@ LEVELS = [
 ALLOWED = {
     ("Layout", "Exception"): "a layout that does not parse raises an Exception",
     ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
+    ("Graphics", "Unicode"): "a font's face name goes to Windows in UTF-16",
 }
 
 # The backends, each a folder of forms/.
