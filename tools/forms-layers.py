@@ -21,11 +21,14 @@ LEVELS = [
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
+            "FocusRules": ["FocusRules"],
             "Graphics": ["Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
             "X11": ["X11."],
+            "X11Connection": ["X11Connection"],
             "X11Input": ["X11Input"],
+            "X11Stacking": ["X11Stacking"],
         },
     ),
     (
@@ -47,6 +50,10 @@ LEVELS = [
 ALLOWED = {
     ("Layout", "Exception"): "a layout that does not parse raises an Exception",
     ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
+    ("X11", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
+    ("X11Input", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
+    ("X11Stacking", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
+    ("X11Input", "FocusRules"): "the input watch feeds the focus rules what the server reports",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
