@@ -268,7 +268,11 @@ void TWindowSystem::CarryOut(const char* Asked, TFocusRules::TRecovery Recovery)
     case TRecovery::Request:
         qCDebug(Trace) << "taking the focus back for" << Form->windowTitle();
         FollowStacking();
-        RequestActivation(Form);
+        Input_->OwnTaskbarRequest(static_cast<std::uint32_t>(Form->winId()));
+        if (!X11::ActivateAsTaskbar(Form))
+            Form->activateWindow();
+        X11::ClearDemandsAttention(Form);
+        Input_->MarkRequests();
         return;
     case TRecovery::MapAnew:
         // A manager that grants no activation request gives the focus to a window that it maps.

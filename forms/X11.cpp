@@ -76,6 +76,25 @@ void ClearDemandsAttention(QWidget* Window)
                    reinterpret_cast<const char*>(&Message));
 }
 
+bool ActivateAsTaskbar(QWidget* Window)
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C || !Window->windowHandle())
+        return false;
+    constexpr std::uint32_t FromTaskbar = 2;
+    xcb_client_message_event_t Message{};
+    Message.response_type = XCB_CLIENT_MESSAGE;
+    Message.format = 32;
+    Message.window = static_cast<xcb_window_t>(Window->winId());
+    Message.type = Atom(C, "_NET_ACTIVE_WINDOW");
+    Message.data.data32[0] = FromTaskbar;
+    Message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(C, 0, Root(C), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&Message));
+    xcb_flush(C);
+    return true;
+}
+
 bool ConnectionBroken()
 {
     xcb_connection_t* C = QtConnection();

@@ -136,6 +136,10 @@ void TInputWatch::Handle(const void* Message)
         // Source 1 is an application's own request, the layer's among them; 2 a taskbar or pager, 0 an older
         // tool of the user's.
         if (Client->type == ActiveWindowAtom_ && Client->format == 32 && Client->data.data32[0] != 1) {
+            if (Client->window == OwnRequest_) {
+                OwnRequest_ = 0;
+                return;
+            }
             qCDebug(InputTrace) << "pager" << Client->window;
             if (Rules_)
                 Rules_->PagerRequest(Client->window);

@@ -39,6 +39,8 @@ public:
     void MarkRequests();
     // Reads what is waiting on the watch's own connection: before the rules are asked about input.
     void Drain();
+    // The layer itself asks for the window as a taskbar does: that request is not the user's.
+    void OwnTaskbarRequest(std::uint32_t Window) noexcept { OwnRequest_ = Window; }
 
     bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
 
@@ -52,6 +54,7 @@ private:
     std::uint32_t ActiveWindowAtom_ = 0;
     std::uint32_t StampAtom_ = 0;
     std::uint32_t StampWindow_ = 0;
+    std::uint32_t OwnRequest_ = 0;
 };
 
 } // namespace X11
