@@ -28,8 +28,8 @@ public:
     TInputWatch(const TInputWatch&) = delete;
     TInputWatch& operator=(const TInputWatch&) = delete;
 
-    // False without an X server or without XInput 2.2. Every X server of today's desktops has it: Xorg, Xvfb,
-    // Xwayland, Xephyr and Xnest are all built from the X.Org server, which has offered XInput 2.2 since 1.12.
+    // False without an X server or without XInput 2.2. The X servers of today's desktops have it: Xorg, Xvfb,
+    // Xwayland and Xephyr are all built from the X.Org server, which has offered XInput 2.2 since 1.12 (2012).
     bool Available() const noexcept { return Own_ != nullptr; }
 
     // From here on the watch feeds these rules; they outlive it.
