@@ -24,13 +24,16 @@ LEVELS = [
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
+            "FocusRules": ["FocusRules"],
             "Graphics": ["FontStyles", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
             "Text": ["Text."],
             "Unicode": ["Unicode"],
             "X11": ["X11."],
+            "X11Connection": ["X11Connection"],
             "X11Input": ["X11Input"],
+            "X11Stacking": ["X11Stacking"],
         },
     ),
     (
@@ -53,6 +56,10 @@ ALLOWED = {
     ("Layout", "Exception"): "a layout that does not parse raises an Exception",
     ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
     ("Graphics", "Unicode"): "a font's face name goes to Windows in UTF-16",
+    ("X11", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
+    ("X11Input", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
+    ("X11Stacking", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
+    ("X11Input", "FocusRules"): "the input watch feeds the focus rules what the server reports",
 }
 
 # The backends, each a folder of forms/.

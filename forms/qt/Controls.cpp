@@ -497,6 +497,9 @@ bool TButton::event(QEvent* Event)
         // would answer again after the end. The button is pressed at once instead. An ambiguous mnemonic only
         // moves the focus, as Qt does it.
         if (!static_cast<QShortcutEvent*>(Event)->isAmbiguous()) {
+            // A key held down repeats its press; one key is one click, so the repeats pass the shortcut by. Qt
+            // grabs the mnemonic anew with each caption, so it is told here, on the key's first press.
+            setShortcutAutoRepeat(static_cast<QShortcutEvent*>(Event)->shortcutId(), false);
             click();
             return true;
         }
@@ -512,7 +515,9 @@ void TButton::keyPressEvent(QKeyEvent* Event)
     // Outside a dialog Qt leaves Enter to a default button; here every button takes it while it has the focus.
     const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
     if (Enter && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        click();
+        // A key held down repeats its press: one key is one click.
+        if (!Event->isAutoRepeat())
+            click();
         return;
     }
     QPushButton::keyPressEvent(Event);

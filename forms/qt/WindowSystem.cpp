@@ -4,6 +4,7 @@
 #include "forms/Form.h"
 #include "forms/qt/X11.h"
 #include "forms/qt/X11Input.h"
+#include "forms/qt/X11Stacking.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -21,20 +22,9 @@ Q_LOGGING_CATEGORY(Trace, "kvirbel.activation", QtWarningMsg)
 
 namespace {
 
-// How long the layer upholds an activation it asked for, and how often it insists, before it takes a report of
-// another window for the user's own doing. Window managers answer within a few milliseconds; a person does not
-// click a window that has just appeared that fast.
-constexpr int RequestPatienceMs = 600;
-constexpr int RequestRetries = 5;
-// How long the layer waits before it insists, for the press that follows when it was the user who clicked.
-constexpr int InsistDelayMs = 40;
 // How long a manager that decides the focus itself (weston's) may take to focus the windows that the program mapped
 // together, the last one mapped last.
 constexpr int RegainDelayMs = 150;
-// How often the layer takes the focus back from the window manager's own choice without the user or the program
-// doing anything in between.
-constexpr int MaxOverrides = 5;
-
 // Runs Leave on every way out of the scope, a thrown exception included.
 template <class F> class TScopeExit {
 public:
@@ -66,21 +56,13 @@ TWindowSystem::TWindowSystem()
               [this](int Id, int Control) {
                   QWidget* W = Forms_[static_cast<std::size_t>(Id)]->TabOrder()[static_cast<std::size_t>(Control)];
                   return W->isEnabled() && W->isVisibleTo(Forms_[static_cast<std::size_t>(Id)]);
-              }})
+              }}),
+      Input_(std::make_unique<X11::TInputWatch>()), Rules_(Input_->Available())
 {
     KeepQuietAtRest();
-    Input_ = std::make_unique<X11::TInputWatch>();
+    Input_->Feed(Rules_);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TWindowSystem::FocusWindowChanged);
     qGuiApp->installEventFilter(this);
-    Insist_.setSingleShot(true);
-    Insist_.setInterval(InsistDelayMs);
-    connect(&Insist_, &QTimer::timeout, this, [this] {
-        if (Requested_ && NativeFocus_ != Requested_->windowHandle() && !ManagerDecidesFocus()) {
-            ++Retries_;
-            Requested_->activateWindow();
-            X11::ClearDemandsAttention(Requested_);
-        }
-    });
     Regain_.setSingleShot(true);
     Regain_.setInterval(RegainDelayMs);
     connect(&Regain_, &QTimer::timeout, this, &TWindowSystem::RegainFocus);
@@ -149,9 +131,9 @@ void TWindowSystem::EndModalBox()
     // The window manager re-activates a window of its own choice once the box is gone; the layer's is the one
     // that was active before, and its OnActivate does not run. The key or click that dismissed the box was
     // used for that.
-    Input_->ConsumeAll();
+    InputActedOn();
     if (Model_.Active() != TActivationModel::None)
-        RequestActivation(Forms_[static_cast<std::size_t>(Model_.Active())], true);
+        RequestActivation(Forms_[static_cast<std::size_t>(Model_.Active())]);
 }
 
 void TWindowSystem::CloseRequested(TForm* Form)
@@ -184,7 +166,7 @@ void TWindowSystem::StateChanged(TForm* Form)
         Follow();
     } else if (!Minimized && Form == MainForm() && Model_.Minimized()) {
         Model_.Restore();
-        Input_->ConsumeAll();
+        InputActedOn();
         Follow();
     }
 }
@@ -194,7 +176,6 @@ void TWindowSystem::End()
     // Nothing the window system reports from here on is acted on: the windows are about to be released.
     disconnect(qGuiApp, nullptr, this, nullptr);
     qGuiApp->removeEventFilter(this);
-    Insist_.stop();
     Regain_.stop();
     Ending_ = true;
     for (TForm* Form : Forms_)
@@ -205,132 +186,111 @@ void TWindowSystem::End()
 void TWindowSystem::FocusWindowChanged(QWindow* Window)
 {
     NativeFocus_ = Window;
-    qCDebug(Trace) << "focus" << (Window ? Window->title() : QStringLiteral("none")) << "depth" << Depth_ << "requested"
-                   << (Requested_ ? Requested_->windowTitle() : QStringLiteral("none"));
-    if (Input_ && Input_->Available()) {
-        FocusChangedByInput(Window);
-        return;
-    }
-    if (Requested_ && Window == Requested_->windowHandle() && !UpholdRequest_)
-        Requested_ = nullptr;
-    if (Depth_ > 0)
-        return; // the layer is carrying out a change; Follow looks at the outcome when it is done
     TForm* Form = FormOf(Window);
-    if (!Form)
-        return; // another program, an error box, or a moment with no window focused
-    if (Requested_) {
-        const bool Patient = RequestAge_.elapsed() < RequestPatienceMs;
-        if (Form == Requested_) {
-            if (!UpholdRequest_ || !Patient)
-                Requested_ = nullptr;
-            return;
-        }
-        if (Patient && Retries_ < RequestRetries) {
-            Insist_.start();
-            return;
-        }
-        Requested_ = nullptr;
-    }
     const int Id = IdOf(Form);
-    if (Id == Model_.Active())
-        return; // the echo of a request, or the user coming back from another program to the same window
-    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
-}
-
-void TWindowSystem::FocusChangedByInput(QWindow* Window)
-{
-    TForm* Form = FormOf(Window);
-    const bool ByUser = Form && Input_->TakeFocusByUser(Form);
-    qCDebug(Trace) << "by" << (ByUser ? "the user" : "the window manager or another program");
-    if (Depth_ > 0)
-        return; // the layer is carrying out a change; Follow looks at the outcome when it is done
-    if (!Window) {
-        FocusLeftEverywhere();
+    const auto Native = Window ? static_cast<TFocusRules::TWindow>(Window->winId()) : TFocusRules::TWindow{0};
+    const TFocusRules::TFocusChange Decision = Rules_.FocusChanged(Native, Id, State());
+    static constexpr const char* Decisions[] = {"nothing", "user", "back", "lost"};
+    qCDebug(Trace) << "focus" << (Window ? Window->title() : QStringLiteral("none")) << "depth" << Depth_ << "window"
+                   << Native << Id << "active" << Model_.Active() << "decision"
+                   << Decisions[static_cast<int>(Decision)];
+    switch (Decision) {
+    case TFocusRules::TFocusChange::Nothing:
+        return;
+    case TFocusRules::TFocusChange::UserActivation:
+        Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
+        return;
+    case TFocusRules::TFocusChange::TakeBack:
+        CarryOut("recover", Rules_.Recover(State(), Facts(false)));
+        return;
+    case TFocusRules::TFocusChange::FocusLost:
+        Input_->Drain();
+        CarryOut("left", Rules_.FocusLeft(State(), Facts(true)));
         return;
     }
-    if (!Form)
-        return; // another program, or an error box
-    const int Id = IdOf(Form);
-    if (Id == Model_.Active())
-        return; // the echo of a request, or the user coming back from another program to the same window
-    if (!ByUser) {
-        TakeFocusBack();
-        return;
-    }
-    Input_->Consume();
-    Overrides_ = 0;
-    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
 }
 
-void TWindowSystem::FocusLeftEverywhere()
+TFocusRules::TState TWindowSystem::State() const
 {
-    // A manager that picks no successor after a hide leaves the focus on no window, and the next key is lost.
-    // When the user went elsewhere, or another program took the focus, the program lets it go.
-    const bool Minimizing = std::any_of(Forms_.begin(), Forms_.end(), [](const TForm* F) { return F->isMinimized(); });
-    if (Model_.Active() == TActivationModel::None || Model_.ModalBoxUp() || Model_.Minimized() || Minimizing)
-        return;
-    if (Input_->InputPending() || !X11::FocusOnNoWindow())
-        return;
-    if (ManagerDecidesFocus())
-        MapAnew(Forms_[static_cast<std::size_t>(Model_.Active())]);
-    else
-        TakeFocusBack();
+    return {.Active = Model_.Active(),
+            .Changing = Depth_ > 0,
+            .BoxUp = Model_.ModalBoxUp(),
+            .Minimized = Model_.Minimized()};
 }
 
-void TWindowSystem::MapAnew(TForm* Form)
+TFocusRules::TFacts TWindowSystem::Facts(bool Queried)
 {
-    // A manager that grants no activation request gives the focus to a window that it maps.
-    if (Overrides_ >= MaxOverrides)
-        return;
-    // The manager has given the window the keyboard already and Qt has not yet said so: unmapping it now would make
-    // the manager pass the keyboard to another window until the window is mapped again.
-    if (X11::HoldsInputFocus(Form))
-        return;
-    ++Overrides_;
-    qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
-    Form->hide();
-    if (Form != MainForm())
-        X11::SkipTaskbar(Form);
-    Form->show();
-    Input_->MarkRequests();
+    // Each fact is a round trip to the server, asked only where the state leaves a recovery to decide.
+    const TFocusRules::TState Now = State();
+    if (Now.Active == TActivationModel::None || Now.BoxUp || Now.Minimized || Ending_)
+        return LastFacts_ = {};
+    TForm* Active = Forms_[static_cast<std::size_t>(Now.Active)];
+    TFocusRules::TFacts Facts;
+    Facts.ManagerDecidesFocus = ManagerDecidesFocus();
+    Facts.MainIconic = X11::Iconic(MainForm());
+    Facts.ActiveHoldsFocus = X11::HoldsInputFocus(Active);
+    Facts.Minimizing = std::any_of(Forms_.begin(), Forms_.end(), [](const TForm* F) { return F->isMinimized(); });
+    if (Queried)
+        Facts.FocusOnNoWindow = X11::FocusOnNoWindow();
+    LastFacts_ = Facts;
+    return Facts;
 }
 
-void TWindowSystem::TakeFocusBack()
+void TWindowSystem::InputActedOn()
 {
+    Input_->Drain();
+    Rules_.InputActedOn();
+    qCDebug(Trace) << "input acted on";
+}
+
+void TWindowSystem::CarryOut(const char* Asked, TFocusRules::TRecovery Recovery)
+{
+    using TRecovery = TFocusRules::TRecovery;
+    static constexpr const char* Recoveries[] = {"nothing", "giveup", "leave", "later", "request", "mapanew"};
+    qCDebug(Trace) << Asked << "->" << Recoveries[static_cast<int>(Recovery)] << "facts" << LastFacts_.MainIconic
+                   << LastFacts_.ManagerDecidesFocus << LastFacts_.FocusOnNoWindow << LastFacts_.ActiveHoldsFocus;
     const int Active = Model_.Active();
-    if (Active == TActivationModel::None || Model_.ModalBoxUp() || Model_.Minimized())
+    if (Recovery == TRecovery::Nothing || Active == TActivationModel::None)
         return;
-    if (Overrides_ >= MaxOverrides) {
+    TForm* Form = Forms_[static_cast<std::size_t>(Active)];
+    switch (Recovery) {
+    case TRecovery::Nothing:
+        return;
+    case TRecovery::GiveUp:
         qCDebug(Trace) << "the window manager insists; the layer stops taking the focus back";
         return;
-    }
-    // A manager that minimises the main window may first pass the focus to another of the program's windows;
-    // taking it back would bring the main window back at once. The state change that follows minimises the rest.
-    if (X11::Iconic(MainForm())) {
+    case TRecovery::LeaveIt:
         qCDebug(Trace) << "the main window is being minimised; the focus is left where the manager put it";
         return;
-    }
-    // Such a manager grants no request: it hands the keyboard only to a window that it maps.
-    if (ManagerDecidesFocus()) {
+    case TRecovery::RegainLater:
         Regain_.start();
         return;
+    case TRecovery::Request:
+        qCDebug(Trace) << "taking the focus back for" << Form->windowTitle();
+        FollowStacking();
+        Input_->OwnTaskbarRequest(static_cast<std::uint32_t>(Form->winId()));
+        if (!X11::ActivateAsTaskbar(Form))
+            Form->activateWindow();
+        X11::ClearDemandsAttention(Form);
+        Input_->MarkRequests();
+        return;
+    case TRecovery::MapAnew:
+        // A manager that grants no activation request gives the focus to a window that it maps.
+        qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
+        Form->hide();
+        if (Form != MainForm())
+            X11::SkipTaskbar(Form);
+        Form->show();
+        Input_->MarkRequests();
+        return;
     }
-    ++Overrides_;
-    qCDebug(Trace) << "taking the focus back for" << Forms_[static_cast<std::size_t>(Active)]->windowTitle();
-    FollowStacking();
-    RequestActivation(Forms_[static_cast<std::size_t>(Active)], false);
 }
 
 void TWindowSystem::RegainFocus()
 {
-    const int Active = Model_.Active();
-    if (Ending_ || Depth_ > 0 || Active == TActivationModel::None || Model_.ModalBoxUp() || Model_.Minimized())
+    if (Ending_)
         return;
-    // The manager may have focused the active window meanwhile, or the user gone to another program.
-    TForm* Form = Forms_[static_cast<std::size_t>(Active)];
-    if (!FormOf(NativeFocus_) || NativeFocus_ == Form->windowHandle())
-        return;
-    MapAnew(Form);
+    CarryOut("regain", Rules_.Regain(IdOf(FormOf(NativeFocus_)), State(), Facts(false)));
 }
 
 bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
@@ -362,11 +322,8 @@ void TWindowSystem::Pressed(QWidget* Widget)
     // manager reports meanwhile; it comes before the click that the press begins. A press queued for a window
     // that has been hidden since activates nothing, and must not cancel the layer's own request either.
     const int Id = IdOf(dynamic_cast<const TForm*>(Widget->window()));
-    if (Id == TActivationModel::None || Id == Model_.Active() || Model_.ModalBoxUp() || Model_.Minimized() ||
-        !Widget->window()->isVisible())
+    if (!Rules_.PressActivates(Id, Widget->window()->isVisible(), State()))
         return;
-    Requested_ = nullptr;
-    Insist_.stop();
     Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Forms_[static_cast<std::size_t>(Id)]);
 }
 
@@ -385,7 +342,7 @@ void TWindowSystem::Follow()
     ++Depth_;
     TScopeExit Leave([this] { --Depth_; });
 
-    Overrides_ = 0;
+    Rules_.Acted();
     const bool Minimized = Model_.Minimized();
     TForm* Main = MainForm();
     bool Mapped = false; // or hidden
@@ -420,8 +377,9 @@ void TWindowSystem::Follow()
 
     // The key or click that made a handler map or hide a window has been acted on: the focus that the manager
     // then hands to a window of its own choice, before the layer's requests are stamped, is not the user's.
-    if (Mapped)
-        Input_->ConsumeAll();
+    if (Mapped) {
+        InputActedOn();
+    }
     FollowStacking();
     const int Active = Model_.Active();
     Input_->MarkRequests();
@@ -436,11 +394,8 @@ void TWindowSystem::Follow()
     // After a window was mapped or hidden a window manager may hand the focus to a window of its own choice,
     // even after it confirmed the requested one; a raise alone does not move the focus.
     TForm* Form = Forms_[static_cast<std::size_t>(Active)];
-    const bool Uphold = Mapped && X11::Available();
-    if (Uphold || NativeFocus_ != Form->windowHandle())
-        RequestActivation(Form, Uphold);
-    else
-        Requested_ = nullptr; // it has the focus already
+    if ((Mapped && X11::Available()) || NativeFocus_ != Form->windowHandle())
+        RequestActivation(Form);
 }
 
 void TWindowSystem::FollowStacking()
@@ -501,15 +456,9 @@ std::vector<int> TWindowSystem::RealStacking(const std::vector<QWidget*>& Server
     return Real;
 }
 
-void TWindowSystem::RequestActivation(TForm* Form, bool Uphold)
+void TWindowSystem::RequestActivation(TForm* Form)
 {
-    Insist_.stop();
-    qCDebug(Trace) << "request" << Form->windowTitle() << (Uphold ? "upheld" : "");
-    if (Requested_ != Form)
-        Retries_ = 0;
-    Requested_ = Form;
-    UpholdRequest_ = Uphold;
-    RequestAge_.start();
+    qCDebug(Trace) << "request" << Form->windowTitle();
     // Such a manager focuses a window it maps, and the next one when the focused window closes.
     if (!ManagerDecidesFocus())
         Form->activateWindow();

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "forms/ActivationModel.h"
+#include "forms/FocusRules.h"
 #include "forms/FormHost.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -26,11 +26,8 @@ class TInputWatch;
 //
 // Showing and focusing are asynchronous on a real window manager, and the manager moves the focus on its own
 // (after a hide it picks the most recently focused window, not the front-most one; some give it to any window
-// that is raised). On an X server with XInput 2 the layer asks the server whether the user pressed a button or a
-// key after the layer's last requests: a focus change to another window of the program with such input behind it
-// is the user's activation, one without it is the manager's and is overridden, and so is the focus left on no
-// window. Without XInput 2 the layer judges by time: while a request is outstanding an activation of another
-// window is the manager's; once the requested window is confirmed it is the user's.
+// that is raised). Whose focus change it was, and what to do about it, TFocusRules decide from what the X server
+// reports; this class feeds them, asks them and carries out what they decide.
 class TWindowSystem : public QObject, public TFormHost {
 public:
     TWindowSystem();
@@ -68,17 +65,18 @@ private:
     TForm* FormOf(const QWindow* Window) const;
     void Activated(int Id);
     void FocusWindowChanged(QWindow* Window);
-    void FocusChangedByInput(QWindow* Window);
-    void FocusLeftEverywhere();
-    void TakeFocusBack();
-    void MapAnew(TForm* Form);
+    TFocusRules::TState State() const;
+    TFocusRules::TFacts Facts(bool Queried);
+    void InputActedOn();
+    // Asked names the rule that decided, for the trace.
+    void CarryOut(const char* Asked, TFocusRules::TRecovery Recovery);
     void RegainFocus();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void Pressed(QWidget* Widget);
     void Follow();
     void FollowStacking();
     std::vector<int> RealStacking(const std::vector<QWidget*>& ServerOrder) const;
-    void RequestActivation(TForm* Form, bool Uphold);
+    void RequestActivation(TForm* Form);
     void ApplyFocus(int Id);
     bool ManagerDecidesFocus();
 
@@ -87,21 +85,13 @@ private:
     int Depth_ = 0;
     bool FocusDue_ = false;
     bool Ending_ = false;
-    // The window whose activation the layer has asked for and not yet seen confirmed.
-    TForm* Requested_ = nullptr;
-    QElapsedTimer RequestAge_;
-    // Windows were mapped for the request: the window manager may still hand one of them the focus after it
-    // confirmed the requested one, so the request is upheld for its whole patience.
-    bool UpholdRequest_ = false;
-    int Retries_ = 0;
-    QTimer Insist_;
     QWindow* NativeFocus_ = nullptr;
     // The program's windows front to back as the layer last asked the window manager to stack them.
     std::vector<int> Stacking_;
     std::unique_ptr<X11::TInputWatch> Input_;
-    // How often the layer has taken the focus back from the window manager since the user's or the program's
-    // last act; a manager that insists is not fought for ever.
-    int Overrides_ = 0;
+    TFocusRules Rules_;
+    // What the layer told the rules of the server's state last, for the trace.
+    TFocusRules::TFacts LastFacts_;
     // The manager grants no activation request and undoes the focus a client sets itself, even onto the window it
     // is about to focus on its own: asking would only take the keyboard away for a moment. Unknown until first
     // needed.

@@ -1,84 +1,23 @@
 #include "forms/qt/X11.h"
 
-#include <QGuiApplication>
-#include <qguiapplication_platform.h>
-#include <QWidget>
+#include "forms/qt/X11Connection.h"
 
-#include <xcb/xcb.h>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace X11 {
 
-namespace {
-
-xcb_connection_t* Connection()
-{
-    auto* Native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return Native ? Native->connection() : nullptr;
-}
-
-// An atom stays the same while the connection lasts, and asking the server for one is a round trip: each is
-// asked for once.
-xcb_atom_t Atom(xcb_connection_t* Connection, const char* Name)
-{
-    static xcb_connection_t* KnownFor = nullptr;
-    // Never destroyed: windows may still be shown or hidden while the process ends.
-    static auto& Known = *new std::map<std::string, xcb_atom_t, std::less<>>;
-    if (KnownFor != Connection) {
-        Known.clear();
-        KnownFor = Connection;
-    }
-    if (const auto It = Known.find(std::string_view(Name)); It != Known.end())
-        return It->second;
-    const auto Cookie = xcb_intern_atom(Connection, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(
-        xcb_intern_atom_reply(Connection, Cookie, nullptr), &std::free);
-    if (!Reply || Reply->atom == XCB_ATOM_NONE)
-        return XCB_ATOM_NONE;
-    Known.emplace(Name, Reply->atom);
-    return Reply->atom;
-}
-
-// The root window of the screen the window is on; on a display of several screens it need not be the first. A
-// window keeps its root while it lasts, and asking is a round trip: each window's is asked for once.
-xcb_window_t RootOf(xcb_connection_t* Connection, xcb_window_t Window)
-{
-    static xcb_connection_t* KnownFor = nullptr;
-    // Never destroyed: windows may still be shown or hidden while the process ends.
-    static auto& Known = *new std::map<xcb_window_t, xcb_window_t>;
-    if (KnownFor != Connection) {
-        Known.clear();
-        KnownFor = Connection;
-    }
-    if (const auto It = Known.find(Window); It != Known.end())
-        return It->second;
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> Reply(
-        xcb_get_geometry_reply(Connection, xcb_get_geometry(Connection, Window), nullptr), &std::free);
-    if (!Reply)
-        return XCB_WINDOW_NONE;
-    Known.emplace(Window, Reply->root);
-    return Reply->root;
-}
-
-} // namespace
-
 bool Available()
 {
-    return Connection() != nullptr;
+    return QtConnection() != nullptr;
 }
 
 void SetFrameHints(QWidget* Window, const TFrameHints& Hints)
 {
-    xcb_connection_t* C = Connection();
+    xcb_connection_t* C = QtConnection();
     if (!C)
         return;
     constexpr std::uint32_t HasFunctions = 1;
@@ -93,7 +32,7 @@ void SetFrameHints(QWidget* Window, const TFrameHints& Hints)
 
 void SkipTaskbar(QWidget* Window)
 {
-    xcb_connection_t* C = Connection();
+    xcb_connection_t* C = QtConnection();
     if (!C)
         return;
     const auto Id = static_cast<xcb_window_t>(Window->winId());
@@ -105,8 +44,7 @@ void SkipTaskbar(QWidget* Window)
     // Keep whatever else is already set on the window.
     std::vector<xcb_atom_t> Atoms;
     const auto Cookie = xcb_get_property(C, 0, Id, State, XCB_ATOM_ATOM, 0, 64);
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> Reply(xcb_get_property_reply(C, Cookie, nullptr),
-                                                                          &std::free);
+    TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
     if (Reply && Reply->format == 32 && Reply->type == XCB_ATOM_ATOM) {
         const auto* Data = static_cast<const xcb_atom_t*>(xcb_get_property_value(Reply.get()));
         Atoms.assign(Data, Data + xcb_get_property_value_length(Reply.get()) / sizeof(xcb_atom_t));
@@ -121,7 +59,7 @@ void SkipTaskbar(QWidget* Window)
 
 void ClearDemandsAttention(QWidget* Window)
 {
-    xcb_connection_t* C = Connection();
+    xcb_connection_t* C = QtConnection();
     if (!C || !Window->windowHandle())
         return;
     constexpr std::uint32_t Remove = 0;
@@ -134,22 +72,38 @@ void ClearDemandsAttention(QWidget* Window)
     Message.data.data32[0] = Remove;
     Message.data.data32[1] = Atom(C, "_NET_WM_STATE_DEMANDS_ATTENTION");
     Message.data.data32[3] = FromApplication;
-    const xcb_window_t Root = RootOf(C, Message.window);
-    if (Root == XCB_WINDOW_NONE)
-        return; // the native window is gone (before its root was asked for)
-    xcb_send_event(C, 0, Root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(C, 0, Root(C), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&Message));
+}
+
+bool ActivateAsTaskbar(QWidget* Window)
+{
+    xcb_connection_t* C = QtConnection();
+    if (!C || !Window->windowHandle())
+        return false;
+    constexpr std::uint32_t FromTaskbar = 2;
+    xcb_client_message_event_t Message{};
+    Message.response_type = XCB_CLIENT_MESSAGE;
+    Message.format = 32;
+    Message.window = static_cast<xcb_window_t>(Window->winId());
+    Message.type = Atom(C, "_NET_ACTIVE_WINDOW");
+    Message.data.data32[0] = FromTaskbar;
+    Message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(C, 0, Root(C), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&Message));
+    xcb_flush(C);
+    return true;
 }
 
 bool ConnectionBroken()
 {
-    xcb_connection_t* C = Connection();
+    xcb_connection_t* C = QtConnection();
     return C && xcb_connection_has_error(C) != 0;
 }
 
 void Flush()
 {
-    if (xcb_connection_t* C = Connection())
+    if (xcb_connection_t* C = QtConnection())
         xcb_flush(C);
 }
 

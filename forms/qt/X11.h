@@ -44,6 +44,12 @@ void SkipTaskbar(QWidget* Window);
 // request goes to the root window of the window's own screen, where the manager of that screen listens.
 void ClearDemandsAttention(QWidget* Window);
 
+// Asks the window manager to activate the window as a taskbar asks, on the user's behalf. Managers weigh an
+// application's own request against their focus-stealing rules and may refuse it: xfwm4, having passed the focus
+// to a window of its choice after a hide, refused the layer's requests to take it back. The layer asks this way
+// only to give back the focus that the manager moved on its own. False without an X server.
+bool ActivateAsTaskbar(QWidget* Window);
+
 // True when the program ran on an X server and the connection to it has broken: the server has gone.
 bool ConnectionBroken();
 

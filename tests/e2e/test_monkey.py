@@ -18,9 +18,10 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 
 from designed import BONUS_QUESTIONS, HIGHEST_SCORE, QUESTION_COUNT
-from xsession import PROGRAM, XTestCase
+from xsession import PROGRAM, XSession, XTestCase
 
 SEED = int(os.environ.get("KVIRBEL_MONKEY_SEED", "20030501"))
 ACTIONS = 5000  # at most
@@ -579,6 +580,24 @@ class FindingsTests(XTestCase):
         self.assertEqual(trace.finish(), [])
         self.assertEqual(trace.answers, QUESTION_COUNT)
 
+    def test_a_key_held_down_answers_once(self):
+        # The server repeats a key that is held down (after 660 ms, 25 times a second): Alt+N or Return held for
+        # a second and a half is still one answer.
+        for key in ("alt+n", "Return"):
+            with self.subTest(key=key):
+                child, trace, main = self.launch()
+                self.x.key(main, "Return")
+                self.x.wait_for(lambda: trace.snapshot()[0], 10, "the quiz did not start")
+                if key == "Return":
+                    self.x.press("Tab")  # to "Nem"
+                self.x.tool("xdotool", "keydown", key, "sleep", "1.5", "keyup", key)
+                self.wait_answers(trace, 1)
+                time.sleep(0.5)
+                child.send_signal(signal.SIGTERM)
+                self.assertEqual(self.finish(child), 0)
+                self.assertEqual(trace.finish(), [])
+                self.assertEqual(trace.answers, 1)
+
     def test_the_end_of_the_session_with_the_help_menu_open_ends_with_status_0(self):
         child, trace, main = self.launch()
         self.x.key(main, "alt+h")
@@ -647,3 +666,17 @@ class MutterMonkeyTests(ShorterMonkey, MonkeyTests):
 
 class KwinMonkeyTests(ShorterMonkey, MonkeyTests):
     wm = "kwin"
+
+
+class SecondScreenMonkeyTests(ShorterMonkey, MonkeyTests):
+    """The same monkey on the second screen of a display of two, icewm on both."""
+
+    wm = "icewm"
+
+    @classmethod
+    def setUpClass(cls):
+        if not os.environ.get(cls.program_variable):
+            raise unittest.SkipTest(cls.program_variable + " names no program")
+        started = time.monotonic()
+        cls.x = XSession(cls.wm, screens=2)
+        cls.x_started_for = time.monotonic() - started

@@ -742,6 +742,44 @@ class ProgramTests(ProgramTestCase):
                 take(run)
                 self.assert_ends_cleanly(run)
 
+    # Runs of each case of the test below; more where a manager was seen to get it wrong.
+    runs_with_a_window_in_front = 1
+
+    def test_the_results_ok_with_another_window_before_the_main_window_activates_that_window(self):
+        """The result window's "Ok" while the help, about or bonus window stands between it and the main window:
+        that window becomes the active one, stays so, and the program goes on; it ends once the main window is
+        activated."""
+        for between in ("Help", "About", "bonus"):
+            for attempt in range(self.runs_with_a_window_in_front):
+                with self.subTest(window=between, run=attempt + 1):
+                    run = self.launch(trace=True)
+                    self.start_traced(run)
+                    self.answer_no_to(run, QUESTION_COUNT - 1)
+                    if between == "bonus":
+                        # A Yes to the last question, a bonus one: the result window, the bonus window in front.
+                        window = self.show_bonus(run)
+                        result = self.window_of(run.pid, "Eredmény")
+                    else:
+                        self.x.press("alt+n")
+                        result = self.window_of(run.pid, "Eredmény")
+                        self.wait_active(result, "the result window")
+                        self.click_main(run)
+                        window = self.choose(run, between)
+                    self.x.click(*self.title_bar(result))
+                    self.wait_active(result, "the result window, clicked")
+                    self.wait_in_front(result, "the result window, clicked")
+                    mark = run.events.mark()
+                    self.x.press("Return")  # "Ok", which has the focus
+                    self.wait_handler(run, "Form4.Button1Click", 1, mark)
+                    self.wait_active(window, f"the {between} window after the result's Ok")
+                    time.sleep(QUIET)
+                    self.assertEqual(self.x.active_window(), window,
+                                     f"the {between} window stays active; the trace: {run.events.since(mark)}")
+                    self.assertIsNone(run.child.poll(), "the program ended")
+                    area, _ = self.main_area(run)
+                    self.x.click(area[0] + 20, area[1] + area[3] - 20)  # the main window's activation ends it
+                    self.assert_ends_cleanly(run)
+
     def test_a_whole_run_with_the_keyboard(self):
         """Every question answered Yes with Alt+I; every bonus declined with Return on the focused "Ez kimaradt!",
         except the last, claimed with Tab and Return; the result's "Ok" with Return ends the program."""
@@ -1057,6 +1095,8 @@ class FluxboxTests(ProgramTests):
 
 class Xfwm4Tests(ProgramTests):
     wm = "xfwm4"
+    # xfwm4 was seen to leave the main window active after the result's "Ok" in two runs of three.
+    runs_with_a_window_in_front = 3
 
 
 class MetacityTests(ProgramTests):

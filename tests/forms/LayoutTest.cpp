@@ -756,6 +756,38 @@ TEST(Keys, AMnemonicClicksAsItsKeyGoesDownAndLeavesTheButtonUp)
     EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
 }
 
+// A key held down repeats: the server sends the press again and again until the key is let go. One key is one
+// click, or a Yes held a moment too long would answer the next question as well.
+struct THeldKey {
+    std::string Name;
+    const char* Focused;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+class HeldKeys : public testing::TestWithParam<THeldKey> {};
+
+TEST_P(HeldKeys, AKeyHeldDownClicksOnce)
+{
+    const auto Form = Load(KeysLayout);
+    ShowActive(*Form);
+    QWidget* Focused = Form->Control<TButton>(GetParam().Focused);
+    Focused->setFocus();
+    const QString Text = GetParam().Key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+    QTest::simulateEvent(Focused, true, GetParam().Key, GetParam().Modifiers, Text, false);
+    for (int Repeat = 0; Repeat < 5; ++Repeat)
+        QTest::simulateEvent(Focused, true, GetParam().Key, GetParam().Modifiers, Text, true);
+    QTest::simulateEvent(Focused, false, GetParam().Key, GetParam().Modifiers, Text, false);
+    QTest::qWait(150); // longer than Qt's animated click of a mnemonic
+    EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HeldKeys,
+                         testing::Values(THeldKey{"Mnemonic", "Button1", Qt::Key_N, Qt::AltModifier},
+                                         THeldKey{"Return", "Buttonn", Qt::Key_Return, Qt::NoModifier},
+                                         THeldKey{"Space", "Buttonn", Qt::Key_Space, Qt::NoModifier}),
+                         [](const testing::TestParamInfo<THeldKey>& Info) { return Info.param.Name; });
+
 TEST(Keys, AMnemonicThatTwoButtonsShareOnlyMovesTheFocus)
 {
     const auto Form = Load(Layout("", "  object Buttonn: TButton\n"
