@@ -1,5 +1,5 @@
 // Whole runs of the questionnaire, played with clicks and keys as a user gives them, each in a process of its own.
-#include "tests/ui/TestProgram.h"
+#include "tests/inprocess/ui/TestProgram.h"
 
 #include "tests/DesignedQuestionnaire.h"
 
@@ -519,7 +519,7 @@ void Play(const TSteps& Steps)
         FailChild("the program did not start: " + E.Message());
     }
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        FailChild("these runs need Qt's offscreen platform with tests/ui/offscreen.json, as CTest sets it up");
+        FailChild("these runs need Qt's offscreen platform with tests/inprocess/ui/offscreen.json, as CTest sets it up");
     FailOnErrorBoxes();
 
     for (std::size_t Index = 0; Index < Steps.size(); ++Index) {
