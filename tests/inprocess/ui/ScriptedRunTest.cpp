@@ -519,7 +519,8 @@ void Play(const TSteps& Steps)
         FailChild("the program did not start: " + E.Message());
     }
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        FailChild("these runs need Qt's offscreen platform with tests/inprocess/ui/offscreen.json, as CTest sets it up");
+        FailChild(
+            "these runs need Qt's offscreen platform with tests/inprocess/ui/offscreen.json, as CTest sets it up");
     FailOnErrorBoxes();
 
     for (std::size_t Index = 0; Index < Steps.size(); ++Index) {
