@@ -263,9 +263,10 @@ void UserGivesAtOnce(const std::string& Actions)
         const std::string Verb = Action.substr(0, Space);
         const std::string Argument = Space == std::string::npos ? "" : Action.substr(Space + 1);
         if (Verb == "key") {
+            // Captured by name: clang 14, Debian 12's, does not yet capture structured bindings.
             const auto [Key, Modifiers] = KeyNamed(Argument);
             QPointer<QWindow> Target = &FocusWindow();
-            Queued.push_back([=] { QTest::keyClick(Target, Key, Modifiers); });
+            Queued.push_back([Target, Key = Key, Modifiers = Modifiers] { QTest::keyClick(Target, Key, Modifiers); });
         } else if (Verb == "click") {
             QWidget& Widget = ClickableWidget(Argument);
             QPointer<QWindow> Target = Widget.window()->windowHandle();
