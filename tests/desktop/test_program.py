@@ -248,6 +248,17 @@ class ProgramTestCase(XTestCase):
         # The manager names the window it chooses a moment before the keys go there.
         self.x.wait_for(lambda: self.x.holds_focus(main), WAIT,
                         f"the main window does not get the keyboard; the X input focus is on {self.x.focus():#x}")
+        manager = MANAGERS.get(self.wm)
+        if manager and manager.fades_in:
+            # mutter grows a window that it maps from half its size about its centre, for a quarter of a second and
+            # more on a loaded machine, and gives a press to the window whose picture lies under the pointer on its
+            # own stage: a click near the main window's edge while it still grows reaches no window, and mutter
+            # focuses nothing (its focus trace, MUTTER_VERBOSE=1 MUTTER_DEBUG=focus, shows no "Focusing ... due to
+            # button 1 press" for it, the layer's trace the press at the server). A person clicks on the window
+            # once it stands in its place: so do the tests.
+            x, y, width, height = self.client(main)
+            self.x.wait_for(lambda: self.x.drawn(main, x, y, width, height), WAIT,
+                            "the screen does not show the main window in its place")
         run = Run(child, main, events)
         if trace:
             self.traced.append(run)

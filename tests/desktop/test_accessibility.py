@@ -9,8 +9,8 @@ import warnings
 
 from session import Session, wait_for
 
-# The questions as designed live beside the real-window tests.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+# The questions as designed live at the top of the tests, beside their C++ transcription.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from designed import QUESTIONS  # noqa: E402
 
 PROGRAM = os.environ.get("KVIRBEL_PROGRAM", "")

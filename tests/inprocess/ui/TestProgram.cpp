@@ -1,4 +1,4 @@
-#include "tests/ui/TestProgram.h"
+#include "tests/inprocess/ui/TestProgram.h"
 
 #include "forms/ActivationModel.h"
 #include "forms/Controls.h"

@@ -1,7 +1,7 @@
 // Every text of the program in the room its window gives it: inside its control, the control inside the window,
 // no control over another, whatever face the system has for the fonts the layouts name. The suite also runs with
 // only the DejaVu faces installed, where every face is a fallback of wider letters.
-#include "tests/ui/TestProgram.h"
+#include "tests/inprocess/ui/TestProgram.h"
 
 #include "core/BonusRemarks.h"
 #include "core/QuestionCatalogue.h"

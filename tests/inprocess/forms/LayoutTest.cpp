@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -618,6 +620,90 @@ TEST(Label, PaintsItsOwnColourOrItsWindowsAndNothingWhenTransparent)
     EXPECT_EQ(PixelAt(*Form->Client(), {105, 15}), QColor(255, 0, 0));
     EXPECT_EQ(PixelAt(*Form->Client(), {205, 15}), Picture.pixelColor(205, 15));
 }
+
+// Where a label's text is drawn, line by line: the first and last column with any ink in each line's band, and
+// the room left of it and right of it. Ink is whatever is not the label's white.
+struct TInk {
+    int LeftRoom;
+    int RightRoom;
+};
+
+std::vector<TInk> InkPerLine(TLabel& Label, int LineHeight)
+{
+    const QImage Drawn = Label.grab().toImage();
+    std::vector<TInk> Lines;
+    for (int Top = 0; Top + LineHeight <= Drawn.height(); Top += LineHeight) {
+        int First = Drawn.width(), Last = -1;
+        for (int Y = Top; Y < Top + LineHeight; ++Y)
+            for (int X = 0; X < Drawn.width(); ++X)
+                if (Drawn.pixelColor(X, Y) != QColor(Qt::white)) {
+                    First = std::min(First, X);
+                    Last = std::max(Last, X);
+                }
+        if (Last >= 0)
+            Lines.push_back({First, Drawn.width() - 1 - Last});
+    }
+    return Lines;
+}
+
+struct TAlignmentCase {
+    const char* Alignment;
+    std::function<void(const TInk&)> Check;
+};
+
+void PrintTo(const TAlignmentCase& Row, std::ostream* Out)
+{
+    *Out << Row.Alignment;
+}
+
+class LabelAlignment : public testing::TestWithParam<TAlignmentCase> {};
+
+// Two lines of different widths, so that each line is seen placed by its own width and not by the widest one's. The
+// glyphs' side bearings leave a pixel or two of room at an edge the line touches.
+TEST_P(LabelAlignment, PlacesEachLineOfTheTextByItsOwnWidth)
+{
+    const auto Form = Load(Layout("  ClientWidth = 400\n  ClientHeight = 200\n  BorderStyle = bsSingle\n",
+                                  "  object Aligned: TLabel\n"
+                                  "    Left = 20\n    Top = 20\n    Width = 200\n    Height = 60\n"
+                                  "    AutoSize = False\n    WordWrap = True\n    Color = clWhite\n"
+                                  "    Alignment = " +
+                                      std::string(GetParam().Alignment) +
+                                      "\n"
+                                      "    Caption = 'Őszintén válaszolj minden egyes kérdésre, ő is így tett. Ő!'\n"
+                                      "  end\n"));
+    ShowActive(*Form);
+    TLabel* Label = Form->Control<TLabel>("Aligned");
+    const std::vector<TInk> Lines = InkPerLine(*Label, QFontMetrics(Label->font()).height());
+    ASSERT_EQ(Lines.size(), 2U);
+    ASSERT_GT(std::abs((Lines[0].LeftRoom + Lines[0].RightRoom) - (Lines[1].LeftRoom + Lines[1].RightRoom)), 30)
+        << "the two lines are of about the same width";
+    for (const TInk& Line : Lines) {
+        SCOPED_TRACE(testing::Message() << "room left " << Line.LeftRoom << ", right " << Line.RightRoom);
+        GetParam().Check(Line);
+    }
+}
+
+constexpr int Bearing = 2;
+
+INSTANTIATE_TEST_SUITE_P(Label, LabelAlignment,
+                         testing::Values(TAlignmentCase{"taLeftJustify",
+                                                        [](const TInk& Line) {
+                                                            EXPECT_LE(Line.LeftRoom, Bearing);
+                                                            EXPECT_GT(Line.RightRoom, 20);
+                                                        }},
+                                         TAlignmentCase{"taCenter",
+                                                        [](const TInk& Line) {
+                                                            EXPECT_NEAR(Line.LeftRoom, Line.RightRoom, Bearing);
+                                                            EXPECT_GT(Line.LeftRoom, 10);
+                                                        }},
+                                         TAlignmentCase{"taRightJustify",
+                                                        [](const TInk& Line) {
+                                                            EXPECT_LE(Line.RightRoom, Bearing);
+                                                            EXPECT_GT(Line.LeftRoom, 20);
+                                                        }}),
+                         [](const testing::TestParamInfo<TAlignmentCase>& Info) {
+                             return std::string(Info.param.Alignment);
+                         });
 
 TEST(Image, APictureAtMinusOneLeavesTheLastColumnAndRowToTheWindowsColour)
 {

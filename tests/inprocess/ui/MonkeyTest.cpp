@@ -1,6 +1,6 @@
 // Random users on the program's five windows, each run in a process of its own, with the rules of the quiz and
 // of the window layer checked after every action.
-#include "tests/ui/TestProgram.h"
+#include "tests/inprocess/ui/TestProgram.h"
 
 #include "tests/DesignedQuestionnaire.h"
 
@@ -691,7 +691,7 @@ void StartProgram()
         FailRun("the program did not start: " + E.Message());
     }
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        FailRun("these runs need Qt's offscreen platform with tests/ui/offscreen.json, as CTest sets it up");
+        FailRun("these runs need Qt's offscreen platform with tests/inprocess/ui/offscreen.json, as CTest sets it up");
     FailOnErrorBoxes();
     QCoreApplication::processEvents();
     CheckAll({}, 0, 0, false);

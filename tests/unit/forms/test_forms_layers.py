@@ -6,7 +6,7 @@ import sys
 import tempfile
 import unittest
 
-SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "tools" / "forms-layers.py"
+SCRIPT = pathlib.Path(__file__).resolve().parents[3] / "tools" / "forms-layers.py"
 
 # A clean stack: the window below the window system below the application object.
 BASE = {

@@ -1,5 +1,5 @@
 // Whole runs of the questionnaire, played with clicks and keys as a user gives them, each in a process of its own.
-#include "tests/ui/TestProgram.h"
+#include "tests/inprocess/ui/TestProgram.h"
 
 #include "tests/DesignedQuestionnaire.h"
 
@@ -263,9 +263,10 @@ void UserGivesAtOnce(const std::string& Actions)
         const std::string Verb = Action.substr(0, Space);
         const std::string Argument = Space == std::string::npos ? "" : Action.substr(Space + 1);
         if (Verb == "key") {
+            // Captured by name: clang 14, Debian 12's, does not yet capture structured bindings.
             const auto [Key, Modifiers] = KeyNamed(Argument);
             QPointer<QWindow> Target = &FocusWindow();
-            Queued.push_back([=] { QTest::keyClick(Target, Key, Modifiers); });
+            Queued.push_back([Target, Key = Key, Modifiers = Modifiers] { QTest::keyClick(Target, Key, Modifiers); });
         } else if (Verb == "click") {
             QWidget& Widget = ClickableWidget(Argument);
             QPointer<QWindow> Target = Widget.window()->windowHandle();
@@ -519,7 +520,8 @@ void Play(const TSteps& Steps)
         FailChild("the program did not start: " + E.Message());
     }
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        FailChild("these runs need Qt's offscreen platform with tests/ui/offscreen.json, as CTest sets it up");
+        FailChild(
+            "these runs need Qt's offscreen platform with tests/inprocess/ui/offscreen.json, as CTest sets it up");
     FailOnErrorBoxes();
 
     for (std::size_t Index = 0; Index < Steps.size(); ++Index) {

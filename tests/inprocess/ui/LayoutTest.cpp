@@ -1,5 +1,5 @@
 // The five windows as their layouts build them, held against the tables that describe each window.
-#include "tests/ui/TestProgram.h"
+#include "tests/inprocess/ui/TestProgram.h"
 
 #include "forms/Application.h"
 #include "forms/Controls.h"
