@@ -49,8 +49,6 @@ extern "C" void OnEndSignal(int)
 
 void EndOnSessionSignals(QObject* Context, void (*End)())
 {
-    // A warning written to a closed pipe must not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
     if (::pipe(SignalPipe) != 0)
         return;
     auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, Context);
@@ -254,7 +252,12 @@ QPixmap ProgramIcon()
 
 TApplication* const Application = &TheApplication;
 
-TApplication::TApplication() : Title_(TitleFromExecutable(program_invocation_name)) {}
+TApplication::TApplication() : Title_(TitleFromExecutable(program_invocation_name))
+{
+    // A warning written to a closed pipe must not end the program. The application object is made before the
+    // entry runs, so this comes before anything the program or the toolkit could write.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 TApplication::~TApplication() = default;
 

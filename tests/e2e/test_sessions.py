@@ -354,19 +354,28 @@ class HarshProcessTests(unittest.TestCase):
         self.x.tool("xdotool", "key", "--clearmodifiers", *keys)
 
     def test_a_closed_stderr_does_not_end_the_program(self):
-        reading, writing = os.pipe()
-        run = Running(self.x.env, stderr=writing)
-        self.addCleanup(run.kill)
-        os.close(writing)
-        self.x.window("Kvirbel")
-        os.close(reading)
-        # Every key below makes the program write its trace to the pipe that nobody reads.
-        self.press("Return")
-        for _ in range(3):
-            self.press("alt+n")
-        self.assertIsNone(run.child.poll(), f"the program ended with {run.child.returncode}")
-        self.press("alt+x")
-        self.assertEqual(run.end(), 0)
+        # Without XDG_RUNTIME_DIR Qt warns as it starts, before the program's windows exist: the reader may be gone
+        # by then already, as in `kvirbel 2>&1 | true`.
+        without_runtime = {key: value for key, value in self.x.env.items() if key != "XDG_RUNTIME_DIR"}
+        for when, env in (("while it runs", self.x.env), ("before it starts", without_runtime)):
+            with self.subTest(closed=when):
+                reading, writing = os.pipe()
+                if when == "before it starts":
+                    os.close(reading)
+                run = Running(env, stderr=writing)
+                self.addCleanup(run.kill)
+                os.close(writing)
+                self.x.window("Kvirbel")
+                if when == "while it runs":
+                    os.close(reading)
+                # Every key below makes the program write its trace to the pipe that nobody reads.
+                self.press("Return")
+                for _ in range(3):
+                    self.press("alt+n")
+                self.assertIsNone(run.child.poll(), f"the program ended with {run.child.returncode}")
+                self.press("alt+x")
+                self.assertEqual(run.end(), 0)
+                self.x.wait_for(lambda: not self.x.windows("Kvirbel"), WAIT, "the window stayed")
 
     def own_font_cache(self):
         """The environment of a program whose fontconfig writes its cache into a folder of the test's own. Short of

@@ -126,3 +126,6 @@ class InstalledTreeChecks:
         words = " ".join(man.stdout.split())
         self.assertIn("“Készen állok!”", words)
         self.assertIn("The exit status is 0 on every way out", words)
+        # Exit is a command of the main window's menu; the other windows do not take its key.
+        self.assertIn("In the main window, whose menu holds “Exit”", words)
+        self.assertIn("In the help, about, bonus and result windows it does nothing", words)
