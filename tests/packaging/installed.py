@@ -15,12 +15,21 @@ DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
 METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
 ICON = "usr/share/icons/hicolor/32x32/apps/kvirbel.png"
 MANPAGE = "usr/share/man/man6/kvirbel.6.gz"
-EXECUTABLE = "usr/bin/kvirbel"
+# Where Debian's policy for games puts a game; /usr/games is on Debian's default PATH.
+EXECUTABLE = "usr/games/kvirbel"
+COPYRIGHT = "usr/share/doc/kvirbel/copyright"
+CHANGELOG = "usr/share/doc/kvirbel/changelog.gz"
+DEBIAN_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 
-# Every file an installation holds, and nothing else.
-FILES = {EXECUTABLE, DESKTOP_ENTRY, METAINFO, ICON, MANPAGE}
+# Every file an installation into /usr holds, and nothing else.
+FILES = {EXECUTABLE, DESKTOP_ENTRY, METAINFO, ICON, MANPAGE, COPYRIGHT, CHANGELOG}
 
 KEYS = ("Alt+N", "Alt+I", "Alt+H", "Alt+X", "Enter", "Tab")
+
+
+def installed_path(root):
+    """Debian's default PATH, each of its folders under root."""
+    return ":".join(os.path.join(root, folder.lstrip("/")) for folder in DEBIAN_PATH.split(":"))
 
 
 def run(*argv, **kwargs):
@@ -92,7 +101,7 @@ class InstalledTreeChecks:
         self.assertEqual(keys.get("Icon"), "kvirbel")
         self.assertIn("Game", keys.get("Categories", "").split(";"))
         self.assertTrue(keys.get("Comment"), "no Comment")
-        self.assertTrue(os.path.isfile(self.path("usr/bin/" + keys["Exec"])))
+        self.assertEqual(shutil.which(keys["Exec"], path=installed_path(self.root)), self.path(EXECUTABLE))
         self.assertEqual(os.path.basename(ICON), keys["Icon"] + ".png")
 
     def test_icon_is_a_png_of_its_directory_size(self):
@@ -109,6 +118,23 @@ class InstalledTreeChecks:
         self.assertIn(f"<id>{APP_ID}</id>", text)
         self.assertIn(f'<launchable type="desktop-id">{os.path.basename(DESKTOP_ENTRY)}</launchable>', text)
         self.assertIn("<binary>kvirbel</binary>", text)
+
+    def test_copyright_and_changelog_are_as_debian_asks(self):
+        # The machine-readable form, with every licence named in a Files paragraph stated in a paragraph of its own.
+        with open(self.path(COPYRIGHT), encoding="utf-8") as copyright_file:
+            text = copyright_file.read()
+        self.assertTrue(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
+        paragraphs = [p for p in text.split("\n\n") if p.strip()]
+        files = [p for p in paragraphs if p.startswith("Files:")]
+        self.assertTrue(files)
+        for paragraph in files:
+            self.assertRegex(paragraph, r"(?m)^Copyright: \S")
+            self.assertRegex(paragraph, r"(?m)^License: \S.*\n \S", "the licence has no text")
+        # A native package's changelog: its newest entry is this version, signed off by a maintainer.
+        with gzip.open(self.path(CHANGELOG), "rt", encoding="utf-8") as changelog:
+            entry = changelog.read()
+        self.assertRegex(entry, r"^kvirbel \(3\.0\) \S+; urgency=\w+\n")
+        self.assertRegex(entry, r"(?m)^ -- .+ <[^>]+>  \w{3}, \d\d \w{3} \d{4} \d\d:\d\d:\d\d [+-]\d{4}$")
 
     def test_manual_page_renders_without_warnings(self):
         with gzip.open(self.path(MANPAGE), "rt", encoding="ascii") as page:
