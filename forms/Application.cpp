@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointingDevice>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QString>
 #include <QThread>
@@ -81,6 +82,14 @@ protected:
 private:
     void (*End_)();
 };
+
+// The program keeps nothing, so a session manager has nothing to restore: it is asked not to start the program again
+// at the next login, which would only begin a new quiz. Qt tells the manager its hint whenever the manager asks the
+// program to save its state, the first time at once after the program has joined the session.
+void NeverRestart(QSessionManager& Manager)
+{
+    Manager.setRestartHint(QSessionManager::RestartNever);
+}
 
 // Qt makes some of its statics only at the first event of a kind: the logging categories of pointer input at the
 // first pointer entry and motion, the guarded pointer of click focus at the first click. Exit handlers and statics
@@ -297,6 +306,8 @@ void TApplication::Initialize()
     Windows_ = std::make_unique<TWindowSystem>();
     SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
     EndOnSessionSignals(Qt_.get(), &EndProcess);
+    QObject::connect(Qt_.get(), &QGuiApplication::saveStateRequest, Qt_.get(), &NeverRestart);
+    QObject::connect(Qt_.get(), &QGuiApplication::commitDataRequest, Qt_.get(), &NeverRestart);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.

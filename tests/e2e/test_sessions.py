@@ -247,6 +247,10 @@ class EndOfSessionTests(unittest.TestCase):
                 self.assertEqual(session.status(), 0, "the program's status at the end of the session")
                 with open(stderr) as err:
                     self.assertEqual(untraced(err.read()), [])
+                # The program asked not to be restarted (restart style "never"), so the saved session, which xsm
+                # writes under the name given at the shutdown, does not start it again at the next login.
+                with open(os.path.join(session.x.home, ".XSM-kvirbel"), encoding="utf-8", errors="replace") as saved:
+                    self.assertNotIn(PROGRAM, saved.read())
                 session.stop()
 
     def test_the_x_server_going_away_ends_the_program_with_status_0(self):
