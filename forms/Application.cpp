@@ -27,6 +27,8 @@
 #include <malloc.h>
 #include <new>
 #include <pthread.h>
+#include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -224,11 +226,91 @@ void CheckStartMemory()
         EndForWantOfMemory();
 }
 
+// While the toolkit connects to the display, what it and libxcb write to stderr is held back in a file in memory. If
+// the start goes on, it is passed on as it was; if it fails, the program's own line says why instead, with the
+// reason that libxcb gave (an X server that refuses the connection says why, and libxcb writes that as it is), and
+// Qt's advice that follows, to reinstall the program, which cannot help, is not shown.
+class THeldStderr {
+public:
+    THeldStderr()
+    {
+        std::fflush(stderr);
+        Saved_ = ::dup(STDERR_FILENO);
+        Held_ = ::memfd_create("kvirbel-stderr", MFD_CLOEXEC);
+        if (Saved_ < 0 || Held_ < 0 || ::dup2(Held_, STDERR_FILENO) < 0)
+            Restore();
+    }
+    THeldStderr(const THeldStderr&) = delete;
+    THeldStderr& operator=(const THeldStderr&) = delete;
+    ~THeldStderr() { PassOn(); }
+
+    // What was held back, and stderr is the real one again.
+    std::string Take()
+    {
+        std::fflush(stderr);
+        std::string Text;
+        if (Held_ >= 0) {
+            char Buffer[4096];
+            ssize_t Read;
+            ::lseek(Held_, 0, SEEK_SET);
+            while ((Read = ::read(Held_, Buffer, sizeof Buffer)) > 0)
+                Text.append(Buffer, static_cast<std::size_t>(Read));
+        }
+        Restore();
+        return Text;
+    }
+
+    void PassOn()
+    {
+        const std::string Text = Take();
+        for (std::size_t Done = 0; Done < Text.size();) {
+            const ssize_t Written = ::write(STDERR_FILENO, Text.data() + Done, Text.size() - Done);
+            if (Written <= 0)
+                break;
+            Done += static_cast<std::size_t>(Written);
+        }
+    }
+
+private:
+    void Restore()
+    {
+        if (Saved_ >= 0) {
+            ::dup2(Saved_, STDERR_FILENO);
+            ::close(Saved_);
+            Saved_ = -1;
+        }
+        if (Held_ >= 0) {
+            ::close(Held_);
+            Held_ = -1;
+        }
+    }
+
+    int Saved_ = -1;
+    int Held_ = -1;
+};
+
+THeldStderr* HeldStderr = nullptr;
+
 // While the toolkit starts, a fatal error of Qt's (no platform plugin could be loaded, for want of memory or a
-// library) would abort the process with a core dump; it ends the program with its message and status 1 instead.
-// A thread that Qt cannot make is only a warning of its, but one made at the start, such as the reader of the X
-// server's events, is one the windows cannot do without.
+// library, or for a display that would not take the connection) would abort the process with a core dump; it ends
+// the program with its message and status 1 instead. A thread that Qt cannot make is only a warning of its, but one
+// made at the start, such as the reader of the X server's events, is one the windows cannot do without.
 QtMessageHandler QtOwnHandler = nullptr;
+
+std::string FatalStartProblem(const QString& Message)
+{
+    const std::string Written = HeldStderr ? HeldStderr->Take() : std::string();
+    if (!Message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin")))
+        return "the windows cannot be shown: " + Message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    const char* const Requested = std::getenv("QT_QPA_PLATFORM");
+    const std::string Plugin = Requested ? Requested : "";
+    if (Plugin.starts_with("xcb")) {
+        const char* const Display = std::getenv("DISPLAY");
+        return "cannot open the display \"" + std::string(Display ? Display : "") +
+               "\" (DISPLAY): " + Platform::XConnectionProblem(Written);
+    }
+    return "the windows cannot be shown: Qt's platform plugin \"" + Plugin + "\" could not be started";
+}
 
 void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
 {
@@ -238,8 +320,8 @@ void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QS
         QtOwnHandler(Type, Context, Message);
         return;
     }
-    std::fprintf(stderr, "%s: the windows cannot be shown: %s\n", program_invocation_short_name,
-                 qPrintable(Message.section(QLatin1Char('\n'), 0, 0)));
+    const std::string Problem = FatalStartProblem(Message);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Problem.c_str());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -296,7 +378,12 @@ void TApplication::Initialize()
     CheckStartMemory();
     IgnoreDesktopSettings();
     QtOwnHandler = qInstallMessageHandler(EndOnFatalStart);
-    Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+    {
+        THeldStderr Held;
+        HeldStderr = &Held;
+        Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+        HeldStderr = nullptr;
+    }
     qInstallMessageHandler(QtOwnHandler);
     UseDesignedPalette();
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.

@@ -8,6 +8,7 @@ import re
 import resource
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -311,7 +312,6 @@ class StartTests(unittest.TestCase):
         os.mkdir(runtime, 0o700)
         # A socket file that nothing listens on, as a crashed compositor leaves it.
         stale = os.path.join(runtime, "wayland-stale")
-        import socket
         listener = socket.socket(socket.AF_UNIX)
         listener.bind(stale)
         listener.close()
@@ -319,16 +319,44 @@ class StartTests(unittest.TestCase):
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
         self.env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime)
 
+    def refusing_display(self):
+        """An X server that wants a login the program does not have: its cookie is in a file of the server's own."""
+        number = free_display_number()
+        cookie = os.path.join(self.home, "server-cookie")
+        subprocess.run(["xauth", "-f", cookie, "add", f":{number}", ".", os.urandom(16).hex()], check=True,
+                       capture_output=True)
+        server = subprocess.Popen(["Xvfb", f":{number}", "-auth", cookie, "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (server.kill(), server.wait()))
+        deadline = time.monotonic() + WAIT
+        while not os.path.exists(f"/tmp/.X11-unix/X{number}") and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return f":{number}"
+
     def test_no_usable_display_gives_one_line_naming_it_and_status_1(self):
+        refusing = self.refusing_display()
         gone = f":{free_display_number()}"
+        # A stale `ssh -X`: its display is a TCP port on this machine where nothing listens any more.
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        stale = f"localhost:{port - 6000}"
         cases = [
-            ({"DISPLAY": gone}, f'cannot open the display "{gone}" (DISPLAY)'),
+            ({"DISPLAY": gone}, f'cannot open the display "{gone}" (DISPLAY): no X server listens there'),
             ({"DISPLAY": gone, "QT_QPA_PLATFORM": "xcb"}, f'cannot open the display "{gone}" (DISPLAY)'),
+            ({"DISPLAY": stale}, f'cannot open the display "{stale}" (DISPLAY): no X server listens there: '
+                                 f'"localhost" refused the connection to port {port}'),
+            ({"DISPLAY": "nohost.invalid:0"},
+             'cannot open the display "nohost.invalid:0" (DISPLAY): the host "nohost.invalid" is not known'),
+            ({"DISPLAY": refusing, "XAUTHORITY": os.path.join(self.home, "no-cookies")},
+             f'cannot open the display "{refusing}" (DISPLAY): the X server refused the connection: '
+             "Authorization required"),
             ({"WAYLAND_DISPLAY": "wayland-stale"}, 'cannot reach the Wayland display "wayland-stale"'),
             ({"WAYLAND_DISPLAY": "wayland-stale", "QT_QPA_PLATFORM": "wayland"},
              'cannot reach the Wayland display "wayland-stale"'),
             ({"DISPLAY": gone, "WAYLAND_DISPLAY": "wayland-stale"},
-             f'cannot open the display "{gone}" (DISPLAY), nor the Wayland display "wayland-stale"'),
+             f'cannot open the display "{gone}" (DISPLAY): no X server listens there; nor the Wayland display '
+             '"wayland-stale"'),
             ({}, "there is no display to show the windows on"),
         ]
         for variables, message in cases:
@@ -340,6 +368,7 @@ class StartTests(unittest.TestCase):
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertIn(message, lines[0])
                 self.assertTrue(lines[0].startswith("kvirbel: "), lines[0])
+                self.assertNotIn("Reinstall", lines[0])
 
 
 @needs_program
