@@ -199,6 +199,48 @@ std::size_t AddressSpaceInUse()
 // fonts, themes and screens.
 constexpr std::size_t WorkerStack = 256 * 1024;
 constexpr std::size_t StartHeadroom = 20 * 1024 * 1024;
+// A platform theme named in the environment (QT_QPA_PLATFORMTHEME=gtk3) is loaded whatever the program asks, and GTK's
+// takes 10 MiB more before the windows show; below that the windows came up unpainted or GTK ended the process.
+constexpr std::size_t ThemeHeadroom = 24 * 1024 * 1024;
+
+std::size_t Headroom()
+{
+    const char* const Theme = std::getenv("QT_QPA_PLATFORMTHEME");
+    return StartHeadroom + (Theme && *Theme ? ThemeHeadroom : 0);
+}
+
+// Under a limit of the address space, a library that does not check an allocation that failed ends the process with
+// a signal: GLib aborts or traps, as GTK's platform theme runs out, others crash on the null pointer. Under a limit
+// that is the want of memory, which ends the program with its message. The handler may only write and end, and has
+// a stack of its own, since the thread's own may be what ran out.
+char FaultMessage[160];
+std::size_t FaultMessageLength = 0;
+
+extern "C" void OnFaultUnderLimit(int)
+{
+    [[maybe_unused]] const auto Written = ::write(STDERR_FILENO, FaultMessage, FaultMessageLength);
+    ::_exit(1);
+}
+
+void EndFaultsForWantOfMemory(rlim_t Limit)
+{
+    const int Length =
+        std::snprintf(FaultMessage, sizeof FaultMessage,
+                      "%s: there is not enough memory to run (the address space is limited to %llu KiB)\n",
+                      program_invocation_short_name, static_cast<unsigned long long>(Limit / 1024));
+    FaultMessageLength = Length > 0 ? std::min(static_cast<std::size_t>(Length), sizeof FaultMessage - 1) : 0;
+    static char Stack[64 * 1024];
+    stack_t Alternate{};
+    Alternate.ss_sp = Stack;
+    Alternate.ss_size = sizeof Stack;
+    ::sigaltstack(&Alternate, nullptr);
+    struct sigaction Action {};
+    Action.sa_handler = OnFaultUnderLimit;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (int Signal : {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP, SIGILL})
+        ::sigaction(Signal, &Action, nullptr);
+}
 
 void* Idle(void*)
 {
@@ -210,6 +252,7 @@ void CheckStartMemory()
     const rlim_t Limit = AddressSpaceLimit();
     if (Limit == RLIM_INFINITY)
         return;
+    EndFaultsForWantOfMemory(Limit);
     pthread_attr_t Attributes;
     pthread_attr_init(&Attributes);
     pthread_attr_setstacksize(&Attributes, WorkerStack);
@@ -222,7 +265,7 @@ void CheckStartMemory()
     const std::size_t InUse = AddressSpaceInUse();
     for (std::size_t I = 0; I < Made; ++I)
         ::pthread_join(Threads[I], nullptr);
-    if (Made < Threads.size() || InUse + StartHeadroom > Limit)
+    if (Made < Threads.size() || InUse + Headroom() > Limit)
         EndForWantOfMemory();
 }
 

@@ -431,13 +431,21 @@ class HarshProcessTests(unittest.TestCase):
         ends by itself with a message and status 1; it never freezes, never aborts. Between about 87 000 and 95 000
         KiB the toolkit ran short as it started, in places that move with the number of cores: it aborted on a
         std::bad_alloc, crashed in fontconfig, froze without its X event reader or drew no window."""
-        for kib, end in ((250_000, "alt+x"), (150_000, "SIGTERM"), (95_000, "alt+x"), (94_000, "SIGTERM"),
-                         (92_000, "SIGTERM"), (91_000, "alt+x"), (89_000, "alt+x"), (88_000, "alt+x"),
-                         (87_000, "alt+x"), (80_000, "alt+x")):
-            with self.subTest(limit_kib=kib, end=end):
+        plain = ((250_000, "alt+x"), (150_000, "SIGTERM"), (95_000, "alt+x"), (94_000, "SIGTERM"), (92_000, "SIGTERM"),
+                 (91_000, "alt+x"), (89_000, "alt+x"), (88_000, "alt+x"), (87_000, "alt+x"), (80_000, "alt+x"))
+        # A platform theme named in the environment is loaded whatever the program asks; GTK's needs more memory, and
+        # GLib ends the process when an allocation fails. Between about 105 000 and 111 000 KiB it crashed, aborted
+        # or trapped, and just above that the windows came up unpainted.
+        gtk = {"QT_QPA_PLATFORMTHEME": "gtk3", "XDG_CURRENT_DESKTOP": "GNOME"}
+        gtk_alone = {"QT_QPA_PLATFORMTHEME": "gtk3"}
+        themed = ((gtk, 250_000, "alt+x"), (gtk, 130_000, "SIGTERM"), (gtk, 125_000, "alt+x"), (gtk, 117_000, "alt+x"),
+                  (gtk, 111_000, "alt+x"), (gtk, 108_000, "alt+x"), (gtk, 106_000, "alt+x"), (gtk, 105_000, "alt+x"),
+                  (gtk, 100_000, "alt+x"), (gtk_alone, 125_000, "alt+x"), (gtk_alone, 118_000, "alt+x"))
+        for theme, kib, end in tuple(({}, kib, end) for kib, end in plain) + themed:
+            with self.subTest(limit_kib=kib, end=end, theme=theme):
                 limit = kib * 1024
                 child = subprocess.Popen(
-                    [PROGRAM], env=dict(self.x.env, **TRACE, **self.own_font_cache()), stdout=subprocess.DEVNULL,
+                    [PROGRAM], env=dict(self.x.env, **TRACE, **theme, **self.own_font_cache()), stdout=subprocess.DEVNULL,
                     stderr=subprocess.PIPE,
                     text=True, preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
                 self.addCleanup(lambda c=child: c.poll() is None and (c.kill(), c.wait()))
@@ -458,6 +466,8 @@ class HarshProcessTests(unittest.TestCase):
                 else:
                     self.press(end)
                 self.assertEqual(child.wait(WAIT), 0)
+                # The windows were painted: a picture that could not be made leaves its painter inactive.
+                self.assertNotIn("Painter not active", trace.text())
 
 
 if __name__ == "__main__":
