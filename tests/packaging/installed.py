@@ -2,6 +2,7 @@
 directory must hold, and the validators that desktops and software centres apply to them."""
 
 import gzip
+import importlib.util
 import os
 import re
 import shutil
@@ -14,6 +15,10 @@ APP_ID = "io.github.kvirbel.Kvirbel"
 DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
 METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
 ICON = "usr/share/icons/hicolor/32x32/apps/kvirbel.png"
+# The application icon in every size, each whole-pixel scaling of the 32 by 32 original, and the scalable one.
+ICON_SIZES = (32, 64, 128, 256)
+ICONS = {f"usr/share/icons/hicolor/{size}x{size}/apps/kvirbel.png" for size in ICON_SIZES}
+SCALABLE_ICON = "usr/share/icons/hicolor/scalable/apps/kvirbel.svg"
 MANPAGE = "usr/share/man/man6/kvirbel.6.gz"
 # Where Debian's policy for games puts a game; /usr/games is on Debian's default PATH.
 EXECUTABLE = "usr/games/kvirbel"
@@ -22,9 +27,21 @@ CHANGELOG = "usr/share/doc/kvirbel/changelog.gz"
 DEBIAN_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 
 # Every file an installation into /usr holds, and nothing else.
-FILES = {EXECUTABLE, DESKTOP_ENTRY, METAINFO, ICON, MANPAGE, COPYRIGHT, CHANGELOG}
+FILES = {EXECUTABLE, DESKTOP_ENTRY, METAINFO, MANPAGE, COPYRIGHT, CHANGELOG, SCALABLE_ICON} | ICONS
 
 KEYS = ("Alt+N", "Alt+I", "Alt+H", "Alt+X", "Enter", "Tab")
+
+
+def load_icon_tool():
+    """tools/make-icons.py, which made the icons and reads them."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "make-icons.py")
+    spec = importlib.util.spec_from_file_location("make_icons", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+ICON_TOOL = load_icon_tool()
 
 
 def installed_path(root):
@@ -104,8 +121,27 @@ class InstalledTreeChecks:
         self.assertEqual(shutil.which(keys["Exec"], path=installed_path(self.root)), self.path(EXECUTABLE))
         self.assertEqual(os.path.basename(ICON), keys["Icon"] + ".png")
 
-    def test_icon_is_a_png_of_its_directory_size(self):
-        self.assertEqual(png_size(self.path(ICON)), (32, 32))
+    def test_icons_are_the_original_without_blurring(self):
+        # Each PNG is of its folder's size and the 32 by 32 original with every pixel made a square of whole pixels.
+        original = ICON_TOOL.read_xpm(ICON_TOOL.ORIGINAL)
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                path = self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/kvirbel.png")
+                self.assertEqual(png_size(path), (size, size))
+                with open(path, "rb") as picture:
+                    pixels = ICON_TOOL.read_png(picture.read())
+                self.assertEqual(pixels, ICON_TOOL.scaled(original, size // 32))
+        # The scalable one is the same pixels as squares of one unit, never smoothed.
+        with open(self.path(SCALABLE_ICON), encoding="ascii") as svg:
+            text = svg.read()
+        self.assertIn('viewBox="0 0 32 32"', text)
+        self.assertIn('shape-rendering="crispEdges"', text)
+        drawn = [[(0, 0, 0, 0)] * 32 for _ in range(32)]
+        for x, y, width, colour in re.findall(r'<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="#(\w{6})"/>',
+                                               text):
+            for column in range(int(x), int(x) + int(width)):
+                drawn[int(y)][column] = tuple(bytes.fromhex(colour)) + (255,)
+        self.assertEqual(drawn, original)
 
     def test_metainfo_validates_alone_and_with_the_desktop_entry(self):
         alone = run("appstreamcli", "validate", "--no-net", self.path(METAINFO))
