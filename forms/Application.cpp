@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QString>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <bitset>
@@ -382,6 +384,73 @@ QPixmap ProgramIcon()
     return ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"));
 }
 
+// Title bars ask for an icon of 16 or, in larger themes, 22 pixels. A window icon smaller than 22 is drawn there on
+// a square of its own background (the colour of its corner), so that no window manager has to scale it and blur it.
+constexpr int LargeTitleBarIcon = 22;
+
+QIcon WithTitleBarSizes(const QIcon& WindowIcon)
+{
+    QIcon Icon;
+    for (const QSize& Size : WindowIcon.availableSizes()) {
+        const QPixmap Small = WindowIcon.pixmap(Size, 1.0);
+        Icon.addPixmap(Small);
+        if (Small.width() >= LargeTitleBarIcon || Small.height() >= LargeTitleBarIcon)
+            continue;
+        QPixmap Square(LargeTitleBarIcon, LargeTitleBarIcon);
+        Square.fill(Small.toImage().pixelColor(0, 0));
+        QPainter(&Square).drawPixmap((LargeTitleBarIcon - Small.width()) / 2, (LargeTitleBarIcon - Small.height()) / 2,
+                                     Small);
+        Icon.addPixmap(Square);
+    }
+    return Icon;
+}
+
+// Switchers, taskbars and docks ask for 32 pixels and more, up to 128 in the largest: the application icon, its
+// pixels doubled and doubled again, never smoothed.
+void AddProgramIconSizes(QIcon& Icon)
+{
+    const QImage Program = ProgramIcon().toImage();
+    for (const int Factor : {1, 2, 4})
+        Icon.addPixmap(
+            QPixmap::fromImage(Program.scaled(Program.size() * Factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+// The secondary windows are prepared for their first showing (TForm::Prepare) once the main window has been painted
+// for the first time, one in each turn of the message loop, so that whatever comes meanwhile is answered between
+// them. Nothing is seen and nothing is left to wake the program later.
+class TPrepareAfterFirstPaint : public QObject {
+public:
+    TPrepareAfterFirstPaint(QWindow* Main, std::vector<TForm*> Forms) : QObject(Main), Forms_(std::move(Forms))
+    {
+        Main->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        // The first exposure paints the window at once; what is queued now runs after it.
+        if (Event->type() == QEvent::Expose && static_cast<QWindow*>(Watched)->isExposed()) {
+            Watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, &TPrepareAfterFirstPaint::PrepareNext, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    void PrepareNext()
+    {
+        if (Next_ < Forms_.size())
+            Forms_[Next_++]->Prepare();
+        if (Next_ < Forms_.size())
+            QMetaObject::invokeMethod(this, &TPrepareAfterFirstPaint::PrepareNext, Qt::QueuedConnection);
+        else
+            deleteLater();
+    }
+
+    std::vector<TForm*> Forms_;
+    std::size_t Next_ = 0;
+};
+
 } // namespace
 
 TApplication* const Application = &TheApplication;
@@ -449,15 +518,16 @@ void TApplication::Initialize()
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
+    QIcon Icon = WithTitleBarSizes(Form->windowIcon());
     if (!MainForm_) {
         // The main window carries the program's one taskbar entry: the title beside the application icon. Its
-        // title bar takes the window icon, the size that title bars ask for; switchers take the larger one.
+        // title bar takes the window icon, in the sizes that title bars ask for; switchers and taskbars take the
+        // larger ones, the application icon.
         MainForm_ = Form.get();
         MainForm_->setWindowIconText(QString::fromStdString(Title_));
-        QIcon Icon = MainForm_->windowIcon();
-        Icon.addPixmap(ProgramIcon());
-        MainForm_->setWindowIcon(Icon);
+        AddProgramIconSizes(Icon);
     }
+    Form->setWindowIcon(Icon);
     Windows_->Register(Form.get());
     Forms_.push_back(std::move(Form));
 }
@@ -482,9 +552,21 @@ void TApplication::Run()
 {
     if (!MainForm_)
         return;
-    Dispatch([this](TObject*) { MainForm_->Show(); }, this);
+    ShowMainForm();
     QApplication::exec();
     ArmCleanUp();
+}
+
+void TApplication::ShowMainForm()
+{
+    if (!MainForm_)
+        return;
+    Dispatch([this](TObject*) { MainForm_->Show(); }, this);
+    if (QWindow* const Main = MainForm_->windowHandle()) {
+        std::vector<TForm*> Secondary = Forms();
+        std::erase(Secondary, MainForm_);
+        new TPrepareAfterFirstPaint(Main, std::move(Secondary));
+    }
 }
 
 void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)

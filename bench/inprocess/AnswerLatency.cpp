@@ -1,7 +1,7 @@
 // How long an answer takes to show: the program's real windows in this process on an X server, the quiz
 // started, then each of the 54 answers given with a click on "&Igen", timed from the click to the question
 // label's window repainted with the next entry and its picture handed to the X server. The goal is a median and a worst
-// below one frame, 16 ms.
+// below 4 ms, a quarter of a frame: the answer is on the screen in the frame it was given in.
 //
 // Run it from the top of the source tree on any X server with a window manager, or in a private X session like
 // the tests' (Xvfb and icewm):
@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 using namespace KvirbelBench;
 
 constexpr int Answers = 54;
-constexpr double GoalMs = 16;
+constexpr double GoalMs = 4;
 
 // Notes the caption that a label shows as it paints itself, and when its window has handed the picture with
 // that caption to the X server. A window repaints itself on an update request, and the picture goes to the
