@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <malloc.h>
 #include <new>
@@ -625,6 +626,23 @@ void TApplication::ArmCleanUp()
     std::atexit(CleanUpAtExit);
 }
 
+namespace {
+
+// Once the process has begun to end, Qt's logging set-up is gone, and a category of Qt's used for the first time then
+// writes even its debugging notes: the X event reader, which keeps reading while the windows are released, notes
+// each event it has to queue beyond its pool ("[heap] 3"). They tell a player nothing, and are dropped.
+QtMessageHandler HandlerBeforeEnd = nullptr;
+
+void DropReaderNotesAtEnd(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (Type == QtDebugMsg && Context.category && std::strcmp(Context.category, "qt.qpa.events.reader") == 0)
+        return;
+    if (HandlerBeforeEnd)
+        HandlerBeforeEnd(Type, Context, Message);
+}
+
+} // namespace
+
 void TApplication::CleanUpAtExit()
 {
     // Qt ends the process with status 1 when the X server has gone, which is how a desktop session ends too.
@@ -638,6 +656,7 @@ void TApplication::CleanUpAtExit()
     TApplication& App = TheApplication;
     if (!App.Windows_)
         return;
+    HandlerBeforeEnd = qInstallMessageHandler(DropReaderNotesAtEnd);
     // An open drop-down menu is a window of its own, which the windows' hiding leaves on the screen. It goes
     // first: a menu on the screen lays itself out anew as its items are released, with fonts whose cache the
     // toolkit has already torn down by now, and the process would crash on its way out.

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,10 +51,18 @@ public:
         Window_->removeEventFilter(this);
     }
 
+    // What to wait for: the caption, or nothing before the click. A window may hand its picture to the server
+    // inside the click already (the program draws what a handler changed before it brings up another window), so
+    // each picture's caption and time is kept, and the one of the caption expected counts.
     void Expect(std::optional<std::string> Caption)
     {
         Expected_ = std::move(Caption);
         ShownAt.reset();
+        if (!Expected_)
+            Handed_.clear();
+        for (const auto& [Shown, At] : Handed_)
+            if (Shown == Expected_ && !ShownAt)
+                ShownAt = At;
     }
 
     std::optional<std::string> Painted;
@@ -68,8 +77,11 @@ protected:
             // The request is handled here, as Qt would handle it next, so that its end can be timed.
             Painted.reset();
             const bool Handled = Watched->event(Event);
-            if (Painted && Painted == Expected_ && !ShownAt)
-                ShownAt = NowMs();
+            if (Painted) {
+                Handed_.emplace_back(*Painted, NowMs());
+                if (Painted == Expected_ && !ShownAt)
+                    ShownAt = Handed_.back().second;
+            }
             return Handled;
         }
         return QObject::eventFilter(Watched, Event);
@@ -79,6 +91,7 @@ private:
     TLabel* Label_;
     QWidget* Window_;
     std::optional<std::string> Expected_;
+    std::vector<std::pair<std::string, double>> Handed_;
 };
 
 // A click and the label's window repainted with the caption that the click gave the label and handed to the X
