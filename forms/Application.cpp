@@ -17,7 +17,6 @@
 #include <QSocketNotifier>
 #include <QString>
 #include <QThread>
-#include <QWindow>
 
 #include <algorithm>
 #include <bitset>
@@ -418,56 +417,6 @@ void AddProgramIconSizes(QIcon& Icon)
             QPixmap::fromImage(Program.scaled(Program.size() * Factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
 }
 
-// The secondary windows are prepared for their first showing (TForm::Prepare) once the main window has been painted
-// for the first time and has become active, the repaint that its activation asks for included: the main window then
-// looks as it will until the user acts, and the preparing delays none of its start. They are prepared one in each
-// turn of the message loop, so that whatever comes meanwhile is answered between them. Nothing is seen and nothing
-// is left to wake the program later. Where the main window never becomes active (no window manager), nothing is
-// prepared, and the first showings make what they need as they come.
-class TPrepareAfterFirstPaint : public QObject {
-public:
-    TPrepareAfterFirstPaint(TForm* Main, std::vector<TForm*> Forms) : QObject(Main), Forms_(std::move(Forms))
-    {
-        Main->installEventFilter(this);
-        Main->windowHandle()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Expose && Watched->isWindowType() && static_cast<QWindow*>(Watched)->isExposed())
-            Exposed_ = true;
-        else if (Event->type() == QEvent::WindowActivate && Watched->isWidgetType())
-            Activated_ = true;
-        else
-            return false;
-        if (Exposed_ && Activated_) {
-            Watched->removeEventFilter(this);
-            parent()->removeEventFilter(this);
-            static_cast<QWidget*>(parent())->windowHandle()->removeEventFilter(this);
-            // Queued behind the repaint that the event asks for.
-            QMetaObject::invokeMethod(this, &TPrepareAfterFirstPaint::PrepareNext, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    void PrepareNext()
-    {
-        if (Next_ < Forms_.size())
-            Forms_[Next_++]->Prepare();
-        if (Next_ < Forms_.size())
-            QMetaObject::invokeMethod(this, &TPrepareAfterFirstPaint::PrepareNext, Qt::QueuedConnection);
-        else
-            deleteLater();
-    }
-
-    std::vector<TForm*> Forms_;
-    std::size_t Next_ = 0;
-    bool Exposed_ = false;
-    bool Activated_ = false;
-};
-
 } // namespace
 
 TApplication* const Application = &TheApplication;
@@ -576,14 +525,8 @@ void TApplication::Run()
 
 void TApplication::ShowMainForm()
 {
-    if (!MainForm_)
-        return;
-    Dispatch([this](TObject*) { MainForm_->Show(); }, this);
-    if (MainForm_->windowHandle()) {
-        std::vector<TForm*> Secondary = Forms();
-        std::erase(Secondary, MainForm_);
-        new TPrepareAfterFirstPaint(MainForm_, std::move(Secondary));
-    }
+    if (MainForm_)
+        Dispatch([this](TObject*) { MainForm_->Show(); }, this);
 }
 
 void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)

@@ -37,8 +37,7 @@ public:
 
     // Shows the main window and runs the message loop until the main window is closed.
     void Run();
-    // Run's first step: shows the main window, as an event dispatched, and prepares the other windows for their first
-    // showing once it has been painted.
+    // Run's first step: shows the main window, as an event dispatched.
     void ShowMainForm();
 
     // The error box: the message plus ".", captioned with the Title, an error icon and one OK button; every

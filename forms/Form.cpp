@@ -6,7 +6,6 @@
 
 #include <QChildEvent>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -288,16 +287,6 @@ void TForm::ApplyDesign()
     Frame->activate();
     Designed_ = true;
     Place();
-}
-
-void TForm::Prepare()
-{
-    if (!isHidden())
-        return;
-    winId();
-    ensurePolished();
-    QImage Scratch(size(), QImage::Format_ARGB32_Premultiplied);
-    render(&Scratch);
 }
 
 std::optional<X11::TFrameHints> TForm::FrameHints() const

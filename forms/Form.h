@@ -80,10 +80,6 @@ public:
     // Hides a secondary window (the next window becomes active inside the call); on the main window, asks the
     // message loop to end once the running handler has returned.
     void Close();
-    // Makes what the first showing of a hidden window would make, without showing it: its native window, and the
-    // layout and glyphs of its texts, drawn once into a picture that is thrown away. So that the first showing, in
-    // the middle of an answer, costs what any later one does.
-    void Prepare();
 
     TNotifyEvent OnActivate;
 
