@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Turns bench/run's measurements into a table on the terminal and docs/benchmarks.md."""
+"""Turns bench/run's measurements into tables on the terminal and, when asked, into a report such as
+docs/benchmarks.md. Every sentence of the report that states a finding is chosen by the figures of the run."""
 
 import argparse
 import json
@@ -20,13 +21,15 @@ DESCRIPTIONS = {
 }
 # The goals: start-up within 10 % of the floor and at least three times as fast as zenity; peak memory within
 # 20 % of the floor; in GNOME's environment, start-up within 10 % and peak memory within 20 % of the same program
-# without it; in the program, an answer within one frame (16 ms) and no growth beyond 1 MB over 10,000
+# without it; in the program, every answer within 4 ms, the worst included, and no growth beyond 1 MB over 10,000
 # showings of the help window.
 STARTUP_OVER_FLOOR = 1.10
 ZENITY_OVER_STARTUP = 3.0
 MEMORY_OVER_FLOOR = 1.20
-ANSWER_MS = 16.0
+ANSWER_MS = 4.0
 GROWTH_KB = 1024.0
+# A ratio this close to 1 is within what the rounds vary by: no cost at all, as far as the run can tell.
+NOISE = 0.03
 
 
 def load(path):
@@ -95,6 +98,57 @@ def inprocess_figures(entries):
     return figures
 
 
+def gnome_sentence(startup, memory, floor_startup, floor_memory):
+    """What GNOME's environment cost Kvirbel in this run, said as the figures have it."""
+    if startup is None or memory is None:
+        return "GNOME's environment could not be compared in this run."
+    free = startup <= 1 + NOISE and memory <= 1 + NOISE
+    said = (f"In GNOME's environment Kvirbel took {number(startup, 2)} × the start-up time and {number(memory, 2)} × "
+            f"the memory of the same start without it, ")
+    said += "no cost beyond what the rounds vary by" if free else "a cost that the run can tell apart from its noise"
+    if floor_startup is not None and floor_memory is not None:
+        said += (f"; the floor, a Qt program that loads the desktop's platform theme there, took {number(floor_startup, 2)}"
+                 f" × and {number(floor_memory, 2)} ×")
+        if floor_startup > 1 + NOISE or floor_memory > 1 + NOISE:
+            said += ", which is what the theme costs a program that loads it"
+        else:
+            said += ", so the theme cost nothing measurable in this run even where it was loaded"
+    return said + "."
+
+
+def ranges(cores):
+    """4, 5, 6, 9 as "4-6, 9"."""
+    spans, start = [], None
+    for index, core in enumerate(cores):
+        if start is None:
+            start = core
+        if index + 1 == len(cores) or cores[index + 1] != core + 1:
+            spans.append(str(start) if start == core else f"{start}-{core}")
+            start = None
+    return ", ".join(spans)
+
+
+def cores_sentence(machine):
+    allowed = machine.get("allowed_cores") or []
+    if not allowed:
+        return "the cores the run was allowed not known"
+    if len(allowed) == machine.get("cores"):
+        return "all of them allowed to the run"
+    return f"of which the run was allowed {len(allowed)} ({ranges(allowed)})"
+
+
+def command(args, machine):
+    words = ["bench/run", "--rounds", str(args.rounds), "--settle-ms", str(args.settle_ms)]
+    if machine.get("display"):
+        words += ["--display", machine["display"]]
+    allowed = machine.get("allowed_cores") or []
+    if allowed and len(allowed) != machine.get("cores"):
+        words = ["taskset", "-c", ranges(allowed).replace(" ", "")] + words
+    if args.output:
+        words += ["--output", args.output] if args.output != "docs/benchmarks.md" else ["--write"]
+    return " ".join(words)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--results", required=True)
@@ -102,7 +156,7 @@ def main():
     parser.add_argument("--machine", required=True)
     parser.add_argument("--rounds", type=int, required=True)
     parser.add_argument("--settle-ms", type=int, required=True)
-    parser.add_argument("--output", required=True)
+    parser.add_argument("--output")
     args = parser.parse_args()
 
     runs = load(args.results)
@@ -137,7 +191,7 @@ def main():
              f"| peak memory ≤ {MEMORY_OVER_FLOOR:.2f} × floor | {number(memory_floor, 2)} × | "
              f"{verdict(None if memory_floor is None else memory_floor <= MEMORY_OVER_FLOOR)} |"]
     median_ms, worst_ms = figures.get("answer_median_ms"), figures.get("answer_worst_ms")
-    goals.append(f"| answer ≤ {ANSWER_MS:.0f} ms (median / worst) | {number(median_ms, 2)} / {number(worst_ms, 2)} ms"
+    goals.append(f"| every answer ≤ {ANSWER_MS:.0f} ms (median / worst) | {number(median_ms, 2)} / {number(worst_ms, 2)} ms"
                  f" | {verdict(None if worst_ms is None else worst_ms <= ANSWER_MS)} |")
     # Where Kvirbel is slow against zenity only as far as Qt itself is, the cause is the toolkit's start-up.
     floor_speed = ratio(s["zenity"]["startup"], s["floor"]["startup"])
@@ -162,6 +216,10 @@ def main():
     goals.append(f"| help window: RSS growth over 10,000 showings ≤ 1 MB | {number(growth, 0)} KiB | "
                  f"{verdict(None if growth is None else growth <= GROWTH_KB)} |")
 
+    gnome_note = gnome_sentence(gnome_startup, gnome_memory,
+                                ratio(s["floor-gnome"]["startup"], s["floor"]["startup"]),
+                                ratio(s["floor-gnome"]["rss_mib"], s["floor"]["rss_mib"]))
+
     print("\n".join(table))
     print()
     print("\n".join(ratios))
@@ -177,14 +235,14 @@ def main():
     doc = f"""# Benchmarks
 
 How long Kvirbel takes to put its main window on the screen, how much memory it needs, and what a few
-operations cost inside it. Written by `bench/run`; run it again to measure this machine:
+operations cost inside it. Written by `bench/run --write`; run it again to measure this machine:
 
-    bench/run
+    bench/run --write
 
 ## Start-up and peak memory
 
-Each program is started {args.rounds} times by `startup_probe` (bench/startup/Probe.cpp) on a private Xvfb
-with icewm, in turn: {", ".join(PROGRAMS)}, kvirbel, ... One round before them warms the caches and is
+Each program is started {args.rounds} times by `startup_probe` (bench/startup/Probe.cpp) on {
+    f"the X server {m['display']}" if m.get('display') else "a private Xvfb with icewm"}, in turn: {", ".join(PROGRAMS)}, kvirbel, ... One round before them warms the caches and is
 not counted.
 
 - Start-up: from just before the program is started to the last change of its first top-level window's
@@ -207,8 +265,7 @@ alike, since they take turns; the ratios are fairer than the absolute times.
 
 {chr(10).join(desktops)}
 
-Kvirbel leaves the desktop's platform theme unloaded (its windows keep the light face they were designed on
-in any theme), so GNOME's environment costs it nothing; the floor, which loads it, shows what it would cost.
+{gnome_note}
 {chr(10) + "Runs that failed:" + chr(10) + chr(10).join(failures) + chr(10) if failures else ""}
 ## Goals
 
@@ -222,16 +279,18 @@ The in-process benchmarks (bench/inprocess), run on the same X server:
 
 ## Machine
 
-- CPU: {m['cpu']}, {m['cores']} cores; RAM {m['ram_gib']} GiB; load average at the end {' '.join(m['load'])}
+- CPU: {m['cpu']}, {m['cores']} cores, {cores_sentence(m)}; RAM {m['ram_gib']} GiB; load average at the end {' '.join(m['load'])}
+- X server: {m.get('display') or "a private Xvfb"}, window manager {m.get('window_manager') or "none"}
 - Linux {m['kernel']}, Debian {m['debian']}
 - Qt {m['qt']}, Xvfb {m['xvfb']}, icewm {m['icewm']}, zenity {m['zenity']}, qt6-gtk-platformtheme {m['gtk_theme'] or "not installed"}
 - Build type: {m['build_type']}
 - Measured: {m['date']}
-- Command: `bench/run --rounds {args.rounds} --settle-ms {args.settle_ms}`
+- Command: `{command(args, m)}`
 """
-    with open(args.output, "w") as out:
-        out.write(doc)
-    print(f"\nWritten to {args.output}")
+    if args.output:
+        with open(args.output, "w") as out:
+            out.write(doc)
+        print(f"\nWritten to {args.output}")
 
 
 if __name__ == "__main__":

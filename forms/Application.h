@@ -37,6 +37,8 @@ public:
 
     // Shows the main window and runs the message loop until the main window is closed.
     void Run();
+    // Run's first step: shows the main window, as an event dispatched.
+    void ShowMainForm();
 
     // The error box: the message plus ".", captioned with the Title, an error icon and one OK button; every
     // window of the program is disabled until it is dismissed.

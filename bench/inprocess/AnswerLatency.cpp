@@ -1,7 +1,7 @@
 // How long an answer takes to show: the program's real windows in this process on an X server, the quiz
 // started, then each of the 54 answers given with a click on "&Igen", timed from the click to the question
 // label's window repainted with the next entry and its picture handed to the X server. The goal is a median and a worst
-// below one frame, 16 ms.
+// below 4 ms, a quarter of a frame: the answer is on the screen in the frame it was given in.
 //
 // Run it from the top of the source tree on any X server with a window manager, or in a private X session like
 // the tests' (Xvfb and icewm):
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,7 +31,7 @@ using namespace std::chrono_literals;
 using namespace KvirbelBench;
 
 constexpr int Answers = 54;
-constexpr double GoalMs = 16;
+constexpr double GoalMs = 4;
 
 // Notes the caption that a label shows as it paints itself, and when its window has handed the picture with
 // that caption to the X server. A window repaints itself on an update request, and the picture goes to the
@@ -50,10 +51,18 @@ public:
         Window_->removeEventFilter(this);
     }
 
+    // What to wait for: the caption, or nothing before the click. A window may hand its picture to the server
+    // inside the click already (the program draws what a handler changed before it brings up another window), so
+    // each picture's caption and time is kept, and the one of the caption expected counts.
     void Expect(std::optional<std::string> Caption)
     {
         Expected_ = std::move(Caption);
         ShownAt.reset();
+        if (!Expected_)
+            Handed_.clear();
+        for (const auto& [Shown, At] : Handed_)
+            if (Shown == Expected_ && !ShownAt)
+                ShownAt = At;
     }
 
     std::optional<std::string> Painted;
@@ -68,8 +77,11 @@ protected:
             // The request is handled here, as Qt would handle it next, so that its end can be timed.
             Painted.reset();
             const bool Handled = Watched->event(Event);
-            if (Painted && Painted == Expected_ && !ShownAt)
-                ShownAt = NowMs();
+            if (Painted) {
+                Handed_.emplace_back(*Painted, NowMs());
+                if (Painted == Expected_ && !ShownAt)
+                    ShownAt = Handed_.back().second;
+            }
             return Handled;
         }
         return QObject::eventFilter(Watched, Event);
@@ -79,6 +91,7 @@ private:
     TLabel* Label_;
     QWidget* Window_;
     std::optional<std::string> Expected_;
+    std::vector<std::pair<std::string, double>> Handed_;
 };
 
 // A click and the label's window repainted with the caption that the click gave the label and handed to the X

@@ -25,7 +25,7 @@ void StartProgram()
     // The costs are those of the X server: never the offscreen platform that a test environment may name.
     qputenv("QT_QPA_PLATFORM", "xcb");
     CreateProgramWindows();
-    Application->Dispatch([](TObject*) { Application->MainForm()->Show(); }, Application);
+    Application->ShowMainForm();
     if (!QTest::qWaitForWindowExposed(Form1, 10000)) {
         std::fprintf(stderr, "%s: the main window did not come up\n", program_invocation_short_name);
         std::exit(1);

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointingDevice>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QString>
 #include <QThread>
@@ -22,10 +24,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <malloc.h>
 #include <new>
 #include <pthread.h>
+#include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
@@ -49,8 +54,6 @@ extern "C" void OnEndSignal(int)
 
 void EndOnSessionSignals(QObject* Context, void (*End)())
 {
-    // A warning written to a closed pipe must not end the program.
-    std::signal(SIGPIPE, SIG_IGN);
     if (::pipe(SignalPipe) != 0)
         return;
     auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, Context);
@@ -83,6 +86,14 @@ protected:
 private:
     void (*End_)();
 };
+
+// The program keeps nothing, so a session manager has nothing to restore: it is asked not to start the program again
+// at the next login, which would only begin a new quiz. Qt tells the manager its hint whenever the manager asks the
+// program to save its state, the first time at once after the program has joined the session.
+void NeverRestart(QSessionManager& Manager)
+{
+    Manager.setRestartHint(QSessionManager::RestartNever);
+}
 
 // Qt makes some of its statics only at the first event of a kind: the logging categories of pointer input at the
 // first pointer entry and motion, the guarded pointer of click focus at the first click. Exit handlers and statics
@@ -190,6 +201,48 @@ std::size_t AddressSpaceInUse()
 // fonts, themes and screens.
 constexpr std::size_t WorkerStack = 256 * 1024;
 constexpr std::size_t StartHeadroom = 20 * 1024 * 1024;
+// A platform theme named in the environment (QT_QPA_PLATFORMTHEME=gtk3) is loaded whatever the program asks, and GTK's
+// takes 10 MiB more before the windows show; below that the windows came up unpainted or GTK ended the process.
+constexpr std::size_t ThemeHeadroom = 24 * 1024 * 1024;
+
+std::size_t Headroom()
+{
+    const char* const Theme = std::getenv("QT_QPA_PLATFORMTHEME");
+    return StartHeadroom + (Theme && *Theme ? ThemeHeadroom : 0);
+}
+
+// Under a limit of the address space, a library that does not check an allocation that failed ends the process with
+// a signal: GLib aborts or traps, as GTK's platform theme runs out, others crash on the null pointer. Under a limit
+// that is the want of memory, which ends the program with its message. The handler may only write and end, and has
+// a stack of its own, since the thread's own may be what ran out.
+char FaultMessage[160];
+std::size_t FaultMessageLength = 0;
+
+extern "C" void OnFaultUnderLimit(int)
+{
+    [[maybe_unused]] const auto Written = ::write(STDERR_FILENO, FaultMessage, FaultMessageLength);
+    ::_exit(1);
+}
+
+void EndFaultsForWantOfMemory(rlim_t Limit)
+{
+    const int Length =
+        std::snprintf(FaultMessage, sizeof FaultMessage,
+                      "%s: there is not enough memory to run (the address space is limited to %llu KiB)\n",
+                      program_invocation_short_name, static_cast<unsigned long long>(Limit / 1024));
+    FaultMessageLength = Length > 0 ? std::min(static_cast<std::size_t>(Length), sizeof FaultMessage - 1) : 0;
+    static char Stack[64 * 1024];
+    stack_t Alternate{};
+    Alternate.ss_sp = Stack;
+    Alternate.ss_size = sizeof Stack;
+    ::sigaltstack(&Alternate, nullptr);
+    struct sigaction Action {};
+    Action.sa_handler = OnFaultUnderLimit;
+    sigemptyset(&Action.sa_mask);
+    Action.sa_flags = SA_ONSTACK | SA_RESETHAND;
+    for (int Signal : {SIGSEGV, SIGBUS, SIGABRT, SIGTRAP, SIGILL})
+        ::sigaction(Signal, &Action, nullptr);
+}
 
 void* Idle(void*)
 {
@@ -201,6 +254,7 @@ void CheckStartMemory()
     const rlim_t Limit = AddressSpaceLimit();
     if (Limit == RLIM_INFINITY)
         return;
+    EndFaultsForWantOfMemory(Limit);
     pthread_attr_t Attributes;
     pthread_attr_init(&Attributes);
     pthread_attr_setstacksize(&Attributes, WorkerStack);
@@ -213,15 +267,95 @@ void CheckStartMemory()
     const std::size_t InUse = AddressSpaceInUse();
     for (std::size_t I = 0; I < Made; ++I)
         ::pthread_join(Threads[I], nullptr);
-    if (Made < Threads.size() || InUse + StartHeadroom > Limit)
+    if (Made < Threads.size() || InUse + Headroom() > Limit)
         EndForWantOfMemory();
 }
 
+// While the toolkit connects to the display, what it and libxcb write to stderr is held back in a file in memory. If
+// the start goes on, it is passed on as it was; if it fails, the program's own line says why instead, with the
+// reason that libxcb gave (an X server that refuses the connection says why, and libxcb writes that as it is), and
+// Qt's advice that follows, to reinstall the program, which cannot help, is not shown.
+class THeldStderr {
+public:
+    THeldStderr()
+    {
+        std::fflush(stderr);
+        Saved_ = ::dup(STDERR_FILENO);
+        Held_ = ::memfd_create("kvirbel-stderr", MFD_CLOEXEC);
+        if (Saved_ < 0 || Held_ < 0 || ::dup2(Held_, STDERR_FILENO) < 0)
+            Restore();
+    }
+    THeldStderr(const THeldStderr&) = delete;
+    THeldStderr& operator=(const THeldStderr&) = delete;
+    ~THeldStderr() { PassOn(); }
+
+    // What was held back, and stderr is the real one again.
+    std::string Take()
+    {
+        std::fflush(stderr);
+        std::string Text;
+        if (Held_ >= 0) {
+            char Buffer[4096];
+            ssize_t Read;
+            ::lseek(Held_, 0, SEEK_SET);
+            while ((Read = ::read(Held_, Buffer, sizeof Buffer)) > 0)
+                Text.append(Buffer, static_cast<std::size_t>(Read));
+        }
+        Restore();
+        return Text;
+    }
+
+    void PassOn()
+    {
+        const std::string Text = Take();
+        for (std::size_t Done = 0; Done < Text.size();) {
+            const ssize_t Written = ::write(STDERR_FILENO, Text.data() + Done, Text.size() - Done);
+            if (Written <= 0)
+                break;
+            Done += static_cast<std::size_t>(Written);
+        }
+    }
+
+private:
+    void Restore()
+    {
+        if (Saved_ >= 0) {
+            ::dup2(Saved_, STDERR_FILENO);
+            ::close(Saved_);
+            Saved_ = -1;
+        }
+        if (Held_ >= 0) {
+            ::close(Held_);
+            Held_ = -1;
+        }
+    }
+
+    int Saved_ = -1;
+    int Held_ = -1;
+};
+
+THeldStderr* HeldStderr = nullptr;
+
 // While the toolkit starts, a fatal error of Qt's (no platform plugin could be loaded, for want of memory or a
-// library) would abort the process with a core dump; it ends the program with its message and status 1 instead.
-// A thread that Qt cannot make is only a warning of its, but one made at the start, such as the reader of the X
-// server's events, is one the windows cannot do without.
+// library, or for a display that would not take the connection) would abort the process with a core dump; it ends
+// the program with its message and status 1 instead. A thread that Qt cannot make is only a warning of its, but one
+// made at the start, such as the reader of the X server's events, is one the windows cannot do without.
 QtMessageHandler QtOwnHandler = nullptr;
+
+std::string FatalStartProblem(const QString& Message)
+{
+    const std::string Written = HeldStderr ? HeldStderr->Take() : std::string();
+    if (!Message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin")))
+        return "the windows cannot be shown: " + Message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    const char* const Requested = std::getenv("QT_QPA_PLATFORM");
+    const std::string Plugin = Requested ? Requested : "";
+    if (Plugin.starts_with("xcb")) {
+        const char* const Display = std::getenv("DISPLAY");
+        return "cannot open the display \"" + std::string(Display ? Display : "") +
+               "\" (DISPLAY): " + Platform::XConnectionProblem(Written);
+    }
+    return "the windows cannot be shown: Qt's platform plugin \"" + Plugin + "\" could not be started";
+}
 
 void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
 {
@@ -231,8 +365,8 @@ void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QS
         QtOwnHandler(Type, Context, Message);
         return;
     }
-    std::fprintf(stderr, "%s: the windows cannot be shown: %s\n", program_invocation_short_name,
-                 qPrintable(Message.section(QLatin1Char('\n'), 0, 0)));
+    const std::string Problem = FatalStartProblem(Message);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Problem.c_str());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -250,11 +384,49 @@ QPixmap ProgramIcon()
     return ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"));
 }
 
+// Title bars ask for an icon of 16 or, in larger themes, 22 pixels. A window icon smaller than 22 is drawn there on
+// a square of its own background (the colour of its corner), so that no window manager has to scale it and blur it.
+constexpr int LargeTitleBarIcon = 22;
+
+QIcon WithTitleBarSizes(const QIcon& WindowIcon)
+{
+    QIcon Icon;
+    for (const QSize& Size : WindowIcon.availableSizes()) {
+        const QPixmap Small = WindowIcon.pixmap(Size, 1.0);
+        Icon.addPixmap(Small);
+        if (Small.width() >= LargeTitleBarIcon || Small.height() >= LargeTitleBarIcon)
+            continue;
+        QPixmap Square(LargeTitleBarIcon, LargeTitleBarIcon);
+        Square.fill(Small.toImage().pixelColor(0, 0));
+        QPainter(&Square).drawPixmap((LargeTitleBarIcon - Small.width()) / 2, (LargeTitleBarIcon - Small.height()) / 2,
+                                     Small);
+        Icon.addPixmap(Square);
+    }
+    return Icon;
+}
+
+// Switchers, taskbars and docks ask for 32 pixels and more, up to 128 in the largest: the application icon, its
+// pixels doubled and doubled again, never smoothed.
+void AddProgramIconSizes(QIcon& Icon)
+{
+    const QImage Program = ProgramIcon().toImage();
+    if (Program.isNull())
+        return; // a program without an icon of its own
+    for (const int Factor : {1, 2, 4})
+        Icon.addPixmap(
+            QPixmap::fromImage(Program.scaled(Program.size() * Factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
 } // namespace
 
 TApplication* const Application = &TheApplication;
 
-TApplication::TApplication() : Title_(TitleFromExecutable(program_invocation_name)) {}
+TApplication::TApplication() : Title_(TitleFromExecutable(program_invocation_name))
+{
+    // A warning written to a closed pipe must not end the program. The application object is made before the
+    // entry runs, so this comes before anything the program or the toolkit could write.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 TApplication::~TApplication() = default;
 
@@ -284,7 +456,12 @@ void TApplication::Initialize()
     CheckStartMemory();
     IgnoreDesktopSettings();
     QtOwnHandler = qInstallMessageHandler(EndOnFatalStart);
-    Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+    {
+        THeldStderr Held;
+        HeldStderr = &Held;
+        Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+        HeldStderr = nullptr;
+    }
     qInstallMessageHandler(QtOwnHandler);
     UseDesignedPalette();
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
@@ -294,6 +471,8 @@ void TApplication::Initialize()
     Windows_ = std::make_unique<TWindowSystem>();
     SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
     EndOnSessionSignals(Qt_.get(), &EndProcess);
+    QObject::connect(Qt_.get(), &QGuiApplication::saveStateRequest, Qt_.get(), &NeverRestart);
+    QObject::connect(Qt_.get(), &QGuiApplication::commitDataRequest, Qt_.get(), &NeverRestart);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
@@ -305,15 +484,16 @@ void TApplication::Initialize()
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
+    QIcon Icon = WithTitleBarSizes(Form->windowIcon());
     if (!MainForm_) {
         // The main window carries the program's one taskbar entry: the title beside the application icon. Its
-        // title bar takes the window icon, the size that title bars ask for; switchers take the larger one.
+        // title bar takes the window icon, in the sizes that title bars ask for; switchers and taskbars take the
+        // larger ones, the application icon.
         MainForm_ = Form.get();
         MainForm_->setWindowIconText(QString::fromStdString(Title_));
-        QIcon Icon = MainForm_->windowIcon();
-        Icon.addPixmap(ProgramIcon());
-        MainForm_->setWindowIcon(Icon);
+        AddProgramIconSizes(Icon);
     }
+    Form->setWindowIcon(Icon);
     Windows_->Register(Form.get());
     Forms_.push_back(std::move(Form));
 }
@@ -338,9 +518,15 @@ void TApplication::Run()
 {
     if (!MainForm_)
         return;
-    Dispatch([this](TObject*) { MainForm_->Show(); }, this);
+    ShowMainForm();
     QApplication::exec();
     ArmCleanUp();
+}
+
+void TApplication::ShowMainForm()
+{
+    if (MainForm_)
+        Dispatch([this](TObject*) { MainForm_->Show(); }, this);
 }
 
 void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
@@ -383,6 +569,23 @@ void TApplication::ArmCleanUp()
     std::atexit(CleanUpAtExit);
 }
 
+namespace {
+
+// Once the process has begun to end, Qt's logging set-up is gone, and a category of Qt's used for the first time then
+// writes even its debugging notes: the X event reader, which keeps reading while the windows are released, notes
+// each event it has to queue beyond its pool ("[heap] 3"). They tell a player nothing, and are dropped.
+QtMessageHandler HandlerBeforeEnd = nullptr;
+
+void DropReaderNotesAtEnd(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (Type == QtDebugMsg && Context.category && std::strcmp(Context.category, "qt.qpa.events.reader") == 0)
+        return;
+    if (HandlerBeforeEnd)
+        HandlerBeforeEnd(Type, Context, Message);
+}
+
+} // namespace
+
 void TApplication::CleanUpAtExit()
 {
     // Qt ends the process with status 1 when the X server has gone, which is how a desktop session ends too.
@@ -396,6 +599,7 @@ void TApplication::CleanUpAtExit()
     TApplication& App = TheApplication;
     if (!App.Windows_)
         return;
+    HandlerBeforeEnd = qInstallMessageHandler(DropReaderNotesAtEnd);
     // An open drop-down menu is a window of its own, which the windows' hiding leaves on the screen. It goes
     // first: a menu on the screen lays itself out anew as its items are released, with fonts whose cache the
     // toolkit has already torn down by now, and the process would crash on its way out.

@@ -11,6 +11,10 @@
 void TForm::Show()
 {
     qCDebug(EventTrace).noquote() << "show" << QString::fromStdString(Name());
+    // What the running handler has changed in the windows on the screen is drawn first, as it was changed first: a
+    // window that comes up, which the window system has to map and frame, does not hold back the answer to what the
+    // user did.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     if (Host_)
         Host_->Show(this);
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -29,8 +31,11 @@ std::string NoDisplay(const TDisplays& Displays, bool WaylandWanted)
 {
     if (!Displays.X.empty()) {
         std::string Problem = "cannot open the display " + Quoted(Displays.X) + " (DISPLAY)";
+        if (!Displays.XProblem.empty())
+            Problem += ": " + std::string(Displays.XProblem);
         if (WaylandWanted && !Displays.Wayland.empty())
-            Problem += ", nor the Wayland display " + Quoted(Displays.Wayland) + " (WAYLAND_DISPLAY)";
+            Problem += std::string(Displays.XProblem.empty() ? "," : ";") + " nor the Wayland display " +
+                       Quoted(Displays.Wayland) + " (WAYLAND_DISPLAY)";
         return Problem;
     }
     if (WaylandWanted && !Displays.Wayland.empty())
@@ -61,6 +66,69 @@ bool Listening(const std::string& Path, bool Abstract)
     return Result == 0;
 }
 
+// An X server takes connections on TCP port 6000 plus the display's number.
+constexpr int XTcpPort = 6000;
+// How long a host may take to answer before the display counts as unreachable: a host that drops the connection
+// silently would otherwise keep the program from starting for minutes.
+constexpr int ConnectTimeoutMs = 5000;
+
+// Whether a connection to the address can be opened, or why not.
+std::string TcpProblem(const addrinfo& Address)
+{
+    const int Socket =
+        ::socket(Address.ai_family, Address.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, Address.ai_protocol);
+    if (Socket < 0)
+        return std::strerror(errno);
+    int Error = 0;
+    if (::connect(Socket, Address.ai_addr, Address.ai_addrlen) != 0) {
+        Error = errno;
+        if (Error == EINPROGRESS) {
+            pollfd Wait{Socket, POLLOUT, 0};
+            int Ready;
+            do
+                Ready = ::poll(&Wait, 1, ConnectTimeoutMs);
+            while (Ready < 0 && errno == EINTR);
+            socklen_t Length = sizeof(Error);
+            if (Ready == 0)
+                Error = ETIMEDOUT;
+            else if (Ready < 0 || ::getsockopt(Socket, SOL_SOCKET, SO_ERROR, &Error, &Length) != 0)
+                Error = errno;
+        }
+    }
+    ::close(Socket);
+    if (Error == 0)
+        return {};
+    if (Error == ECONNREFUSED)
+        return "refused";
+    if (Error == ETIMEDOUT)
+        return "no answer within " + std::to_string(ConnectTimeoutMs / 1000) + " seconds";
+    return std::strerror(Error);
+}
+
+// A display on another host: whether the host is known and takes a connection at the display's port.
+std::string RemoteProblem(const std::string& Host, int Number)
+{
+    addrinfo Hints{};
+    Hints.ai_family = AF_UNSPEC;
+    Hints.ai_socktype = SOCK_STREAM;
+    addrinfo* Found = nullptr;
+    const std::string Port = std::to_string(XTcpPort + Number);
+    if (const int Error = ::getaddrinfo(Host.c_str(), Port.c_str(), &Hints, &Found); Error != 0)
+        return "the host " + Quoted(Host) + " is not known (" + ::gai_strerror(Error) + ")";
+    std::string Problem;
+    for (const addrinfo* Address = Found; Address; Address = Address->ai_next) {
+        Problem = TcpProblem(*Address);
+        if (Problem.empty())
+            break;
+    }
+    ::freeaddrinfo(Found);
+    if (Problem.empty())
+        return {};
+    if (Problem == "refused")
+        return "no X server listens there: " + Quoted(Host) + " refused the connection to port " + Port;
+    return Quoted(Host) + " cannot be reached at port " + Port + " (" + Problem + ")";
+}
+
 } // namespace
 
 TChoice Choose(const TDisplays& Displays)
@@ -77,27 +145,58 @@ TChoice Choose(const TDisplays& Displays)
     return {{}, NoDisplay(Displays, !XAsked)};
 }
 
-bool XDisplayReachable(const char* Display)
+std::string XDisplayProblem(const char* Display)
 {
     if (!Display || !*Display)
-        return false;
+        return "DISPLAY is not set";
     // A local display, ":0" or "unix:0.1", is a socket of the server's own: whether something listens there is
     // told in microseconds, where a connection and its set-up take a round trip that costs the start-up up to
-    // tens of milliseconds. Other forms (a host, a path) are left to Qt to open; its failure ends the program
-    // with a message too.
+    // tens of milliseconds. A display at a path is left to Qt to open; its failure ends the program with a
+    // message too.
     std::string_view Name = Display;
     const std::size_t Colon = Name.rfind(':');
-    if (Colon == std::string_view::npos)
-        return false;
+    if (Colon == std::string_view::npos || Name.front() == '/')
+        return Colon == std::string_view::npos ? "it is not the name of a display" : "";
     const std::string_view Host = Name.substr(0, Colon);
-    if (!Host.empty() && Host != "unix")
-        return true;
     const std::string_view Number = Name.substr(Colon + 1, Name.find('.', Colon) - Colon - 1);
-    if (Number.empty() || Number.find_first_not_of("0123456789") != std::string_view::npos)
-        return false;
+    if (Number.empty() || Number.size() > 5 || Number.find_first_not_of("0123456789") != std::string_view::npos)
+        return "it is not the name of a display";
+    if (!Host.empty() && Host != "unix") {
+        const int Value = std::stoi(std::string(Number));
+        if (Value > 65535 - XTcpPort)
+            return "it is not the name of a display";
+        return RemoteProblem(std::string(Host), Value);
+    }
     const std::string Path = "/tmp/.X11-unix/X" + std::string(Number);
     // The X server listens on the abstract name first, as libxcb tries it first.
-    return Listening(Path, true) || Listening(Path, false);
+    if (Listening(Path, true) || Listening(Path, false))
+        return {};
+    return "no X server listens there";
+}
+
+bool XDisplayReachable(const char* Display)
+{
+    return XDisplayProblem(Display).empty();
+}
+
+std::string XConnectionProblem(std::string_view Written)
+{
+    // libxcb writes the server's reason for a refusal as it is, on a line of its own; Qt's own lines name their
+    // logging category ("qt.qpa.xcb: ...").
+    std::string Reason;
+    while (!Written.empty()) {
+        const std::size_t End = Written.find('\n');
+        std::string_view Line = Written.substr(0, End);
+        Written = End == std::string_view::npos ? std::string_view() : Written.substr(End + 1);
+        while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' '))
+            Line.remove_suffix(1);
+        if (Line.empty() || Line.starts_with("qt.") || Line.starts_with("kvirbel"))
+            continue;
+        Reason = Line;
+    }
+    if (Reason.empty())
+        return "the X server did not take the connection";
+    return "the X server refused the connection: " + Reason;
 }
 
 bool WaylandDisplayReachable(const char* Name, const char* RuntimeDir)
@@ -123,8 +222,12 @@ void Select()
     const std::string_view First = FirstPlatform(Displays.Requested);
     // Only what the choice depends on is probed: nothing for an explicit platform of another kind, and the
     // Wayland socket only when no X server answers.
+    std::string XProblem;
     if (Displays.Requested.empty() || First == "xcb" || First.starts_with("wayland")) {
-        Displays.XReachable = XDisplayReachable(std::getenv("DISPLAY"));
+        if (!Displays.X.empty())
+            XProblem = XDisplayProblem(std::getenv("DISPLAY"));
+        Displays.XReachable = !Displays.X.empty() && XProblem.empty();
+        Displays.XProblem = XProblem;
         if (!Displays.XReachable)
             Displays.WaylandReachable =
                 WaylandDisplayReachable(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_RUNTIME_DIR"));

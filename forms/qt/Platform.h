@@ -13,6 +13,9 @@ struct TDisplays {
     bool XReachable = false;
     std::string_view Wayland;
     bool WaylandReachable = false;
+    // Why the X display does not answer, where that is known: "no X server listens there", "the host ... is not
+    // known".
+    std::string_view XProblem = {};
 };
 
 // The platform to run on, or why there is none: one line that names the display.
@@ -26,9 +29,15 @@ struct TChoice {
 // that the environment names (offscreen, minimal, vnc ...) is taken as it is, without looking for a display.
 TChoice Choose(const TDisplays& Displays);
 
-// Whether an X server listens on a local display (":0", "unix:1.0"); true for a display on another host or at a
-// path, which only Qt's own connection can tell.
+// Why the X display named cannot be reached, or nothing when it can: whether an X server listens on a local display
+// (":0", "unix:1.0"), and whether the host of a display elsewhere ("localhost:10", as ssh -X sets it) is known and
+// takes a connection at the display's port. A display at a path is left to Qt's own connection.
+std::string XDisplayProblem(const char* Display);
 bool XDisplayReachable(const char* Display);
+
+// Why the X server refused or broke off the connection that the toolkit opened, from what libxcb wrote about it (the
+// server's own reason, such as "Authorization required, ..."); for the message of a start that failed.
+std::string XConnectionProblem(std::string_view Written);
 
 // Whether a Wayland compositor listens on the socket of that name (in XDG_RUNTIME_DIR unless the name is a path).
 bool WaylandDisplayReachable(const char* Name, const char* RuntimeDir);

@@ -158,7 +158,9 @@ class Weston:
         self.outer.tool("xdotool", "key", "--clearmodifiers", *keys)
 
     def xwayland_windows(self, pid):
-        out = subprocess.run(["xdotool", "search", "--pid", str(pid)], env=self.x_env(),
+        """The mapped windows of the process on Xwayland; its hidden windows have native windows too, made ready for
+        their first showing."""
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], env=self.x_env(),
                              capture_output=True, text=True, timeout=WAIT).stdout
         return [int(w) for w in out.split()]
 

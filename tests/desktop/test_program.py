@@ -867,6 +867,27 @@ class IcewmTests(ProgramTests):
 
     # The taskbar.
 
+    def test_title_bars_get_the_window_icon_and_switchers_the_application_icon(self):
+        """_NET_WM_ICON offers the 16 by 16 window icon, and at 22 the same on a larger black square, for title bars;
+        for switchers and taskbars, which ask for 32 and more, the application icon with its pixels doubled and
+        doubled again."""
+        run = self.launch()
+        icons = self.x.icons(run.main)
+        self.assertEqual(sorted(icons), [(16, 16), (22, 22), (32, 32), (64, 64), (128, 128)])
+        small, large = icons[(16, 16)], icons[(22, 22)]
+        self.assertEqual(set(small), {0xFF000000, 0xFFFF0000}, "not red on black")
+        self.assertEqual([large[(y + 3) * 22 + x + 3] for y in range(16) for x in range(16)], small)
+        self.assertEqual({large[y * 22 + x] for y in range(22) for x in range(22) if not (3 <= x < 19 and 3 <= y < 19)},
+                         {0xFF000000})
+        program = icons[(32, 32)]
+        self.assertIn(0xFFFFFF00, program, "the application icon is lit yellow at the foot")
+        for size in (64, 128):
+            factor = size // 32
+            self.assertEqual(icons[(size, size)], [program[(y // factor) * 32 + x // factor]
+                                                   for y in range(size) for x in range(size)])
+        self.x.press("alt+x")
+        self.assert_ends_cleanly(run)
+
     def test_one_taskbar_entry_titled_with_the_program_name(self):
         run = self.launch()
         self.assertEqual(self.x.icon_name(run.main), "kvirbel")

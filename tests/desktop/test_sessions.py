@@ -8,6 +8,7 @@ import re
 import resource
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -247,6 +248,10 @@ class EndOfSessionTests(unittest.TestCase):
                 self.assertEqual(session.status(), 0, "the program's status at the end of the session")
                 with open(stderr) as err:
                     self.assertEqual(untraced(err.read()), [])
+                # The program asked not to be restarted (restart style "never"), so the saved session, which xsm
+                # writes under the name given at the shutdown, does not start it again at the next login.
+                with open(os.path.join(session.x.home, ".XSM-kvirbel"), encoding="utf-8", errors="replace") as saved:
+                    self.assertNotIn(PROGRAM, saved.read())
                 session.stop()
 
     def test_the_x_server_going_away_ends_the_program_with_status_0(self):
@@ -307,7 +312,6 @@ class StartTests(unittest.TestCase):
         os.mkdir(runtime, 0o700)
         # A socket file that nothing listens on, as a crashed compositor leaves it.
         stale = os.path.join(runtime, "wayland-stale")
-        import socket
         listener = socket.socket(socket.AF_UNIX)
         listener.bind(stale)
         listener.close()
@@ -315,16 +319,44 @@ class StartTests(unittest.TestCase):
                     if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
         self.env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime)
 
+    def refusing_display(self):
+        """An X server that wants a login the program does not have: its cookie is in a file of the server's own."""
+        number = free_display_number()
+        cookie = os.path.join(self.home, "server-cookie")
+        subprocess.run(["xauth", "-f", cookie, "add", f":{number}", ".", os.urandom(16).hex()], check=True,
+                       capture_output=True)
+        server = subprocess.Popen(["Xvfb", f":{number}", "-auth", cookie, "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (server.kill(), server.wait()))
+        deadline = time.monotonic() + WAIT
+        while not os.path.exists(f"/tmp/.X11-unix/X{number}") and time.monotonic() < deadline:
+            time.sleep(0.05)
+        return f":{number}"
+
     def test_no_usable_display_gives_one_line_naming_it_and_status_1(self):
+        refusing = self.refusing_display()
         gone = f":{free_display_number()}"
+        # A stale `ssh -X`: its display is a TCP port on this machine where nothing listens any more.
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        stale = f"localhost:{port - 6000}"
         cases = [
-            ({"DISPLAY": gone}, f'cannot open the display "{gone}" (DISPLAY)'),
+            ({"DISPLAY": gone}, f'cannot open the display "{gone}" (DISPLAY): no X server listens there'),
             ({"DISPLAY": gone, "QT_QPA_PLATFORM": "xcb"}, f'cannot open the display "{gone}" (DISPLAY)'),
+            ({"DISPLAY": stale}, f'cannot open the display "{stale}" (DISPLAY): no X server listens there: '
+                                 f'"localhost" refused the connection to port {port}'),
+            ({"DISPLAY": "nohost.invalid:0"},
+             'cannot open the display "nohost.invalid:0" (DISPLAY): the host "nohost.invalid" is not known'),
+            ({"DISPLAY": refusing, "XAUTHORITY": os.path.join(self.home, "no-cookies")},
+             f'cannot open the display "{refusing}" (DISPLAY): the X server refused the connection: '
+             "Authorization required"),
             ({"WAYLAND_DISPLAY": "wayland-stale"}, 'cannot reach the Wayland display "wayland-stale"'),
             ({"WAYLAND_DISPLAY": "wayland-stale", "QT_QPA_PLATFORM": "wayland"},
              'cannot reach the Wayland display "wayland-stale"'),
             ({"DISPLAY": gone, "WAYLAND_DISPLAY": "wayland-stale"},
-             f'cannot open the display "{gone}" (DISPLAY), nor the Wayland display "wayland-stale"'),
+             f'cannot open the display "{gone}" (DISPLAY): no X server listens there; nor the Wayland display '
+             '"wayland-stale"'),
             ({}, "there is no display to show the windows on"),
         ]
         for variables, message in cases:
@@ -336,6 +368,7 @@ class StartTests(unittest.TestCase):
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertIn(message, lines[0])
                 self.assertTrue(lines[0].startswith("kvirbel: "), lines[0])
+                self.assertNotIn("Reinstall", lines[0])
 
 
 @needs_program
@@ -354,19 +387,28 @@ class HarshProcessTests(unittest.TestCase):
         self.x.tool("xdotool", "key", "--clearmodifiers", *keys)
 
     def test_a_closed_stderr_does_not_end_the_program(self):
-        reading, writing = os.pipe()
-        run = Running(self.x.env, stderr=writing)
-        self.addCleanup(run.kill)
-        os.close(writing)
-        self.x.window("Kvirbel")
-        os.close(reading)
-        # Every key below makes the program write its trace to the pipe that nobody reads.
-        self.press("Return")
-        for _ in range(3):
-            self.press("alt+n")
-        self.assertIsNone(run.child.poll(), f"the program ended with {run.child.returncode}")
-        self.press("alt+x")
-        self.assertEqual(run.end(), 0)
+        # Without XDG_RUNTIME_DIR Qt warns as it starts, before the program's windows exist: the reader may be gone
+        # by then already, as in `kvirbel 2>&1 | true`.
+        without_runtime = {key: value for key, value in self.x.env.items() if key != "XDG_RUNTIME_DIR"}
+        for when, env in (("while it runs", self.x.env), ("before it starts", without_runtime)):
+            with self.subTest(closed=when):
+                reading, writing = os.pipe()
+                if when == "before it starts":
+                    os.close(reading)
+                run = Running(env, stderr=writing)
+                self.addCleanup(run.kill)
+                os.close(writing)
+                self.x.window("Kvirbel")
+                if when == "while it runs":
+                    os.close(reading)
+                # Every key below makes the program write its trace to the pipe that nobody reads.
+                self.press("Return")
+                for _ in range(3):
+                    self.press("alt+n")
+                self.assertIsNone(run.child.poll(), f"the program ended with {run.child.returncode}")
+                self.press("alt+x")
+                self.assertEqual(run.end(), 0)
+                self.x.wait_for(lambda: not self.x.windows("Kvirbel"), WAIT, "the window stayed")
 
     def own_font_cache(self):
         """The environment of a program whose fontconfig writes its cache into a folder of the test's own. Short of
@@ -389,13 +431,21 @@ class HarshProcessTests(unittest.TestCase):
         ends by itself with a message and status 1; it never freezes, never aborts. Between about 87 000 and 95 000
         KiB the toolkit ran short as it started, in places that move with the number of cores: it aborted on a
         std::bad_alloc, crashed in fontconfig, froze without its X event reader or drew no window."""
-        for kib, end in ((250_000, "alt+x"), (150_000, "SIGTERM"), (95_000, "alt+x"), (94_000, "SIGTERM"),
-                         (92_000, "SIGTERM"), (91_000, "alt+x"), (89_000, "alt+x"), (88_000, "alt+x"),
-                         (87_000, "alt+x"), (80_000, "alt+x")):
-            with self.subTest(limit_kib=kib, end=end):
+        plain = ((250_000, "alt+x"), (150_000, "SIGTERM"), (95_000, "alt+x"), (94_000, "SIGTERM"), (92_000, "SIGTERM"),
+                 (91_000, "alt+x"), (89_000, "alt+x"), (88_000, "alt+x"), (87_000, "alt+x"), (80_000, "alt+x"))
+        # A platform theme named in the environment is loaded whatever the program asks; GTK's needs more memory, and
+        # GLib ends the process when an allocation fails. Between about 105 000 and 111 000 KiB it crashed, aborted
+        # or trapped, and just above that the windows came up unpainted.
+        gtk = {"QT_QPA_PLATFORMTHEME": "gtk3", "XDG_CURRENT_DESKTOP": "GNOME"}
+        gtk_alone = {"QT_QPA_PLATFORMTHEME": "gtk3"}
+        themed = ((gtk, 250_000, "alt+x"), (gtk, 130_000, "SIGTERM"), (gtk, 125_000, "alt+x"), (gtk, 117_000, "alt+x"),
+                  (gtk, 111_000, "alt+x"), (gtk, 108_000, "alt+x"), (gtk, 106_000, "alt+x"), (gtk, 105_000, "alt+x"),
+                  (gtk, 100_000, "alt+x"), (gtk_alone, 125_000, "alt+x"), (gtk_alone, 118_000, "alt+x"))
+        for theme, kib, end in tuple(({}, kib, end) for kib, end in plain) + themed:
+            with self.subTest(limit_kib=kib, end=end, theme=theme):
                 limit = kib * 1024
                 child = subprocess.Popen(
-                    [PROGRAM], env=dict(self.x.env, **TRACE, **self.own_font_cache()), stdout=subprocess.DEVNULL,
+                    [PROGRAM], env=dict(self.x.env, **TRACE, **theme, **self.own_font_cache()), stdout=subprocess.DEVNULL,
                     stderr=subprocess.PIPE,
                     text=True, preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
                 self.addCleanup(lambda c=child: c.poll() is None and (c.kill(), c.wait()))
@@ -416,6 +466,8 @@ class HarshProcessTests(unittest.TestCase):
                 else:
                     self.press(end)
                 self.assertEqual(child.wait(WAIT), 0)
+                # The windows were painted: a picture that could not be made leaves its painter inactive.
+                self.assertNotIn("Painter not active", trace.text())
 
 
 if __name__ == "__main__":

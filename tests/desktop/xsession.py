@@ -178,6 +178,17 @@ class XSession:
         value = self.prop(window, name)
         return set(re.findall(r"_NET_WM_[A-Z_]+", value.split("=", 1)[1])) if "=" in value else set()
 
+    def icons(self, window):
+        """_NET_WM_ICON: each picture's (width, height) and its pixels, row by row, as ARGB numbers."""
+        value = self.xprop("-id", str(window), "-notype", "32c", "_NET_WM_ICON")
+        numbers = [int(n) for n in re.findall(r"\d+", value.split("=", 1)[1])] if "=" in value else []
+        pictures, at = {}, 0
+        while at + 2 <= len(numbers):
+            width, height = numbers[at], numbers[at + 1]
+            pictures[(width, height)] = numbers[at + 2:at + 2 + width * height]
+            at += 2 + width * height
+        return pictures
+
     def frame_extents(self, window):
         value = self.prop(window, "_NET_FRAME_EXTENTS")
         numbers = [int(n) for n in re.findall(r"-?\d+", value.split("=", 1)[1])] if "=" in value else []

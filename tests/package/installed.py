@@ -2,6 +2,7 @@
 directory must hold, and the validators that desktops and software centres apply to them."""
 
 import gzip
+import importlib.util
 import os
 import re
 import shutil
@@ -14,13 +15,38 @@ APP_ID = "io.github.kvirbel.Kvirbel"
 DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
 METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
 ICON = "usr/share/icons/hicolor/32x32/apps/kvirbel.png"
+# The application icon in every size, each whole-pixel scaling of the 32 by 32 original, and the scalable one.
+ICON_SIZES = (32, 64, 128, 256)
+ICONS = {f"usr/share/icons/hicolor/{size}x{size}/apps/kvirbel.png" for size in ICON_SIZES}
+SCALABLE_ICON = "usr/share/icons/hicolor/scalable/apps/kvirbel.svg"
 MANPAGE = "usr/share/man/man6/kvirbel.6.gz"
-EXECUTABLE = "usr/bin/kvirbel"
+# Where Debian's policy for games puts a game; /usr/games is on Debian's default PATH.
+EXECUTABLE = "usr/games/kvirbel"
+COPYRIGHT = "usr/share/doc/kvirbel/copyright"
+CHANGELOG = "usr/share/doc/kvirbel/changelog.gz"
+DEBIAN_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 
-# Every file an installation holds, and nothing else.
-FILES = {EXECUTABLE, DESKTOP_ENTRY, METAINFO, ICON, MANPAGE}
+# Every file an installation into /usr holds, and nothing else.
+FILES = {EXECUTABLE, DESKTOP_ENTRY, METAINFO, MANPAGE, COPYRIGHT, CHANGELOG, SCALABLE_ICON} | ICONS
 
 KEYS = ("Alt+N", "Alt+I", "Alt+H", "Alt+X", "Enter", "Tab")
+
+
+def load_icon_tool():
+    """tools/make-icons.py, which made the icons and reads them."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "make-icons.py")
+    spec = importlib.util.spec_from_file_location("make_icons", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+ICON_TOOL = load_icon_tool()
+
+
+def installed_path(root):
+    """Debian's default PATH, each of its folders under root."""
+    return ":".join(os.path.join(root, folder.lstrip("/")) for folder in DEBIAN_PATH.split(":"))
 
 
 def run(*argv, **kwargs):
@@ -92,11 +118,30 @@ class InstalledTreeChecks:
         self.assertEqual(keys.get("Icon"), "kvirbel")
         self.assertIn("Game", keys.get("Categories", "").split(";"))
         self.assertTrue(keys.get("Comment"), "no Comment")
-        self.assertTrue(os.path.isfile(self.path("usr/bin/" + keys["Exec"])))
+        self.assertEqual(shutil.which(keys["Exec"], path=installed_path(self.root)), self.path(EXECUTABLE))
         self.assertEqual(os.path.basename(ICON), keys["Icon"] + ".png")
 
-    def test_icon_is_a_png_of_its_directory_size(self):
-        self.assertEqual(png_size(self.path(ICON)), (32, 32))
+    def test_icons_are_the_original_without_blurring(self):
+        # Each PNG is of its folder's size and the 32 by 32 original with every pixel made a square of whole pixels.
+        original = ICON_TOOL.read_xpm(ICON_TOOL.ORIGINAL)
+        for size in ICON_SIZES:
+            with self.subTest(size=size):
+                path = self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/kvirbel.png")
+                self.assertEqual(png_size(path), (size, size))
+                with open(path, "rb") as picture:
+                    pixels = ICON_TOOL.read_png(picture.read())
+                self.assertEqual(pixels, ICON_TOOL.scaled(original, size // 32))
+        # The scalable one is the same pixels as squares of one unit, never smoothed.
+        with open(self.path(SCALABLE_ICON), encoding="ascii") as svg:
+            text = svg.read()
+        self.assertIn('viewBox="0 0 32 32"', text)
+        self.assertIn('shape-rendering="crispEdges"', text)
+        drawn = [[(0, 0, 0, 0)] * 32 for _ in range(32)]
+        for x, y, width, colour in re.findall(r'<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1" fill="#(\w{6})"/>',
+                                               text):
+            for column in range(int(x), int(x) + int(width)):
+                drawn[int(y)][column] = tuple(bytes.fromhex(colour)) + (255,)
+        self.assertEqual(drawn, original)
 
     def test_metainfo_validates_alone_and_with_the_desktop_entry(self):
         alone = run("appstreamcli", "validate", "--no-net", self.path(METAINFO))
@@ -109,6 +154,23 @@ class InstalledTreeChecks:
         self.assertIn(f"<id>{APP_ID}</id>", text)
         self.assertIn(f'<launchable type="desktop-id">{os.path.basename(DESKTOP_ENTRY)}</launchable>', text)
         self.assertIn("<binary>kvirbel</binary>", text)
+
+    def test_copyright_and_changelog_are_as_debian_asks(self):
+        # The machine-readable form, with every licence named in a Files paragraph stated in a paragraph of its own.
+        with open(self.path(COPYRIGHT), encoding="utf-8") as copyright_file:
+            text = copyright_file.read()
+        self.assertTrue(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
+        paragraphs = [p for p in text.split("\n\n") if p.strip()]
+        files = [p for p in paragraphs if p.startswith("Files:")]
+        self.assertTrue(files)
+        for paragraph in files:
+            self.assertRegex(paragraph, r"(?m)^Copyright: \S")
+            self.assertRegex(paragraph, r"(?m)^License: \S.*\n \S", "the licence has no text")
+        # A native package's changelog: its newest entry is this version, signed off by a maintainer.
+        with gzip.open(self.path(CHANGELOG), "rt", encoding="utf-8") as changelog:
+            entry = changelog.read()
+        self.assertRegex(entry, r"^kvirbel \(3\.0\) \S+; urgency=\w+\n")
+        self.assertRegex(entry, r"(?m)^ -- .+ <[^>]+>  \w{3}, \d\d \w{3} \d{4} \d\d:\d\d:\d\d [+-]\d{4}$")
 
     def test_manual_page_renders_without_warnings(self):
         with gzip.open(self.path(MANPAGE), "rt", encoding="ascii") as page:
@@ -126,3 +188,6 @@ class InstalledTreeChecks:
         words = " ".join(man.stdout.split())
         self.assertIn("“Készen állok!”", words)
         self.assertIn("The exit status is 0 on every way out", words)
+        # Exit is a command of the main window's menu; the other windows do not take its key.
+        self.assertIn("In the main window, whose menu holds “Exit”", words)
+        self.assertIn("In the help, about, bonus and result windows it does nothing", words)

@@ -96,6 +96,21 @@ class DebianPackage(installed.InstalledTreeChecks, unittest.TestCase):
         self.assertTrue(body)
         self.assertTrue(all(line.startswith(" ") and len(line) < 80 for line in body), body)
 
+    def test_lintian_finds_nothing_to_mend(self):
+        # Errors and warnings, with the checks of Debian's stricter reviewers too. The one tag that may stay is the
+        # placeholder address of a build that was given no maintainer (KVIRBEL_PACKAGE_MAINTAINER).
+        result = installed.run("lintian", "--pedantic", "--display-info", "--suppress-tags",
+                               "bogus-mail-host,bogus-mail-host-in-debian-changelog", self.deb)
+        tags = [line for line in result.stdout.splitlines() if re.match(r"[EWIP]: ", line)]
+        self.assertEqual(tags, [], result.stdout + result.stderr)
+        if "@invalid>" not in self.field("Maintainer"):
+            plain = installed.run("lintian", self.deb)
+            self.assertNotIn("bogus-mail-host", plain.stdout)
+
+    def test_the_program_is_stripped(self):
+        program = os.path.join(self.root, installed.EXECUTABLE)
+        self.assertNotIn("not stripped", installed.run("file", "-b", program).stdout)
+
     def test_files_belong_to_root(self):
         listing = installed.run("dpkg-deb", "-c", self.deb).stdout.splitlines()
         self.assertTrue(listing)

@@ -73,7 +73,9 @@ class InstallAndRemove(unittest.TestCase):
     def run_installed_program(self):
         session = Session()
         self.addCleanup(session.stop)
-        program = session.run(["/usr/bin/kvirbel"])
+        # A player types the name: Debian's default PATH finds the game in /usr/games.
+        self.assertEqual(shutil.which("kvirbel", path=installed.DEBIAN_PATH), "/" + installed.EXECUTABLE)
+        program = session.run(["/" + installed.EXECUTABLE])
         window = session.window("Kvirbel", pid=program.pid)
         self.assertIsNone(program.poll(), "the installed program ended by itself")
         # Docks and task switchers match the window to the menu entry, and so to its icon, by its class.

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -47,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
               ""},
         TCase{"Minimal", {"minimal", "", false, "", false}, "minimal", ""},
         TCase{"XGone", {"", ":5", false, "", false}, "", "cannot open the display \":5\" (DISPLAY)"},
+        TCase{"XGoneForAReason",
+              {"", ":5", false, "wayland-9", false, "no X server listens there"},
+              "",
+              "cannot open the display \":5\" (DISPLAY): no X server listens there; nor the Wayland display "
+              "\"wayland-9\" (WAYLAND_DISPLAY)"},
         TCase{"XAskedButGone", {"xcb", ":5", false, "wayland-0", true}, "", "cannot open the display \":5\" (DISPLAY)"},
         TCase{"BothGone",
               {"", ":5", false, "wayland-9", false},
@@ -129,12 +136,48 @@ TEST(XDisplayTest, ADisplayThatIsNotThereDoesNotAnswer)
     EXPECT_FALSE(Platform::XDisplayReachable("not a display"));
     EXPECT_FALSE(Platform::XDisplayReachable(":x"));
     EXPECT_FALSE(Platform::XDisplayReachable("unix:65000.0"));
+    EXPECT_EQ(Platform::XDisplayProblem(":65000"), "no X server listens there");
+    EXPECT_EQ(Platform::XDisplayProblem(":x"), "it is not the name of a display");
+    EXPECT_EQ(Platform::XDisplayProblem("otherhost:99999999999"), "it is not the name of a display");
+    EXPECT_EQ(Platform::XDisplayProblem("nohost.invalid:0").rfind("the host \"nohost.invalid\" is not known", 0), 0u);
 }
 
-TEST(XDisplayTest, ADisplayElsewhereIsLeftToTheToolkit)
+TEST(XDisplayTest, ADisplayAtAPathIsLeftToTheToolkit)
 {
-    EXPECT_TRUE(Platform::XDisplayReachable("otherhost:0"));
     EXPECT_TRUE(Platform::XDisplayReachable("/private/tmp/launch/org.xquartz:0"));
+}
+
+// A display on another host, as ssh -X names one: "localhost:10" is TCP port 6010 of this machine.
+TEST(XDisplayTest, ADisplayElsewhereAnswersWhileItsPortTakesConnections)
+{
+    const int Socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(Socket, 0);
+    sockaddr_in Address{};
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof(Address)), 0);
+    ASSERT_EQ(::listen(Socket, 1), 0);
+    socklen_t Length = sizeof(Address);
+    ASSERT_EQ(::getsockname(Socket, reinterpret_cast<sockaddr*>(&Address), &Length), 0);
+    const int Port = ntohs(Address.sin_port);
+    ASSERT_GT(Port, 6000);
+    const std::string Display = "127.0.0.1:" + std::to_string(Port - 6000) + ".0";
+    EXPECT_EQ(Platform::XDisplayProblem(Display.c_str()), "");
+    // The ssh connection has gone: nothing listens at the port any more.
+    ::close(Socket);
+    EXPECT_EQ(Platform::XDisplayProblem(Display.c_str()),
+              "no X server listens there: \"127.0.0.1\" refused the connection to port " + std::to_string(Port));
+}
+
+// What libxcb and Qt write when the server will not take the connection, and the reason told from it.
+TEST(XDisplayTest, TheServersReasonForARefusalIsTold)
+{
+    EXPECT_EQ(Platform::XConnectionProblem("Authorization required, but no authorization protocol specified\n\n"
+                                           "qt.qpa.xcb: could not connect to display :5\n"
+                                           "qt.qpa.plugin: Could not load the Qt platform plugin \"xcb\"\n"),
+              "the X server refused the connection: Authorization required, but no authorization protocol specified");
+    EXPECT_EQ(Platform::XConnectionProblem("qt.qpa.xcb: could not connect to display :5\n"),
+              "the X server did not take the connection");
 }
 
 } // namespace
