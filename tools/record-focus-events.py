@@ -2,10 +2,10 @@
 """Records what the window layer's focus rules are fed, and what the layer decides, under a real window manager:
 the layer's probe on Xvfb through a few steps in which the manager and the user both move the focus. Prints the
 layer's trace, or with --row the same cut to the rules' events and decisions as a row of the table that
-tests/forms/FocusRulesRecorded.inc holds.
+tests/unit/forms/FocusRulesRecorded.inc holds.
 
     tools/record-focus-events.py [--row] WM PROBE    WM one of icewm openbox fluxbox xfwm4 metacity mutter kwin;
-                                                     PROBE the built tests/e2e/probe
+                                                     PROBE the built tests/desktop/probe
 """
 
 import os
@@ -14,7 +14,7 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "desktop"))
 
 from test_window_layer import BONUS, HELP, MAIN, Probe  # noqa: E402
 from xsession import XSession  # noqa: E402
