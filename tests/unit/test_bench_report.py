@@ -7,7 +7,7 @@ import sys
 import tempfile
 import unittest
 
-REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report.py")
+REPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench", "report.py")
 PROGRAMS = ["kvirbel", "floor", "xmessage", "zenity", "kvirbel-plain", "kvirbel-gnome", "floor-gnome"]
 
 
