@@ -25,6 +25,7 @@ LEVELS = [
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
             "FocusRules": ["FocusRules"],
+            "KeyRepeats": ["KeyRepeats"],
             "Graphics": ["FontStyles", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
@@ -60,6 +61,7 @@ ALLOWED = {
     ("X11Input", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Stacking", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Input", "FocusRules"): "the input watch feeds the focus rules what the server reports",
+    ("X11Input", "KeyRepeats"): "the input watch drops the server's repeats of a key held down",
 }
 
 # The backends, each a folder of forms/.

@@ -149,10 +149,22 @@ void TInputWatch::Handle(const void* Message)
 
 bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*)
 {
-    if (EventType != "xcb_generic_event_t" || !Rules_)
+    if (EventType != "xcb_generic_event_t")
         return false;
     const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
     const std::uint8_t Type = Event->response_type & 0x7f;
+    if (Type == XCB_KEY_RELEASE) {
+        const auto* Key = static_cast<const xcb_key_release_event_t*>(Message);
+        Repeats_.Release(Key->detail, Key->time);
+    } else if (Type == XCB_KEY_PRESS) {
+        const auto* Key = static_cast<const xcb_key_press_event_t*>(Message);
+        if (Repeats_.Press(Key->detail, Key->time)) {
+            qCDebug(InputTrace) << "key repeated" << Key->time;
+            return true;
+        }
+    }
+    if (!Rules_)
+        return false;
     if (Type == XCB_PROPERTY_NOTIFY) {
         const auto* Property = static_cast<const xcb_property_notify_event_t*>(Message);
         if (Property->window == StampWindow_ && Property->atom == StampAtom_) {

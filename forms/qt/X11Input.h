@@ -1,6 +1,8 @@
 // What the X server tells of the user's own input, read for the focus rules.
 #pragma once
 
+#include "forms/KeyRepeats.h"
+
 #include <QAbstractNativeEventFilter>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace X11 {
 //
 // The raw events and the taskbars' requests come on a connection of the watch's own, so that Qt never sees them;
 // the focus changes, the keys that reach the program and the stamps come on Qt's, in the order the server made
-// them.
+// them. A key held down reaches the program once: the server's repeats of it are dropped here, before Qt sees them.
 class TInputWatch : public QAbstractNativeEventFilter {
 public:
     TInputWatch();
@@ -48,6 +50,7 @@ private:
     void Handle(const void* Event);
 
     TFocusRules* Rules_ = nullptr;
+    TKeyRepeats Repeats_;
     xcb_connection_t* Own_ = nullptr;
     std::unique_ptr<QSocketNotifier> Notifier_;
     std::uint8_t InputOpcode_ = 0;
