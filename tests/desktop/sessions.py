@@ -91,9 +91,8 @@ class Trace:
             return "\n".join(self.lines)
 
 
-def free_display_number():
-    """A display number that no X server uses now."""
-    number = 90
+def free_display_number(number=90):
+    """A display number that no X server uses now, the first from number on."""
     while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
         number += 1
     return number

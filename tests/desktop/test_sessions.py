@@ -321,21 +321,24 @@ class StartTests(unittest.TestCase):
 
     def refusing_display(self):
         """An X server that wants a login the program does not have: its cookie is in a file of the server's own."""
-        number = free_display_number()
         cookie = os.path.join(self.home, "server-cookie")
-        subprocess.run(["xauth", "-f", cookie, "add", f":{number}", ".", os.urandom(16).hex()], check=True,
+        subprocess.run(["xauth", "-f", cookie, "add", ":0", ".", os.urandom(16).hex()], check=True,
                        capture_output=True)
-        server = subprocess.Popen(["Xvfb", f":{number}", "-auth", cookie, "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The server picks a free display itself: other tests start theirs at the same time.
+        read_fd, write_fd = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-auth", cookie, "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_fd,))
+        os.close(write_fd)
         self.addCleanup(lambda: (server.kill(), server.wait()))
-        deadline = time.monotonic() + WAIT
-        while not os.path.exists(f"/tmp/.X11-unix/X{number}") and time.monotonic() < deadline:
-            time.sleep(0.05)
+        with os.fdopen(read_fd) as announced:
+            number = announced.readline().strip()
+        self.assertTrue(number.isdigit(), "the refusing X server did not start")
         return f":{number}"
 
     def test_no_usable_display_gives_one_line_naming_it_and_status_1(self):
         refusing = self.refusing_display()
-        gone = f":{free_display_number()}"
+        # Far above the numbers that the other tests' servers take while this one runs.
+        gone = f":{free_display_number(900)}"
         # A stale `ssh -X`: its display is a TCP port on this machine where nothing listens any more.
         with socket.socket() as probe:
             probe.bind(("127.0.0.1", 0))
