@@ -5,7 +5,6 @@
 #include "forms/EnumNames.h"
 #include "forms/FormStyles.h"
 #include "forms/Graphics.h"
-#include "forms/qt/X11.h"
 
 #include <QWidget>
 
@@ -51,9 +50,6 @@ public:
     void SetBorderStyle(TBorderStyle Style);
     TBorderIcons BorderIcons() const noexcept { return BorderIcons_; }
     void SetBorderIcons(TBorderIcons Icons);
-    // What the frame lets the user do and shows, as the window manager is asked for it on every showing; none
-    // for a window without a frame, which keeps the hints Qt gives it.
-    std::optional<X11::TFrameHints> FrameHints() const;
     TPosition Position() const noexcept { return Position_; }
     void SetPosition(TPosition Position) { Position_ = Position; }
     // The outer top-left corner, frame included.

@@ -3,6 +3,7 @@
 
 #include "forms/Controls.h"
 #include "forms/qt/Graphics.h"
+#include "forms/qt/FormFrame.h"
 #include "forms/qt/X11.h"
 
 #include <QChildEvent>
@@ -290,17 +291,17 @@ void TForm::ApplyDesign()
     Place();
 }
 
-std::optional<X11::TFrameHints> TForm::FrameHints() const
+std::optional<X11::TFrameHints> FrameHints(const TForm& Form)
 {
     // Qt's hints for a window without a frame ask for no decorations at all, as they should.
-    if (BorderStyle_ == bsNone)
+    if (Form.BorderStyle() == bsNone)
         return std::nullopt;
-    return FrameHintsFor(BorderStyle_, BorderIcons_);
+    return FrameHintsFor(Form.BorderStyle(), Form.BorderIcons());
 }
 
 void TForm::ApplyFrameHints()
 {
-    if (const std::optional<X11::TFrameHints> Hints = FrameHints())
+    if (const std::optional<X11::TFrameHints> Hints = FrameHints(*this))
         X11::SetFrameHints(this, *Hints);
 }
 

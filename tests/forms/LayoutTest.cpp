@@ -3,6 +3,7 @@
 #include "forms/Controls.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
+#include "forms/qt/FormFrame.h"
 #include "forms/qt/Graphics.h"
 #include "forms/LayoutReader.h"
 #include "forms/LayoutResource.h"
@@ -455,10 +456,11 @@ TEST_P(WindowFrame, AsksForTheTitleBarButtonsOfItsBorderIcons)
     Reference.setWindowFlags(GetParam().Flags);
     EXPECT_EQ(Form->windowFlags(), Reference.windowFlags());
     EXPECT_EQ(Form->minimumSize() == Form->maximumSize(), GetParam().FixedSize);
-    ASSERT_EQ(Form->FrameHints().has_value(), GetParam().Hints.has_value());
+    const std::optional<X11::TFrameHints> Hints = FrameHints(*Form);
+    ASSERT_EQ(Hints.has_value(), GetParam().Hints.has_value());
     if (GetParam().Hints) {
-        EXPECT_EQ(Form->FrameHints()->Functions, GetParam().Hints->Functions);
-        EXPECT_EQ(Form->FrameHints()->Decorations, GetParam().Hints->Decorations);
+        EXPECT_EQ(Hints->Functions, GetParam().Hints->Functions);
+        EXPECT_EQ(Hints->Decorations, GetParam().Hints->Decorations);
     }
 }
 
