@@ -123,9 +123,9 @@ public:
     bool Transparent() const noexcept { return Transparent_; }
     void SetTransparent(bool Transparent);
     // The background colour in use: its own, or its parent's with ParentColor.
-    QColor Color() const;
+    TColor Color() const;
     // A colour of its own: ParentColor goes off.
-    void SetColor(const QColor& Color);
+    void SetColor(const TColor& Color);
     bool ParentColor() const noexcept { return ParentColor_; }
     void SetParentColor(bool ParentColor);
     // The box that its lines of text take, in the label's own coordinates; what lies outside its rect is clipped.
@@ -156,7 +156,7 @@ private:
     bool WordWrap_ = false;
     bool Transparent_ = false;
     bool ParentColor_ = true;
-    QColor Color_;
+    TColor Color_ = TColor::FromSystem(TSystemColor::BtnFace);
     QTextLayout Lines_;
     int LineHeight_ = 0;
     bool TextDirty_ = true;
@@ -222,7 +222,7 @@ public:
     explicit TImage(QWidget* Parent);
 
     const QPixmap& Picture() const noexcept { return Picture_; }
-    void SetPicture(const QPixmap& Picture);
+    void SetPicture(const TPicture& Picture);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

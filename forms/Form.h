@@ -5,10 +5,7 @@
 #include "forms/EnumNames.h"
 #include "forms/FormStyles.h"
 #include "forms/Graphics.h"
-#include "forms/qt/X11.h"
 
-#include <QColor>
-#include <QIcon>
 #include <QWidget>
 
 #include <optional>
@@ -53,9 +50,6 @@ public:
     void SetBorderStyle(TBorderStyle Style);
     TBorderIcons BorderIcons() const noexcept { return BorderIcons_; }
     void SetBorderIcons(TBorderIcons Icons);
-    // What the frame lets the user do and shows, as the window manager is asked for it on every showing; none
-    // for a window without a frame, which keeps the hints Qt gives it.
-    std::optional<X11::TFrameHints> FrameHints() const;
     TPosition Position() const noexcept { return Position_; }
     void SetPosition(TPosition Position) { Position_ = Position; }
     // The outer top-left corner, frame included.
@@ -73,12 +67,12 @@ public:
     // The client size, when the layout gives that; an invalid size when it gives the outer size instead.
     QSize DesignedClientSize() const;
     // The colour that fills the client area; labels with ParentColor paint their background in it.
-    QColor Color() const { return Color_; }
-    void SetColor(const QColor& Color);
+    const TColor& Color() const noexcept { return Color_; }
+    void SetColor(const TColor& Color);
     // The window's font, which every control with ParentFont takes.
     const TFont& Font() const noexcept { return Font_; }
     void SetFont(const TFont& Font);
-    void SetFormIcon(const QIcon& Icon);
+    void SetFormIcon(const TPicture& Icon);
     TMainMenu* Menu() const noexcept { return Menu_; }
     void SetMenu(TMainMenu* Menu);
 
@@ -121,7 +115,7 @@ private:
     bool OuterSizeDesigned_ = false;
     bool FrameFitted_ = false;
     bool Designed_ = false;
-    QColor Color_;
+    TColor Color_ = TColor::FromSystem(TSystemColor::BtnFace);
     TFont Font_;
     TMainMenu* Menu_ = nullptr;
     QScrollArea* Scroller_ = nullptr;

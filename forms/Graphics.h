@@ -1,60 +1,91 @@
-// Colours, fonts and pictures, by the names and in the units that the layouts use.
+// Colours, fonts and pictures, by the names and in the units that the layouts use: plain values, the same on every
+// platform. Each backend turns them into its own kind of colour, font and picture where it hands them on.
 #pragma once
 
 #include "forms/EnumNames.h"
 #include "forms/FontStyles.h"
 
-#include <QColor>
-#include <QFont>
-#include <QPixmap>
-#include <QString>
-
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The colours that the desktop chooses, by their roles. A backend takes them from the desktop's colour scheme (or
+// the one it puts in its place) at the moment it draws.
+enum class TSystemColor : unsigned char {
+    BtnFace,
+    BtnText,
+    BtnHighlight,
+    BtnShadow,
+    Window,
+    WindowText,
+    Highlight,
+    HighlightText,
+    GrayText,
+    InfoBk,
+    InfoText,
+};
+
+// A colour as a layout gives it: red, green and blue, or one of the system's colours.
+struct TColor {
+    enum class TKind : unsigned char { Rgb, System };
+
+    TKind Kind = TKind::Rgb;
+    // For an Rgb colour; zero for a system colour.
+    std::uint8_t Red = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t Blue = 0;
+    // For a system colour; BtnFace, unused, for an Rgb one.
+    TSystemColor Role = TSystemColor::BtnFace;
+
+    static constexpr TColor FromRgb(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
+    {
+        return {TKind::Rgb, Red, Green, Blue, TSystemColor::BtnFace};
+    }
+    static constexpr TColor FromSystem(TSystemColor Role) { return {TKind::System, 0, 0, 0, Role}; }
+
+    bool operator==(const TColor&) const = default;
+};
 
 // A font as a layout describes it. Height is the character height in pixels (the em size, internal leading
-// excluded), which is what Qt calls the pixel size.
+// excluded), which is what Qt calls the pixel size and what a negative height asks of Windows.
 struct TFont {
     std::string Name = "MS Sans Serif";
     int Height = 11;
     TFontStyles Style = 0;
-    QColor Color = Qt::black;
+    TColor Color = TColor::FromRgb(0, 0, 0);
     TFontCharset Charset = DEFAULT_CHARSET;
-
-    // The Qt font for it. The layouts name the fonts of the original look; "Times New Roman" resolves to the
-    // metric-compatible Liberation Serif through fontconfig, and "MS Sans Serif" is mapped to Liberation Sans
-    // here, so that lines break where the layouts expect.
-    QFont ToQFont() const;
 
     bool operator==(const TFont&) const = default;
 };
 
-// Font, taken smaller when the face that the system found for Designed has wider letters than the face the
-// layouts name (a fallback where the metric-compatible faces are not installed), so that texts keep about the
-// room they were designed in. Loads the font; a face of the named one's metrics is returned unchanged.
-QFont WithDesignedAdvances(QFont Font, const TFont& Designed);
+// A picture, decoded: Width times Height pixels, row by row from the top, each 0xAARRGGBB with the alpha not
+// premultiplied. The pixels are shared by the copies of a picture, which never change them.
+struct TPicture {
+    int Width = 0;
+    int Height = 0;
+    // Whether the pixels' alpha counts. Without it every pixel's alpha is 0xFF, and the picture is drawn without
+    // blending.
+    bool HasAlpha = false;
+    std::shared_ptr<const std::vector<std::uint32_t>> Pixels;
 
-// A colour by its name in the class library (clTeal, clBtnFace ...). The system colours come from the
-// application's palette. Nothing when the name is not a colour's.
-std::optional<QColor> ColorFromName(std::string_view Name);
+    // No picture: nothing to draw, or fewer pixels than its size needs.
+    bool IsNull() const noexcept
+    {
+        return Width <= 0 || Height <= 0 || !Pixels ||
+               Pixels->size() / static_cast<std::size_t>(Width) < static_cast<std::size_t>(Height);
+    }
+};
+
+// A colour by its name in the class library (clTeal, clBtnFace ...). Nothing when the name is not a colour's.
+std::optional<TColor> ColorFromName(std::string_view Name);
 // A colour given as a number, 0x00BBGGRR (a layout writes $00BBGGRR): red in the low byte. Nothing for a number
 // outside that range.
-std::optional<QColor> ColorFromNumber(long long Value);
+std::optional<TColor> ColorFromNumber(long long Value);
 
-// The windows were drawn for one look: black texts on a light face. Before the application object is made, Qt is
-// told to leave the desktop's settings aside, so it loads no platform theme of the desktop (GNOME's loads GTK,
-// which nearly doubles the start-up and adds a third to the memory). The screen's density (Xft.dpi) still
-// comes from the platform plugin.
-void IgnoreDesktopSettings();
-// Once the application object exists: a light palette of the style's own, whatever theme the desktop or
-// QT_QPA_PLATFORMTHEME brings, so that the system colours (clBtnFace, clWindowText) never put a layout's black
-// text on a dark face.
-void UseDesignedPalette();
-
-// The contrast of two colours by their relative luminance, from 1 (the same) to 21 (black on white).
-double ContrastRatio(const QColor& One, const QColor& Other);
-
-// A picture compiled into the program, by its resource path (":/pictures/background.bmp"); a null pixmap when
-// none loads from there.
-QPixmap ResourcePicture(const QString& Path);
+// A picture compiled into the program, by its path under the resource root ("pictures/background.bmp"). Each
+// backend reads its own resources; nothing when no picture loads from there.
+std::optional<TPicture> ResourcePicture(std::string_view Path);

@@ -1,7 +1,7 @@
 #include "forms/LayoutReader.h"
 
 #include "forms/Controls.h"
-#include "forms/qt/EventTrace.h"
+#include "forms/EventTrace.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
 #include "forms/Layout.h"
@@ -191,10 +191,10 @@ TNotifyEvent TReader::Handler(const TLayoutValue& Value)
     if (!Handler)
         throw TFault{Published_.ClassName() + " has no handler '" + Value.Text + "'"};
     TNotifyEvent Bound = Handler->Bind(Form_);
-    if (!EventTrace().isDebugEnabled())
+    if (!EventTraceEnabled())
         return Bound;
     return [Name = Value.Text, &Form = Form_, Bound = std::move(Bound)](TObject* Sender) {
-        qCDebug(EventTrace).noquote() << "handler" << QString::fromStdString(Form.Name() + "." + Name);
+        TraceEvent("handler " + Form.Name() + "." + Name);
         Bound(Sender);
     };
 }

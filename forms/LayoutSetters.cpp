@@ -4,8 +4,6 @@
 #include "forms/Form.h"
 #include "forms/LayoutValues.h"
 
-#include <QIcon>
-
 #include <algorithm>
 #include <type_traits>
 
@@ -138,8 +136,7 @@ std::vector<TPropertyInfo> FormProperties()
             [](TForm& Form, const TLayoutValue& Value) { Form.SetBorderIcons(SetOf(Value, BorderIconNames)); }),
         Property<TForm>("Position",
                         [](TForm& Form, const TLayoutValue& Value) { Form.SetPosition(Choice(Value, PositionNames)); }),
-        Property<TForm>("Icon",
-                        [](TForm& Form, const TLayoutValue& Value) { Form.SetFormIcon(QIcon(Picture(Value))); }),
+        Property<TForm>("Icon", [](TForm& Form, const TLayoutValue& Value) { Form.SetFormIcon(Picture(Value)); }),
         Property<TForm>("Menu", [](TForm&, const TLayoutValue& Value, TReading& Reading) { Reading.MenuNamed(Value); }),
         Property<TForm>("OnActivate", [](TForm& Form, const TLayoutValue& Value,
                                          TReading& Reading) { Form.OnActivate = Reading.Handler(Value); }),

@@ -7,9 +7,6 @@
 #include "forms/Graphics.h"
 #include "forms/Layout.h"
 
-#include <QColor>
-#include <QPixmap>
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,6 +17,11 @@ namespace LayoutReading {
 struct TBadValue {
     std::string What;
 };
+
+// The largest place or size in pixels that a layout may give. Qt gives no widget more (its QWIDGETSIZE_MAX), and
+// the limit is the same on every platform, so that a layout reads alike everywhere; within it, an edge's place
+// (left plus width) is still a whole number.
+inline constexpr int MaxPixels = (1 << 24) - 1;
 
 int Number(const TLayoutValue& Value);
 // A place in the window, in pixels.
@@ -33,10 +35,10 @@ int FontHeight(const TLayoutValue& Value);
 int LineHeight(const TLayoutValue& Value);
 bool Boolean(const TLayoutValue& Value);
 std::string Text(const TLayoutValue& Value);
-QColor Colour(const TLayoutValue& Value);
+TColor Colour(const TLayoutValue& Value);
 TFontCharset Charset(const TLayoutValue& Value);
 // A picture compiled in, named by its path under the resource root: 'pictures/background.png'.
-QPixmap Picture(const TLayoutValue& Value);
+TPicture Picture(const TLayoutValue& Value);
 
 // The names, for messages: "a, b or c".
 template <class E, std::size_t N> std::string Alternatives(const TEnumNames<E, N>& Names)

@@ -68,10 +68,7 @@ ALLOWED = {
 BACKENDS = ("qt", "win32")
 
 # Includes of a backend from the common part that the split has not yet removed, with what is left to do.
-PENDING = {
-    ("Form.h", "qt/X11.h"): "FIXME: the frame hints asked of the X window manager are in the window's interface",
-    ("LayoutReader.cpp", "qt/EventTrace.h"): "FIXME: the reader traces the handlers it binds through Qt's logging",
-}
+PENDING: dict[tuple[str, str], str] = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

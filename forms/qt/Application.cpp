@@ -3,7 +3,7 @@
 #include "forms/qt/Accessibility.h"
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
-#include "forms/Graphics.h"
+#include "forms/qt/Graphics.h"
 #include "forms/qt/Platform.h"
 #include "forms/qt/WindowSystem.h"
 #include "forms/qt/X11.h"
@@ -381,7 +381,7 @@ QPixmap ProgramIcon()
     const QIcon Set = QApplication::windowIcon();
     if (const QList<QSize> Sizes = Set.availableSizes(); !Sizes.isEmpty())
         return Set.pixmap(Sizes.front(), 1.0);
-    return ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"));
+    return ResourcePixmap(QStringLiteral(":/icons/mainicon.xpm"));
 }
 
 // Title bars ask for an icon of 16 or, in larger themes, 22 pixels. A window icon smaller than 22 is drawn there on
@@ -467,7 +467,7 @@ void TApplication::Initialize()
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(ResourcePicture(QStringLiteral(":/icons/mainicon.xpm"))));
+    QApplication::setWindowIcon(QIcon(ResourcePixmap(QStringLiteral(":/icons/mainicon.xpm"))));
     Windows_ = std::make_unique<TWindowSystem>();
     SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
     EndOnSessionSignals(Qt_.get(), &EndProcess);

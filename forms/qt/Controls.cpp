@@ -3,6 +3,7 @@
 #include "forms/Dispatch.h"
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
+#include "forms/qt/Graphics.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -205,7 +206,7 @@ void TControl::SetParentFont(bool ParentFont)
 void TControl::ApplyFont(const TFont& Font)
 {
     Font_ = Font;
-    Widget_.setFont(Font.ToQFont());
+    Widget_.setFont(ToQFont(Font));
     FontChanged();
 }
 
@@ -215,8 +216,7 @@ void TControl::Click()
         Dispatch(OnClick, this);
 }
 
-TLabel::TLabel(QWidget* Parent)
-    : QWidget(Parent), TControl(static_cast<QWidget&>(*this)), Color_(*ColorFromName("clBtnFace"))
+TLabel::TLabel(QWidget* Parent) : QWidget(Parent), TControl(static_cast<QWidget&>(*this))
 {
     setFocusPolicy(Qt::NoFocus);
 }
@@ -264,14 +264,14 @@ void TLabel::SetTransparent(bool Transparent)
     update();
 }
 
-QColor TLabel::Color() const
+TColor TLabel::Color() const
 {
     if (const auto* Form = dynamic_cast<const TForm*>(window()); Form && ParentColor_)
         return Form->Color();
     return Color_;
 }
 
-void TLabel::SetColor(const QColor& Color)
+void TLabel::SetColor(const TColor& Color)
 {
     Color_ = Color;
     ParentColor_ = false;
@@ -407,8 +407,8 @@ void TLabel::paintEvent(QPaintEvent*)
         LayOutText();
     QPainter Painter(this);
     if (!Transparent_)
-        Painter.fillRect(rect(), Color());
-    Painter.setPen(Font().Color);
+        Painter.fillRect(rect(), ToQColor(Color()));
+    Painter.setPen(ToQColor(Font().Color));
     for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
         const QTextLine Line = Lines_.lineAt(Index);
         Line.draw(&Painter, QPointF(LineOffset(Line), 0));
@@ -451,7 +451,7 @@ void TButton::CaptionChanged()
 void TButton::FitCaption()
 {
     FitDirty_ = false;
-    QFont Fitted = WithDesignedAdvances(Font().ToQFont(), Font());
+    QFont Fitted = WithDesignedAdvances(ToQFont(Font()), Font());
     QStyleOptionButton Option;
     initStyleOption(&Option);
     const int Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this).width();
@@ -528,7 +528,7 @@ void TButton::FontChanged()
     CaptionChanged();
     QPalette Colors = palette();
     for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
-        Colors.setColor(Group, QPalette::ButtonText, Font().Color);
+        Colors.setColor(Group, QPalette::ButtonText, ToQColor(Font().Color));
     setPalette(Colors);
 }
 
@@ -537,9 +537,9 @@ TImage::TImage(QWidget* Parent) : QWidget(Parent), TControl(static_cast<QWidget&
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TImage::SetPicture(const QPixmap& Picture)
+void TImage::SetPicture(const TPicture& Picture)
 {
-    Picture_ = Picture;
+    Picture_ = ToQPixmap(Picture);
     update();
 }
 

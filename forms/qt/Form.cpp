@@ -2,10 +2,13 @@
 #include "forms/Form.h"
 
 #include "forms/Controls.h"
+#include "forms/qt/Graphics.h"
+#include "forms/qt/FormFrame.h"
 #include "forms/qt/X11.h"
 
 #include <QChildEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
@@ -28,7 +31,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Form_->Color()); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ToQColor(Form_->Color())); }
 
     bool event(QEvent* Event) override
     {
@@ -137,8 +140,7 @@ TForm::TForm(TComponent*) : QWidget(nullptr, Qt::Window), Client_(new TClientAre
     auto* Frame = new QVBoxLayout(this);
     Frame->setContentsMargins(0, 0, 0, 0);
     Frame->setSpacing(0);
-    Color_ = *ColorFromName("clBtnFace");
-    Font_.Color = *ColorFromName("clWindowText");
+    Font_.Color = TColor::FromSystem(TSystemColor::WindowText);
 }
 
 TForm::~TForm() = default;
@@ -220,7 +222,7 @@ QSize TForm::DesignedClientSize() const
     return OuterSizeDesigned_ ? QSize() : QSize(ClientWidth_, ClientHeight_);
 }
 
-void TForm::SetColor(const QColor& Color)
+void TForm::SetColor(const TColor& Color)
 {
     Color_ = Color;
     update();
@@ -235,9 +237,9 @@ void TForm::SetFont(const TFont& Font)
             Control->SetParentFont(true);
 }
 
-void TForm::SetFormIcon(const QIcon& Icon)
+void TForm::SetFormIcon(const TPicture& Icon)
 {
-    setWindowIcon(Icon);
+    setWindowIcon(QIcon(ToQPixmap(Icon)));
 }
 
 void TForm::SetMenu(TMainMenu* Menu)
@@ -289,17 +291,17 @@ void TForm::ApplyDesign()
     Place();
 }
 
-std::optional<X11::TFrameHints> TForm::FrameHints() const
+std::optional<X11::TFrameHints> FrameHints(const TForm& Form)
 {
     // Qt's hints for a window without a frame ask for no decorations at all, as they should.
-    if (BorderStyle_ == bsNone)
+    if (Form.BorderStyle() == bsNone)
         return std::nullopt;
-    return FrameHintsFor(BorderStyle_, BorderIcons_);
+    return FrameHintsFor(Form.BorderStyle(), Form.BorderIcons());
 }
 
 void TForm::ApplyFrameHints()
 {
-    if (const std::optional<X11::TFrameHints> Hints = FrameHints())
+    if (const std::optional<X11::TFrameHints> Hints = FrameHints(*this))
         X11::SetFrameHints(this, *Hints);
 }
 

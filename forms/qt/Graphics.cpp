@@ -1,4 +1,4 @@
-#include "forms/Graphics.h"
+#include "forms/qt/Graphics.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -16,56 +16,34 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <utility>
 
 namespace {
 
-struct TNamedColor {
-    std::string_view Name;
-    QRgb Rgb;
-};
-
-constexpr std::array<TNamedColor, 18> FixedColors{{
-    {"clBlack", qRgb(0, 0, 0)},
-    {"clMaroon", qRgb(128, 0, 0)},
-    {"clGreen", qRgb(0, 128, 0)},
-    {"clOlive", qRgb(128, 128, 0)},
-    {"clNavy", qRgb(0, 0, 128)},
-    {"clPurple", qRgb(128, 0, 128)},
-    {"clTeal", qRgb(0, 128, 128)},
-    {"clGray", qRgb(128, 128, 128)},
-    {"clSilver", qRgb(192, 192, 192)},
-    {"clRed", qRgb(255, 0, 0)},
-    {"clLime", qRgb(0, 255, 0)},
-    {"clYellow", qRgb(255, 255, 0)},
-    {"clBlue", qRgb(0, 0, 255)},
-    {"clFuchsia", qRgb(255, 0, 255)},
-    {"clAqua", qRgb(0, 255, 255)},
-    {"clWhite", qRgb(255, 255, 255)},
-    {"clLtGray", qRgb(192, 192, 192)},
-    {"clDkGray", qRgb(128, 128, 128)},
-}};
-
-struct TSystemColor {
-    std::string_view Name;
+struct TPaletteColor {
     QPalette::ColorGroup Group;
     QPalette::ColorRole Role;
 };
 
-// The system colours are the desktop's; on this platform they are the application palette's roles.
-constexpr std::array<TSystemColor, 11> SystemColors{{
-    {"clBtnFace", QPalette::Active, QPalette::Button},
-    {"clBtnText", QPalette::Active, QPalette::ButtonText},
-    {"clBtnHighlight", QPalette::Active, QPalette::Light},
-    {"clBtnShadow", QPalette::Active, QPalette::Dark},
-    {"clWindow", QPalette::Active, QPalette::Base},
-    {"clWindowText", QPalette::Active, QPalette::WindowText},
-    {"clHighlight", QPalette::Active, QPalette::Highlight},
-    {"clHighlightText", QPalette::Active, QPalette::HighlightedText},
-    {"clGrayText", QPalette::Disabled, QPalette::Text},
-    {"clInfoBk", QPalette::Active, QPalette::ToolTipBase},
-    {"clInfoText", QPalette::Active, QPalette::ToolTipText},
+// The system colours are the desktop's; on this platform they are the application palette's roles, in the order of
+// TSystemColor.
+constexpr std::array<TPaletteColor, 11> SystemColors{{
+    {QPalette::Active, QPalette::Button},          // BtnFace
+    {QPalette::Active, QPalette::ButtonText},      // BtnText
+    {QPalette::Active, QPalette::Light},           // BtnHighlight
+    {QPalette::Active, QPalette::Dark},            // BtnShadow
+    {QPalette::Active, QPalette::Base},            // Window
+    {QPalette::Active, QPalette::WindowText},      // WindowText
+    {QPalette::Active, QPalette::Highlight},       // Highlight
+    {QPalette::Active, QPalette::HighlightedText}, // HighlightText
+    {QPalette::Disabled, QPalette::Text},          // GrayText
+    {QPalette::Active, QPalette::ToolTipBase},     // InfoBk
+    {QPalette::Active, QPalette::ToolTipText},     // InfoText
 }};
+static_assert(static_cast<std::size_t>(TSystemColor::InfoText) + 1 == SystemColors.size());
 
 // Without this, fontconfig gives DejaVu Sans for "MS Sans Serif", which is much wider than the font the
 // layouts were designed with.
@@ -117,13 +95,13 @@ template <class T> T LittleEndianAt(const uchar* Data, qint64 Offset)
 
 // An uncompressed 24-bit BMP, the form in which the build stores the background picture, converted straight
 // from the resource's memory: Qt's reader goes through its general colour masks pixel by pixel, which costs
-// more at start-up than everything else the picture needs. A null image for any other kind of file.
-QImage FromPlainBmp(const uchar* Data, qint64 Size)
+// more at start-up than everything else the picture needs. Nothing for any other kind of file.
+std::optional<TPicture> FromPlainBmp(const uchar* Data, qint64 Size)
 {
     constexpr qint64 FileHeaderSize = 14;
     constexpr qint64 InfoHeaderSize = 40;
     if (Size < FileHeaderSize + InfoHeaderSize || Data[0] != 'B' || Data[1] != 'M')
-        return {};
+        return std::nullopt;
     const qint64 PixelsAt = LittleEndianAt<quint32>(Data, 10);
     const quint32 HeaderSize = LittleEndianAt<quint32>(Data, 14);
     const qint64 Width = LittleEndianAt<qint32>(Data, 18);
@@ -133,56 +111,92 @@ QImage FromPlainBmp(const uchar* Data, qint64 Size)
     const quint32 Compression = LittleEndianAt<quint32>(Data, 30);
     constexpr quint32 Uncompressed = 0;
     if (HeaderSize < InfoHeaderSize || Planes != 1 || BitsPerPixel != 24 || Compression != Uncompressed)
-        return {};
+        return std::nullopt;
     // Rows run from the bottom up, unless the height is negative; each is padded to four bytes.
     const qint64 Rows = Height < 0 ? -Height : Height;
     if (Width <= 0 || Rows == 0 || Rows > std::numeric_limits<int>::max())
-        return {};
+        return std::nullopt;
     const qint64 Stride = (Width * 3 + 3) / 4 * 4;
     if (PixelsAt > Size || Rows > (Size - PixelsAt) / Stride)
-        return {};
-    QImage Image(static_cast<int>(Width), static_cast<int>(Rows), QImage::Format_RGB32);
-    if (Image.isNull())
-        return {};
+        return std::nullopt;
+    if (Width > std::numeric_limits<int>::max() || Width * Rows > qint64(std::numeric_limits<int>::max()) / 4)
+        return std::nullopt;
+    auto Pixels = std::make_shared<std::vector<std::uint32_t>>(static_cast<std::size_t>(Width * Rows));
     for (qint64 Row = 0; Row < Rows; ++Row) {
         const uchar* Source = Data + PixelsAt + Stride * (Height > 0 ? Rows - 1 - Row : Row);
-        auto* Target = reinterpret_cast<QRgb*>(Image.scanLine(static_cast<int>(Row)));
+        std::uint32_t* Target = Pixels->data() + Row * Width;
         // Blue, green and red in that order are a QRgb's three low bytes read as a little-endian number; the
         // fourth byte read belongs to the next pixel, so the row's last pixel is taken apart byte by byte.
         for (qint64 X = 0; X + 1 < Width; ++X, Source += 3)
             Target[X] = 0xFF000000U | (qFromLittleEndian<quint32>(Source) & 0x00FFFFFFU);
         Target[Width - 1] = qRgb(Source[2], Source[1], Source[0]);
     }
-    return Image;
+    return TPicture{static_cast<int>(Width), static_cast<int>(Rows), false, std::move(Pixels)};
 }
 
-QImage ReadPicture(const QString& Path)
+// The pixels of an image that Qt's readers decoded.
+TPicture FromImage(const QImage& Image)
+{
+    const bool HasAlpha = Image.hasAlphaChannel();
+    const QImage Plain = Image.convertToFormat(HasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const auto Width = static_cast<std::size_t>(Plain.width());
+    auto Pixels = std::make_shared<std::vector<std::uint32_t>>(Width * static_cast<std::size_t>(Plain.height()));
+    for (int Row = 0; Row < Plain.height(); ++Row) {
+        const auto* Source = reinterpret_cast<const std::uint32_t*>(Plain.constScanLine(Row));
+        std::copy(Source, Source + Width, Pixels->begin() + static_cast<std::ptrdiff_t>(Width * std::size_t(Row)));
+    }
+    return TPicture{Plain.width(), Plain.height(), HasAlpha, std::move(Pixels)};
+}
+
+std::optional<TPicture> ReadPicture(const QString& Path)
 {
     const QFileInfo Info(Path);
     if (!Info.exists())
-        return {};
-    // A name such as "picture@2x.bmp" makes Qt's reader mark the picture as made for a denser display.
-    if (!Info.baseName().contains(QLatin1Char('@'))) {
-        const QResource Resource(Path);
-        if (Resource.isValid() && Resource.compressionAlgorithm() == QResource::NoCompression)
-            if (QImage Image = FromPlainBmp(Resource.data(), Resource.size()); !Image.isNull())
-                return Image;
-    }
+        return std::nullopt;
+    // A picture is in the layouts' pixels whatever its name says ("picture@2x.bmp" would mark it for a denser
+    // display in Qt's reader): the control enlarges it on a denser display.
+    const QResource Resource(Path);
+    if (Resource.isValid() && Resource.compressionAlgorithm() == QResource::NoCompression)
+        if (std::optional<TPicture> Picture = FromPlainBmp(Resource.data(), Resource.size()))
+            return Picture;
     // By the format the name gives: left to guess, Qt's reader would load every image plugin to ask whether
     // it reads that format, before it tries its own readers.
     QImageReader Reader(Path, Info.suffix().toLower().toLatin1());
     Reader.setAutoDetectImageFormat(false);
-    return Reader.read();
+    QImage Image = Reader.read();
+    // A picture whose name does not say its format.
+    if (Image.isNull())
+        Image.load(Path);
+    if (Image.isNull())
+        return std::nullopt;
+    return FromImage(Image);
 }
 
 } // namespace
 
-QPixmap ResourcePicture(const QString& Path)
+std::optional<TPicture> ResourcePicture(std::string_view Path)
 {
-    if (QImage Image = ReadPicture(Path); !Image.isNull())
-        return QPixmap::fromImage(std::move(Image));
-    // A picture whose name does not say its format.
-    return QPixmap(Path);
+    return ReadPicture(QStringLiteral(":/") + QString::fromUtf8(Path.data(), static_cast<qsizetype>(Path.size())));
+}
+
+QPixmap ResourcePixmap(const QString& Path)
+{
+    const std::optional<TPicture> Picture = ReadPicture(Path);
+    return Picture ? ToQPixmap(*Picture) : QPixmap();
+}
+
+QPixmap ToQPixmap(const TPicture& Picture)
+{
+    if (Picture.IsNull())
+        return {};
+    // The image reads the shared pixels in place, and keeps a share of them for as long as it, or the pixmap
+    // made from it, lives: the picture is not copied on the way.
+    auto* Share = new std::shared_ptr<const std::vector<std::uint32_t>>(Picture.Pixels);
+    QImage Image(
+        reinterpret_cast<const uchar*>(Picture.Pixels->data()), Picture.Width, Picture.Height,
+        static_cast<qsizetype>(Picture.Width) * 4, Picture.HasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32,
+        [](void* Kept) { delete static_cast<std::shared_ptr<const std::vector<std::uint32_t>>*>(Kept); }, Share);
+    return QPixmap::fromImage(std::move(Image));
 }
 
 void IgnoreDesktopSettings()
@@ -214,15 +228,15 @@ double ContrastRatio(const QColor& One, const QColor& Other)
     return (std::max(A, B) + 0.05) / (std::min(A, B) + 0.05);
 }
 
-QFont TFont::ToQFont() const
+QFont ToQFont(const TFont& Designed)
 {
     RegisterSubstitutes();
-    QFont Font(QString::fromStdString(Name));
-    Font.setPixelSize(Height);
-    Font.setBold(Style & fsBold);
-    Font.setItalic(Style & fsItalic);
-    Font.setUnderline(Style & fsUnderline);
-    Font.setStrikeOut(Style & fsStrikeOut);
+    QFont Font(QString::fromStdString(Designed.Name));
+    Font.setPixelSize(Designed.Height);
+    Font.setBold(Designed.Style & fsBold);
+    Font.setItalic(Designed.Style & fsItalic);
+    Font.setUnderline(Designed.Style & fsUnderline);
+    Font.setStrikeOut(Designed.Style & fsStrikeOut);
     return Font;
 }
 
@@ -254,21 +268,11 @@ QFont WithDesignedAdvances(QFont Font, const TFont& Designed)
     return Font;
 }
 
-std::optional<QColor> ColorFromName(std::string_view Name)
+QColor ToQColor(const TColor& Color)
 {
-    for (const TNamedColor& Entry : FixedColors)
-        if (Entry.Name == Name)
-            return QColor(Entry.Rgb);
-    for (const TSystemColor& Entry : SystemColors)
-        if (Entry.Name == Name)
-            return QGuiApplication::palette().color(Entry.Group, Entry.Role);
-    return std::nullopt;
-}
-
-std::optional<QColor> ColorFromNumber(long long Value)
-{
-    if (Value < 0 || Value > 0xFFFFFF)
-        return std::nullopt;
-    return QColor(static_cast<int>(Value & 0xFF), static_cast<int>((Value >> 8) & 0xFF),
-                  static_cast<int>((Value >> 16) & 0xFF));
+    if (Color.Kind == TColor::TKind::System) {
+        const TPaletteColor& Entry = SystemColors[static_cast<std::size_t>(Color.Role)];
+        return QGuiApplication::palette().color(Entry.Group, Entry.Role);
+    }
+    return QColor(Color.Red, Color.Green, Color.Blue);
 }

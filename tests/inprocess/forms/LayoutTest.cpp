@@ -3,9 +3,11 @@
 #include "forms/Controls.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
-#include "forms/Graphics.h"
+#include "forms/qt/FormFrame.h"
+#include "forms/qt/Graphics.h"
 #include "forms/LayoutReader.h"
 #include "forms/LayoutResource.h"
+#include "forms/LayoutValues.h"
 #include "forms/Published.h"
 
 #include <QApplication>
@@ -16,16 +18,22 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+// The layouts' limit of places and sizes is Qt's own for a widget.
+static_assert(LayoutReading::MaxPixels == QWIDGETSIZE_MAX);
 
 namespace {
 
@@ -121,14 +129,14 @@ TEST(LayoutReader, SetsPropertiesAndBindsFieldsAndHandlers)
     EXPECT_EQ(Form->Caption(), "Eredmény");
     EXPECT_EQ(Form->Left(), 366);
     EXPECT_EQ(Form->Top(), -20);
-    EXPECT_EQ(Form->Color(), QColor(0, 128, 128));
+    EXPECT_EQ(Form->Color(), TColor::FromRgb(0, 128, 128));
 
     ASSERT_NE(Form->Label1, nullptr);
     EXPECT_EQ(Form->Label1->Caption(), "Ha lehánytad magadat, vagy 'valaki' mást!");
     EXPECT_EQ(Form->Label1->Left(), -1);
     EXPECT_EQ(Form->Label1->Top(), 15);
     EXPECT_FALSE(Form->Label1->ParentFont());
-    EXPECT_EQ(Form->Label1->Font().Color, QColor(255, 0, 0));
+    EXPECT_EQ(Form->Label1->Font().Color, TColor::FromRgb(255, 0, 0));
     const QFont Font = Form->Label1->font();
     EXPECT_EQ(Font.pixelSize(), 24);
     EXPECT_TRUE(Font.bold());
@@ -450,10 +458,11 @@ TEST_P(WindowFrame, AsksForTheTitleBarButtonsOfItsBorderIcons)
     Reference.setWindowFlags(GetParam().Flags);
     EXPECT_EQ(Form->windowFlags(), Reference.windowFlags());
     EXPECT_EQ(Form->minimumSize() == Form->maximumSize(), GetParam().FixedSize);
-    ASSERT_EQ(Form->FrameHints().has_value(), GetParam().Hints.has_value());
+    const std::optional<X11::TFrameHints> Hints = FrameHints(*Form);
+    ASSERT_EQ(Hints.has_value(), GetParam().Hints.has_value());
     if (GetParam().Hints) {
-        EXPECT_EQ(Form->FrameHints()->Functions, GetParam().Hints->Functions);
-        EXPECT_EQ(Form->FrameHints()->Decorations, GetParam().Hints->Decorations);
+        EXPECT_EQ(Hints->Functions, GetParam().Hints->Functions);
+        EXPECT_EQ(Hints->Decorations, GetParam().Hints->Decorations);
     }
 }
 
@@ -727,8 +736,56 @@ TEST(Image, ACompiledInBitmapReadsAsQtReadsIt)
     QImageReader Reader(QStringLiteral(":/pictures/background.bmp"), "bmp");
     const QImage Expected = Reader.read().convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(Expected.isNull());
-    const QPixmap Read = ResourcePicture(QStringLiteral(":/pictures/background.bmp"));
+    const QPixmap Read = ResourcePixmap(QStringLiteral(":/pictures/background.bmp"));
     EXPECT_EQ(Read.toImage().convertToFormat(QImage::Format_RGB32), Expected);
+}
+
+struct TPictureRow {
+    bool HasAlpha;
+    std::vector<std::uint32_t> Pixels; // three by two
+};
+
+// Pixels with and without alpha, handed to Qt without a copy: the pixmap keeps them after the picture is gone.
+// (Qt keeps no colour for a pixel of no alpha, so the transparent one is black.)
+TEST(Image, APicturesPixelsOutliveItInItsPixmap)
+{
+    const TPictureRow Rows[] = {
+        {false, {0xFFFF0000U, 0xFF00FF00U, 0xFF0000FFU, 0xFFFFFFFFU, 0xFF102030U, 0xFF000000U}},
+        {true, {0xFFFF0000U, 0x8000FF00U, 0xFF0000FFU, 0x00000000U, 0xFF102030U, 0x40000000U}},
+    };
+    for (const TPictureRow& Row : Rows) {
+        QPixmap Pixmap;
+        {
+            const TPicture Picture{3, 2, Row.HasAlpha, std::make_shared<std::vector<std::uint32_t>>(Row.Pixels)};
+            Pixmap = ToQPixmap(Picture);
+        }
+        ASSERT_EQ(Pixmap.size(), QSize(3, 2));
+        EXPECT_EQ(Pixmap.hasAlphaChannel(), Row.HasAlpha);
+        const QImage Image = Pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int Y = 0; Y < 2; ++Y)
+            for (int X = 0; X < 3; ++X)
+                EXPECT_EQ(Image.pixel(X, Y), Row.Pixels[std::size_t(Y * 3 + X)]) << X << ", " << Y;
+    }
+}
+
+TEST(Image, APictureOfNoPixelsOrTooFewIsNone)
+{
+    const auto Five = std::make_shared<std::vector<std::uint32_t>>(5, 0xFF000000U);
+    for (const TPicture& Picture :
+         {TPicture{}, TPicture{3, 2, false, Five}, TPicture{0, 2, false, Five}, TPicture{3, 2, false, nullptr}}) {
+        EXPECT_TRUE(Picture.IsNull());
+        EXPECT_TRUE(ToQPixmap(Picture).isNull());
+    }
+}
+
+TEST(Image, ATransparentIconKeepsItsAlpha)
+{
+    const std::optional<TPicture> Icon = ResourcePicture("icons/mainicon.xpm");
+    ASSERT_TRUE(Icon);
+    const QImage Expected = QImage(QStringLiteral(":/icons/mainicon.xpm")).convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(Icon->HasAlpha, Expected.hasAlphaChannel());
+    EXPECT_EQ(ToQPixmap(*Icon).toImage().convertToFormat(QImage::Format_ARGB32), Expected);
+    EXPECT_FALSE(ResourcePicture("icons/none.xpm"));
 }
 
 // A window with a menu and three buttons, one of them hidden, created in another order than their tab order.
@@ -1000,9 +1057,9 @@ TEST(Colours, TheSystemColoursStayLightWhateverPaletteTheDesktopGives)
     QApplication::setPalette(Dark);
     UseDesignedPalette();
     for (const char* Name : {"clBtnFace", "clWindow"}) {
-        const QColor Face = ColorFromName(Name).value_or(QColor());
+        const QColor Face = ToQColor(ColorFromName(Name).value_or(TColor{}));
         EXPECT_GE(ContrastRatio(Face, Qt::black), 4.5) << Name << " is " << Face.name().toStdString();
-        EXPECT_GE(ContrastRatio(Face, ColorFromName("clWindowText").value_or(QColor())), 4.5) << Name;
+        EXPECT_GE(ContrastRatio(Face, ToQColor(TColor::FromSystem(TSystemColor::WindowText))), 4.5) << Name;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
-#include "forms/Graphics.h"
+#include "forms/qt/Graphics.h"
 #include "forms/Layout.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -33,23 +33,25 @@ namespace {
 
 using namespace KvirbelTest;
 
-const QColor clTeal(0, 128, 128);
-const QColor clAqua(0, 255, 255);
-const QColor clRed(255, 0, 0);
-const QColor clYellow(255, 255, 0);
-const QColor clBlack(0, 0, 0);
-const QColor clGray(128, 128, 128);
+constexpr TColor clTeal = TColor::FromRgb(0, 128, 128);
+constexpr TColor clAqua = TColor::FromRgb(0, 255, 255);
+constexpr TColor clRed = TColor::FromRgb(255, 0, 0);
+constexpr TColor clYellow = TColor::FromRgb(255, 255, 0);
+constexpr TColor clBlack = TColor::FromRgb(0, 0, 0);
+constexpr TColor clGray = TColor::FromRgb(128, 128, 128);
 
-// The system colours come from the application's palette, so they are looked up only once Qt is running.
-QColor SystemColor(std::string_view Name)
+// A system colour by its name; the application's palette gives it when it is drawn.
+TColor SystemColor(std::string_view Name)
 {
-    return ColorFromName(Name).value_or(QColor());
+    const std::optional<TColor> Color = ColorFromName(Name);
+    EXPECT_TRUE(Color && Color->Kind == TColor::TKind::System) << Name << " is not a system colour";
+    return Color.value_or(TColor{});
 }
 
-// A colour as the window tables name it: a fixed one by its RGB value, a system one from the palette.
-QColor Resolve(std::string_view Name)
+// A colour as the window tables name it: a fixed one by its RGB value, a system one by its role.
+TColor Resolve(std::string_view Name)
 {
-    const std::pair<std::string_view, QColor> Fixed[] = {{"clTeal", clTeal},   {"clAqua", clAqua},
+    const std::pair<std::string_view, TColor> Fixed[] = {{"clTeal", clTeal},   {"clAqua", clAqua},
                                                          {"clRed", clRed},     {"clYellow", clYellow},
                                                          {"clBlack", clBlack}, {"clGray", clGray}};
     for (const auto& [FixedName, Color] : Fixed)
@@ -251,7 +253,7 @@ std::string RowName(const testing::TestParamInfo<TControlRow>& Info)
     return Name;
 }
 
-TFont Serif(int Height, TFontStyles Style, const QColor& Color = clBlack)
+TFont Serif(int Height, TFontStyles Style, const TColor& Color = clBlack)
 {
     return {"Times New Roman", Height, Style, Color, EASTEUROPE_CHARSET};
 }
@@ -369,7 +371,7 @@ TEST_P(ControlLayoutTest, MatchesItsTable)
     }
     if (const auto* Button = dynamic_cast<const TButton*>(Control)) {
         EXPECT_EQ(Button->Caption(), Row.Caption.value_or(""));
-        EXPECT_EQ(Button->palette().color(QPalette::Active, QPalette::ButtonText), Expected.Color);
+        EXPECT_EQ(Button->palette().color(QPalette::Active, QPalette::ButtonText), ToQColor(Expected.Color));
         EXPECT_FALSE(Button->isDefault());
         EXPECT_FALSE(Button->autoDefault());
     }

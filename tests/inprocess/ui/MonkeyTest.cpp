@@ -9,6 +9,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/qt/FormFrame.h"
 #include "forms/qt/WindowSystem.h"
 #include "ui/Unit1.h"
 #include "ui/Unit5.h"
@@ -120,7 +121,7 @@ TInventory TakeInventory()
     for (const TForm* Form : Application->Forms()) {
         if (Form != Application->MainForm())
             Taken.Closable.push_back(Form->Name());
-        if (const auto Hints = Form->FrameHints(); Hints && (Hints->Functions & X11::Motif::FuncMinimize))
+        if (const auto Hints = FrameHints(*Form); Hints && (Hints->Functions & X11::Motif::FuncMinimize))
             Taken.Minimizable.push_back(Form->Name());
     }
     return Taken;

@@ -1,19 +1,14 @@
 #include "forms/LayoutValues.h"
 
-#include <QString>
-#include <QWidget>
-
 #include <climits>
 #include <optional>
+#include <utility>
 
 namespace LayoutReading {
 
 namespace {
 
 using TValueKind = TLayoutValue::TKind;
-
-// Qt gives no widget more pixels than this; within it, an edge's place (left plus width) is still a whole number.
-constexpr int MaxPixels = QWIDGETSIZE_MAX;
 
 // Taller than any screen. Qt measures fonts from about 18000 pixels up wrongly (their line height comes out
 // negative), and a label multiplies the line height by its number of lines.
@@ -84,9 +79,9 @@ std::string Text(const TLayoutValue& Value)
     return Value.Text;
 }
 
-QColor Colour(const TLayoutValue& Value)
+TColor Colour(const TLayoutValue& Value)
 {
-    std::optional<QColor> Colour;
+    std::optional<TColor> Colour;
     if (Value.Kind == TValueKind::Identifier)
         Colour = ColorFromName(Value.Text);
     else if (Value.Kind == TValueKind::Number)
@@ -105,13 +100,13 @@ TFontCharset Charset(const TLayoutValue& Value)
     return *Charset;
 }
 
-QPixmap Picture(const TLayoutValue& Value)
+TPicture Picture(const TLayoutValue& Value)
 {
-    const std::string Path = ":/" + Text(Value);
-    const QPixmap Pixmap = ResourcePicture(QString::fromStdString(Path));
-    if (Pixmap.isNull())
-        throw TBadValue{"no picture loads from '" + Path + "'"};
-    return Pixmap;
+    const std::string Path = Text(Value);
+    std::optional<TPicture> Picture = ResourcePicture(Path);
+    if (!Picture)
+        throw TBadValue{"no picture loads from ':/" + Path + "'"};
+    return std::move(*Picture);
 }
 
 } // namespace LayoutReading
