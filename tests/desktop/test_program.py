@@ -776,7 +776,13 @@ class ProgramTests(ProgramTestCase):
                         self.wait_active(result, "the result window")
                         self.click_main(run)
                         window = self.choose(run, between)
-                    self.x.click(*self.title_bar(result))
+                    point = self.title_bar(result)
+                    if self.manager.fades_in:
+                        # As in click_right_after: the result and bonus windows have just come up together, and
+                        # mutter drops a press on a window that it still grows into its place.
+                        self.x.wait_for(lambda: self.x.drawn(result, point[0] - 4, point[1] - 2, 9, 5), WAIT,
+                                        "the screen does not show the result window's title bar")
+                    self.x.click(*point)
                     self.wait_active(result, "the result window, clicked")
                     self.wait_in_front(result, "the result window, clicked")
                     mark = run.events.mark()
