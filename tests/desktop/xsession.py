@@ -167,8 +167,18 @@ class XSession:
         return [int(w) for w in out.split()]
 
     def window(self, name, timeout=10):
-        found = self.wait_for(lambda: self.windows(name), timeout, f"no window '{name}'")
-        assert len(found) == 1, f"{len(found)} windows named '{name}'"
+        """The one mapped window of that title, once only one is there. Under fluxbox on a loaded machine two of an
+        error box's title were seen for a moment once (the second's origin is not known); two that stay fail."""
+        found = []
+
+        def one():
+            found[:] = self.windows(name)
+            return len(found) == 1
+
+        try:
+            self.wait_for(one, timeout)
+        except AssertionError:
+            raise AssertionError(f"{len(found)} windows named '{name}'" if found else f"no window '{name}'") from None
         return found[0]
 
     def prop(self, window, name):
