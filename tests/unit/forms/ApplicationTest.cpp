@@ -137,7 +137,14 @@ TEST(ApplicationDeathTest, AnyOtherUncaughtExceptionStillAborts)
 
 TEST(ApplicationDeathTest, TooLittleAddressSpaceLeftEndsBeforeTheToolkitStarts)
 {
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__)
+#define KVIRBEL_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) // clang's way of saying it
+#define KVIRBEL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef KVIRBEL_ADDRESS_SANITIZER
     // AddressSanitizer gives each thread a stack of its own beside the real one and aborts where it cannot.
     GTEST_SKIP() << "AddressSanitizer aborts when a thread's own stack does not fit";
 #endif
