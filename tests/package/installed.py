@@ -2,12 +2,13 @@
 directory must hold, and the validators that desktops and software centres apply to them."""
 
 import gzip
-import importlib.util
 import os
 import re
+import runpy
 import shutil
 import struct
 import subprocess
+import types
 
 BUILD_DIR = os.environ.get("KVIRBEL_BUILD_DIR", "")
 APP_ID = "io.github.kvirbel.Kvirbel"
@@ -35,10 +36,7 @@ KEYS = ("Alt+N", "Alt+I", "Alt+H", "Alt+X", "Enter", "Tab")
 def load_icon_tool():
     """tools/make-icons.py, which made the icons and reads them."""
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "make-icons.py")
-    spec = importlib.util.spec_from_file_location("make_icons", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return types.SimpleNamespace(**runpy.run_path(path, run_name="make_icons"))
 
 
 ICON_TOOL = load_icon_tool()
