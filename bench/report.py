@@ -273,7 +273,7 @@ operations cost inside it. Written by `bench/run --write`; run it again to measu
 
 ## Start-up and peak memory
 
-Each program is started {args.rounds} times by `startup_probe` (bench/startup/Probe.cpp) on {
+Each program is started {'once' if args.rounds == 1 else f'{args.rounds} times'} by `startup_probe` (bench/startup/Probe.cpp) on {
     f"the X server {m['display']}" if m.get('display') else "a private Xvfb with icewm"}, in turn: {", ".join(PROGRAMS)}, kvirbel, ... One round before them warms the caches and is
 not counted.
 

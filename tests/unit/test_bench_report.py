@@ -70,11 +70,12 @@ class ReportTests(unittest.TestCase):
             with self.subTest(runs=runs):
                 self.assertIn(said, report(times, list(range(15)), inprocess_runs=runs))
 
-    def test_the_help_windows_showings_are_the_runs(self):
+    def test_the_counts_are_the_runs(self):
         times = dict.fromkeys(PROGRAMS, 70)
         runs = ONE_ANSWER_RUN + [{"target": "help_window_memory", "result": {"showings": 2500, "growth_bytes": 2048}}]
         text = report(times, list(range(15)), inprocess_runs=runs)
         self.assertIn("RSS growth over 2,500 showings ≤ 1 MB | 2 KiB | met", text)
+        self.assertIn("Each program is started once by", text)
 
 
 if __name__ == "__main__":
