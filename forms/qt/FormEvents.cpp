@@ -3,6 +3,7 @@
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
 #include "forms/FormHost.h"
+#include "forms/qt/X11Stacking.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -48,6 +49,9 @@ bool TForm::event(QEvent* Event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
+    // A manager that tells the window nothing once it has framed it (weston's) has framed it by the time it
+    // activates it.
+    case QEvent::WindowActivate:
         FitFrame();
         break;
     default:
@@ -72,7 +76,7 @@ void TForm::FitFrame()
     // manager placed it before its size was known. Only the first time: later sizes and places are the user's.
     if (FrameFitted_ || !windowHandle())
         return;
-    const QMargins Frame = windowHandle()->frameMargins();
+    const QMargins Frame = X11::UnreportedFrame(this).value_or(windowHandle()->frameMargins());
     if (Frame.isNull())
         return;
     FrameFitted_ = true;
