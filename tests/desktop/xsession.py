@@ -10,6 +10,8 @@ import tempfile
 import time
 import unittest
 
+from waiting import wait_for
+
 PROGRAM = os.environ.get("KVIRBEL", "")
 
 # The colours of the class library's names that the layouts use. clBtnFace is a system colour: with no desktop
@@ -140,14 +142,7 @@ class XSession:
         return result.stdout
 
     def wait_for(self, condition, timeout=10, message="condition not met"):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(message)
-            time.sleep(0.05)
+        return wait_for(condition, timeout, message)
 
     # Looking at windows.
 
