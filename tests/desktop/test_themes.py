@@ -103,6 +103,7 @@ class ThemeTests(XTestCase):
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "kdeglobals"), "w") as kdeglobals:
             kdeglobals.write(ini(BREEZE_DARK))
+        self.x.wait_gone_windows_released()
         child = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                  **popen)
         self.x.children.append(child)

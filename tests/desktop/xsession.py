@@ -130,10 +130,23 @@ class XSession:
     # Running things.
 
     def run(self, argv, env=None):
+        self.wait_gone_windows_released()
         child = subprocess.Popen(argv, env=dict(self.env, **(env or {})), stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE, text=True)
         self.children.append(child)
         return child
+
+    def wait_gone_windows_released(self, timeout=20):
+        """Waits until the window manager lists no window that is gone, as before a person starts the next program
+        the windows of the last one have left the screen and the taskbar. The server hands the ids of a program
+        that has ended to the next one; a manager that lets go of a window late then cleans the next program's
+        window of the same id instead (mutter deletes its _NET_WM_STATE, and with it the skip-taskbar states that
+        the program has just set)."""
+        def released():
+            listed = re.findall(r"0x[0-9a-f]+", self.xprop("-root", "_NET_CLIENT_LIST"))
+            gone = [w for w in listed if not self.tool("xwininfo", "-id", w, check=False)]
+            return not gone
+        self.wait_for(released, timeout, "the window manager still lists windows that are gone")
 
     def tool(self, *argv, check=True):
         result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
