@@ -172,11 +172,12 @@ class XSession:
         else:
             args += ["--name", ".*"] if pid is None else []
         out = self.tool(*args, check=False)
-        return [int(w) for w in out.split()]
+        # xdotool walks the tree level by level: a window that the manager puts into its frame meanwhile is found
+        # twice, as the root window's child and as the frame's (under fluxbox, loaded, in 2 of 160 showings).
+        return list(dict.fromkeys(int(w) for w in out.split()))
 
     def window(self, name, timeout=10):
-        """The one mapped window of that title, once only one is there. Under fluxbox on a loaded machine two of an
-        error box's title were seen for a moment once (the second's origin is not known); two that stay fail."""
+        """The one mapped window of that title, once only one is there; two that stay fail."""
         found = []
 
         def one():
