@@ -49,10 +49,14 @@ bool TForm::event(QEvent* Event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-    // A manager that tells the window nothing once it has framed it (weston's) has framed it by the time it
-    // activates it.
-    case QEvent::WindowActivate:
         FitFrame();
+        break;
+    case QEvent::WindowActivate:
+        // A manager that tells the window nothing once it has framed it (weston's) has framed it by the time it
+        // activates it. Under the others the frame is fitted on the move or resize that tells of the framing: fitted
+        // on the activation, kwin's result window came out a title bar's height above its designed place.
+        if (!FrameFitted_ && X11::UnreportedFrame(this))
+            FitFrame();
         break;
     default:
         break;
