@@ -287,8 +287,10 @@ class ProgramTestCase(XTestCase):
             self.x.wait_for(lambda: self.x.active_window() == window, WAIT)
         except AssertionError:
             active = self.x.active_window()
+            # The trace as it stands now: printed with the test's end, it would hold what came later.
+            trace = "".join(f"\n    {line}" for line in self.traced[-1].events.recent(40)) if self.traced else ""
             raise self.failureException(f"{what} ({window:#x}) did not become active; the active window is "
-                                        f"{active:#x} '{self.x.title(active)}'") from None
+                                        f"{active:#x} '{self.x.title(active)}'{trace}") from None
 
     def wait_in_front(self, window, what):
         try:
