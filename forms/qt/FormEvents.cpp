@@ -3,6 +3,7 @@
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
 #include "forms/FormHost.h"
+#include "forms/qt/X11Stacking.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -50,6 +51,13 @@ bool TForm::event(QEvent* Event)
     case QEvent::Resize:
         FitFrame();
         break;
+    case QEvent::WindowActivate:
+        // A manager that tells the window nothing once it has framed it (weston's) has framed it by the time it
+        // activates it. Under the others the frame is fitted on the move or resize that tells of the framing: fitted
+        // on the activation, kwin's result window came out a title bar's height above its designed place.
+        if (!FrameFitted_ && X11::UnreportedFrame(this))
+            FitFrame();
+        break;
     default:
         break;
     }
@@ -72,7 +80,7 @@ void TForm::FitFrame()
     // manager placed it before its size was known. Only the first time: later sizes and places are the user's.
     if (FrameFitted_ || !windowHandle())
         return;
-    const QMargins Frame = windowHandle()->frameMargins();
+    const QMargins Frame = X11::UnreportedFrame(this).value_or(windowHandle()->frameMargins());
     if (Frame.isNull())
         return;
     FrameFitted_ = true;

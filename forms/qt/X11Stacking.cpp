@@ -245,24 +245,73 @@ bool Iconic(const QWidget* Window)
     return !Value.empty() && Value.front() == IconicState;
 }
 
-bool ManagerIgnoresActivation()
+namespace {
+
+// The name that the window manager gives its check window; empty where there is none.
+std::string ManagerName(xcb_connection_t* C)
 {
-    xcb_connection_t* C = QtConnection();
-    if (!C)
-        return false;
     // Both atoms in one round trip.
     TAtomRequest CheckAtom(C, "_NET_SUPPORTING_WM_CHECK");
     TAtomRequest NameAtom(C, "_NET_WM_NAME");
     const auto Check = Cardinals(C, Root(C), CheckAtom.Take(), XCB_ATOM_WINDOW);
     if (Check.empty())
-        return false;
+        return {};
     const auto Cookie = xcb_get_property(C, 0, Check.front(), NameAtom.Take(), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
     TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
     if (!Reply || Reply->format != 8)
-        return false;
-    const std::string Name(static_cast<const char*>(xcb_get_property_value(Reply.get())),
-                           static_cast<std::size_t>(xcb_get_property_value_length(Reply.get())));
-    return Name == "Weston WM";
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(Reply.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(Reply.get()))};
+}
+
+constexpr const char* WestonManager = "Weston WM";
+
+} // namespace
+
+bool ManagerIgnoresActivation()
+{
+    xcb_connection_t* C = QtConnection();
+    return C && ManagerName(C) == WestonManager;
+}
+
+std::optional<QMargins> UnreportedFrame(const QWidget* Window)
+{
+    xcb_connection_t* C = QtConnection();
+    const xcb_window_t Id = IdOf(Window);
+    if (!C || Id == XCB_WINDOW_NONE || ManagerName(C) != WestonManager)
+        return std::nullopt;
+    // weston's frame window reaches this far beyond the frame it draws on every side, for the shadow (its theme's
+    // margin, also around a window that it draws no frame for); it puts the drawn frame where the window asked to
+    // be.
+    constexpr int Shadow = 32;
+    const xcb_window_t RootId = Root(C);
+    xcb_window_t Frame = Id;
+    for (;;) {
+        const TReply<xcb_query_tree_reply_t> Tree(xcb_query_tree_reply(C, xcb_query_tree(C, Frame), nullptr),
+                                                  &std::free);
+        if (!Tree || Tree->parent == XCB_WINDOW_NONE)
+            return QMargins();
+        if (Tree->parent == RootId)
+            break;
+        Frame = Tree->parent;
+    }
+    if (Frame == Id)
+        return QMargins();
+    const auto OffsetCookie = xcb_translate_coordinates(C, Id, Frame, 0, 0);
+    const auto FrameCookie = xcb_get_geometry(C, Frame);
+    const auto ClientCookie = xcb_get_geometry(C, Id);
+    const TReply<xcb_translate_coordinates_reply_t> Offset(xcb_translate_coordinates_reply(C, OffsetCookie, nullptr),
+                                                           &std::free);
+    const TReply<xcb_get_geometry_reply_t> Outer(xcb_get_geometry_reply(C, FrameCookie, nullptr), &std::free);
+    const TReply<xcb_get_geometry_reply_t> Client(xcb_get_geometry_reply(C, ClientCookie, nullptr), &std::free);
+    if (!Offset || !Outer || !Client)
+        return QMargins();
+    const QMargins Drawn(Offset->dst_x - Shadow, Offset->dst_y - Shadow,
+                         Outer->width - Client->width - Offset->dst_x - Shadow,
+                         Outer->height - Client->height - Offset->dst_y - Shadow);
+    if (Drawn.left() < 0 || Drawn.top() < 0 || Drawn.right() < 0 || Drawn.bottom() < 0)
+        return QMargins();
+    return Drawn;
 }
 
 } // namespace X11

@@ -2,6 +2,9 @@
 // the layer asks of the server and the manager about the focus.
 #pragma once
 
+#include <QMargins>
+
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -39,5 +42,11 @@ bool Iconic(const QWidget* Window);
 // Whether the window manager grants no client's activation request: weston's, which hands the focus only to a
 // window that it maps or that the user clicks, and takes back any focus that a client sets itself.
 bool ManagerIgnoresActivation();
+
+// The frame that the window manager draws around the window (left, top, right, bottom), where the manager tells
+// it neither in _NET_FRAME_EXTENTS nor by a configure notification after framing it, so that Qt never learns of
+// it: weston's, whose frame window also holds the frame's shadow. Nothing under any other manager; no margins
+// while the window is not framed.
+std::optional<QMargins> UnreportedFrame(const QWidget* Window);
 
 } // namespace X11

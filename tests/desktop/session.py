@@ -11,6 +11,8 @@ import subprocess
 import tempfile
 import time
 
+from waiting import wait_for
+
 ATSPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -30,17 +32,6 @@ def reap_orphans():
             return
         if pid == 0:
             return
-
-
-def wait_for(condition, timeout=10, message="condition not met"):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(message)
-        time.sleep(0.05)
 
 
 class Session:

@@ -47,10 +47,13 @@ BACKGROUND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
 
 
 TRACE_ENV = {
-    "QT_LOGGING_RULES": "kvirbel.events.debug=true",
+    "QT_LOGGING_RULES": "kvirbel.events.debug=true;kvirbel.activation.debug=true;kvirbel.input.debug=true",
     "QT_MESSAGE_PATTERN": "%{type} %{category}: %{message}",
 }
 TRACE_PREFIX = "debug kvirbel.events: "
+# The window layer's own trace of the focus changes it sees and what it does about them, and of the user's presses
+# and keys at the server: shown with the events where a test fails.
+LAYER_PREFIXES = ("debug kvirbel.activation: ", "debug kvirbel.input: ")
 # How long nothing may happen after the program has answered an action: the window layer's own follow-ups to an
 # activation request end within 0.6 s, so a second more shows a loop.
 QUIET = 1.0
@@ -125,6 +128,7 @@ class Events:
     def __init__(self, child):
         self.lock = threading.Lock()
         self.lines, self.other = [], []
+        self.both = []  # the events and the layer's trace together, in the order the program wrote them
         self.thread = threading.Thread(target=self.read, args=(child.stderr,), daemon=True)
         self.thread.start()
 
@@ -134,6 +138,9 @@ class Events:
             with self.lock:
                 if line.startswith(TRACE_PREFIX):
                     self.lines.append(line[len(TRACE_PREFIX):])
+                    self.both.append(line[len(TRACE_PREFIX):])
+                elif line.startswith(LAYER_PREFIXES):
+                    self.both.append("  " + line.split(" ", 1)[1])
                 elif not re.fullmatch(r"\[heap\]\s+\d+", line):
                     # Those are Qt's X event reader's own debug notes, which come out unfiltered once the process
                     # has torn down the logging set-up that the trace turned on.
@@ -142,6 +149,11 @@ class Events:
     def mark(self):
         with self.lock:
             return len(self.lines)
+
+    def recent(self, count):
+        """The last lines of the events and the layer's trace together."""
+        with self.lock:
+            return self.both[-count:]
 
     def since(self, mark=0):
         with self.lock:
@@ -190,7 +202,7 @@ class ProgramTestCase(XTestCase):
             for run in self.traced:
                 status = run.child.poll()
                 print(f"\nthe trace of the program (pid {run.pid}, {'running' if status is None else status}) "
-                      f"ends:\n    " + "\n    ".join(run.events.since()[-30:]), file=sys.stderr)
+                      f"ends:\n    " + "\n    ".join(run.events.recent(60)), file=sys.stderr)
 
     def failed(self):
         """Whether this test (or one of its subtests) has failed so far; unittest reports each at once."""
@@ -271,9 +283,14 @@ class ProgramTestCase(XTestCase):
         return found.pop()
 
     def wait_active(self, window, what):
-        self.x.wait_for(lambda: self.x.active_window() == window, WAIT,
-                        f"{what} ({window:#x}) did not become active; the active window is "
-                        f"{self.x.active_window():#x} '{self.x.title(self.x.active_window())}'")
+        try:
+            self.x.wait_for(lambda: self.x.active_window() == window, WAIT)
+        except AssertionError:
+            active = self.x.active_window()
+            # The trace as it stands now: printed with the test's end, it would hold what came later.
+            trace = "".join(f"\n    {line}" for line in self.traced[-1].events.recent(40)) if self.traced else ""
+            raise self.failureException(f"{what} ({window:#x}) did not become active; the active window is "
+                                        f"{active:#x} '{self.x.title(active)}'{trace}") from None
 
     def wait_in_front(self, window, what):
         try:

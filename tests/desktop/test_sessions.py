@@ -21,6 +21,10 @@ from xsession import PROGRAM, XSession
 ANSWER = "handler Form1.ButtoniClick"
 ANSWER_NO = "handler Form1.ButtonnClick"
 BONUS_ANSWER = "handler Form5.Button"
+# The bonus window's designed place and outer size: the top-left corner of its frame, and the frame's size.
+BONUS_OUTER = (333, 171, 435, 300)
+# The light greys of weston's frames, from the border's to the title bar's white.
+FRAME_GREY = 200
 
 
 def needs_program(cls):
@@ -165,15 +169,8 @@ class WaylandSessionTests(WestonTestCase):
         """weston gives the keyboard to a window of the program that is mapped, also when it is not the active one:
         the result and the last bonus window, shown together, come up in either order. Here the main window, behind
         the first bonus window, is mapped anew from outside; the keyboard goes back to the bonus window."""
-        run = self.start(self.weston.x_env())
+        run = self.start_with_the_first_bonus()
         press, trace = self.weston.press, run.trace
-        first_key(press, trace, "Return", "handler Form1.Button1Click")
-        bonus = min(BONUS_QUESTIONS)
-        for position in range(bonus + 1):
-            press("alt+i" if position == bonus else "alt+n")
-            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
-        trace.wait("handler Form5.FormActivate")
-        trace.wait_for_keyboard()
         main = self.weston.xwayland_window("Kvirbel")
         focused = trace.count('focus "Kvirbel"')
         subprocess.run(["xdotool", "windowunmap", "--sync", str(main), "windowmap", "--sync", str(main)],
@@ -184,6 +181,76 @@ class WaylandSessionTests(WestonTestCase):
         trace.wait(BONUS_ANSWER)
         first_key(press, trace, "alt+x", "handler Form1.Exit1Click")
         self.assert_clean_end(run)
+
+    def test_the_bonus_window_has_its_designed_place_and_outer_size_on_the_screen(self):
+        """weston's X window manager tells a window nothing of its frame, and its frame window holds the frame's
+        shadow as well: the frame that the screen shows has the designed size, the client area within it what the
+        frame leaves."""
+        run = self.start_with_the_first_bonus()
+        press, trace = self.weston.press, run.trace
+        window = self.weston.xwayland_window("BONUS!")
+        seen = []
+
+        def framed_as_designed():
+            seen[:] = [self.drawn_frame(window)]
+            return seen[0] == BONUS_OUTER
+
+        try:
+            self.weston.outer.wait_for(framed_as_designed, WAIT)
+        except AssertionError:
+            raise self.failureException(f"the screen shows the bonus window's frame at {seen[0]}, designed "
+                                        f"{BONUS_OUTER}") from None
+        press("Return")
+        trace.wait(BONUS_ANSWER)
+        first_key(press, trace, "alt+x", "handler Form1.Exit1Click")
+        self.assert_clean_end(run)
+
+    def drawn_frame(self, window):
+        """The frame around a window as the screen shows it (x, y, width, height): from the client area's edges
+        outwards as far as the frame's light greys go, which the frame's shadow, darkest next to it, ends. The top
+        is looked for a quarter of the way in, where the title bar holds neither the icon nor the title nor its
+        buttons."""
+        out = subprocess.run(["xwininfo", "-id", str(window)], env=self.weston.x_env(), capture_output=True,
+                             text=True, timeout=WAIT).stdout
+        get = lambda key: int(re.search(key + r":\s+(-?\d+)", out).group(1))
+        x, y = get("Absolute upper-left X"), get("Absolute upper-left Y")
+        width, height = get("Width"), get("Height")
+        # weston's output fills the outer X server's screen from its top-left corner.
+        reach = 80
+        left, top = max(x - reach, 0), max(y - reach, 0)
+        screen = self.weston.outer.grab(left, top, width + 2 * reach, height + 2 * reach)
+
+        def frame(px, py):
+            if not screen.contains(px, py):
+                return False
+            r, g, b = screen.pixel(px, py)
+            return r == g == b >= FRAME_GREY
+
+        def edge(px, py, dx, dy):
+            while frame(px + dx, py + dy):
+                px, py = px + dx, py + dy
+            return px, py
+
+        middle_x, middle_y = x + width // 2, y + height // 2
+        outer_left = edge(x, middle_y, -1, 0)[0]
+        outer_right = edge(x + width - 1, middle_y, 1, 0)[0]
+        outer_top = edge(x + width // 4, y, 0, -1)[1]
+        outer_bottom = edge(middle_x, y + height - 1, 0, 1)[1]
+        return outer_left, outer_top, outer_right - outer_left + 1, outer_bottom - outer_top + 1
+
+    def start_with_the_first_bonus(self):
+        """The program on Xwayland, its quiz started and answered No up to the first bonus position, Yes there: the
+        bonus window up, with the keyboard."""
+        run = self.start(self.weston.x_env())
+        press, trace = self.weston.press, run.trace
+        first_key(press, trace, "Return", "handler Form1.Button1Click")
+        bonus = min(BONUS_QUESTIONS)
+        for position in range(bonus + 1):
+            press("alt+i" if position == bonus else "alt+n")
+            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
+        trace.wait("handler Form5.FormActivate")
+        trace.wait_for_keyboard()
+        return run
 
     def open_help(self, run):
         """Alt+H opens the Help menu, Return takes its first item."""

@@ -18,48 +18,35 @@ WAIT = 20
 LEGIBLE = 4.5
 MAIN_AREA_HEIGHT = 480
 
-# The colours of KDE's Breeze Dark scheme, as kdeglobals holds them.
-BREEZE_DARK = """[General]
-ColorScheme=BreezeDark
-
-[Colors:Button]
-BackgroundAlternate=30,87,116
-BackgroundNormal=49,54,59
-ForegroundNormal=239,240,241
-ForegroundInactive=161,169,177
-
-[Colors:View]
-BackgroundAlternate=35,38,41
-BackgroundNormal=35,38,41
-ForegroundNormal=239,240,241
-ForegroundInactive=161,169,177
-
-[Colors:Window]
-BackgroundAlternate=49,54,59
-BackgroundNormal=42,46,50
-ForegroundNormal=239,240,241
-ForegroundInactive=161,169,177
-
-[Colors:Selection]
-BackgroundNormal=61,174,233
-ForegroundNormal=239,240,241
-
-[Colors:Tooltip]
-BackgroundNormal=49,54,59
-ForegroundNormal=239,240,241
-
-[WM]
-activeBackground=49,54,59
-activeForeground=239,240,241
-inactiveBackground=42,46,50
-inactiveForeground=161,169,177
-"""
-
-THEMES = {
-    "GNOME dark": {"XDG_CURRENT_DESKTOP": "GNOME", "GTK_THEME": "Adwaita:dark"},
-    "KDE Breeze Dark": {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"},
-    "QT_QPA_PLATFORMTHEME=gtk3, dark": {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
+# The colours of KDE's Breeze Dark scheme, as kdeglobals holds them: its groups of keys.
+BREEZE_DARK = {
+    "General": {"ColorScheme": "BreezeDark"},
+    "Colors:Button": {"BackgroundAlternate": "30,87,116", "BackgroundNormal": "49,54,59",
+                      "ForegroundNormal": "239,240,241", "ForegroundInactive": "161,169,177"},
+    "Colors:View": {"BackgroundAlternate": "35,38,41", "BackgroundNormal": "35,38,41",
+                    "ForegroundNormal": "239,240,241", "ForegroundInactive": "161,169,177"},
+    "Colors:Window": {"BackgroundAlternate": "49,54,59", "BackgroundNormal": "42,46,50",
+                      "ForegroundNormal": "239,240,241", "ForegroundInactive": "161,169,177"},
+    "Colors:Selection": {"BackgroundNormal": "61,174,233", "ForegroundNormal": "239,240,241"},
+    "Colors:Tooltip": {"BackgroundNormal": "49,54,59", "ForegroundNormal": "239,240,241"},
+    "WM": {"activeBackground": "49,54,59", "activeForeground": "239,240,241", "inactiveBackground": "42,46,50",
+           "inactiveForeground": "161,169,177"},
 }
+
+# Each theme is a test of its own, named test_ and its key here, with what the desktop puts in the environment:
+# GNOME's dark GTK theme, KDE's Breeze Dark and the GTK platform theme asked for by name.
+THEMES = {
+    "gnome_dark": {"XDG_CURRENT_DESKTOP": "GNOME", "GTK_THEME": "Adwaita:dark"},
+    "kde_breeze_dark": {"XDG_CURRENT_DESKTOP": "KDE", "KDE_SESSION_VERSION": "5"},
+    "platform_theme_gtk3_by_name": {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
+}
+
+
+def ini(groups):
+    """The text of a KDE configuration file with these groups of keys."""
+    return "\n".join(f"[{group}]\n" + "".join(f"{key}={value}\n" for key, value in keys.items())
+                     for group, keys in groups.items())
+
 
 # Texts as (what, left, top, width, height in the window's client area, the main window's below its menu bar,
 # the background it is designed on or None for a button's or menu's face, and the designed text colour when
@@ -115,7 +102,8 @@ class ThemeTests(XTestCase):
         config = os.path.join(self.x.home, ".config")
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "kdeglobals"), "w") as kdeglobals:
-            kdeglobals.write(BREEZE_DARK)
+            kdeglobals.write(ini(BREEZE_DARK))
+        self.x.wait_gone_windows_released()
         child = subprocess.Popen([program], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                  **popen)
         self.x.children.append(child)
@@ -221,17 +209,17 @@ class ThemeTests(XTestCase):
         child.stdin.close()
         self.assertEqual(child.wait(WAIT), 0)
 
-    def test_gnome_dark(self):
-        self.play("GNOME dark")
-        self.error_box("GNOME dark")
 
-    def test_kde_breeze_dark(self):
-        self.play("KDE Breeze Dark")
-        self.error_box("KDE Breeze Dark")
+def theme_test(theme):
+    """One run through every window of the program in the theme, then the error box."""
+    def test(self):
+        self.play(theme)
+        self.error_box(theme)
+    return test
 
-    def test_platform_theme_gtk3_by_name(self):
-        self.play("QT_QPA_PLATFORMTHEME=gtk3, dark")
-        self.error_box("QT_QPA_PLATFORMTHEME=gtk3, dark")
+
+for name in THEMES:
+    setattr(ThemeTests, "test_" + name, theme_test(name))
 
 
 if __name__ == "__main__":

@@ -30,6 +30,7 @@ class Probe:
 
     def __init__(self, x, program=PROBE):
         self.x = x
+        x.wait_gone_windows_released()
         self.process = subprocess.Popen([program], env=x.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True, bufsize=1)
         x.children.append(self.process)

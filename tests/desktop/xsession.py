@@ -10,6 +10,8 @@ import tempfile
 import time
 import unittest
 
+from waiting import wait_for
+
 PROGRAM = os.environ.get("KVIRBEL", "")
 
 # The colours of the class library's names that the layouts use. clBtnFace is a system colour: with no desktop
@@ -128,10 +130,23 @@ class XSession:
     # Running things.
 
     def run(self, argv, env=None):
+        self.wait_gone_windows_released()
         child = subprocess.Popen(argv, env=dict(self.env, **(env or {})), stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE, text=True)
         self.children.append(child)
         return child
+
+    def wait_gone_windows_released(self, timeout=20):
+        """Waits until the window manager lists no window that is gone, as before a person starts the next program
+        the windows of the last one have left the screen and the taskbar. The server hands the ids of a program
+        that has ended to the next one; a manager that lets go of a window late then cleans the next program's
+        window of the same id instead (mutter deletes its _NET_WM_STATE, and with it the skip-taskbar states that
+        the program has just set)."""
+        def released():
+            listed = re.findall(r"0x[0-9a-f]+", self.xprop("-root", "_NET_CLIENT_LIST"))
+            gone = [w for w in listed if not self.tool("xwininfo", "-id", w, check=False)]
+            return not gone
+        self.wait_for(released, timeout, "the window manager still lists windows that are gone")
 
     def tool(self, *argv, check=True):
         result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20)
@@ -140,14 +155,7 @@ class XSession:
         return result.stdout
 
     def wait_for(self, condition, timeout=10, message="condition not met"):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise AssertionError(message)
-            time.sleep(0.05)
+        return wait_for(condition, timeout, message)
 
     # Looking at windows.
 
@@ -164,11 +172,12 @@ class XSession:
         else:
             args += ["--name", ".*"] if pid is None else []
         out = self.tool(*args, check=False)
-        return [int(w) for w in out.split()]
+        # xdotool walks the tree level by level: a window that the manager puts into its frame meanwhile is found
+        # twice, as the root window's child and as the frame's (under fluxbox, loaded, in 2 of 160 showings).
+        return list(dict.fromkeys(int(w) for w in out.split()))
 
     def window(self, name, timeout=10):
-        """The one mapped window of that title, once only one is there. Under fluxbox on a loaded machine two of an
-        error box's title were seen for a moment once (the second's origin is not known); two that stay fail."""
+        """The one mapped window of that title, once only one is there; two that stay fail."""
         found = []
 
         def one():
