@@ -26,7 +26,7 @@ LEVELS = [
             "Exception": ["Exception"],
             "FocusRules": ["FocusRules"],
             "KeyRepeats": ["KeyRepeats"],
-            "Graphics": ["FontStyles", "Graphics"],
+            "Graphics": ["FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
             "Text": ["Text."],
@@ -39,7 +39,7 @@ LEVELS = [
     ),
     (
         "a window and its controls, which share its font and colour",
-        {"Form": ["Component", "Controls", "ControlStyles", "Dispatch", "Form", "Frame", "Published"]},
+        {"Form": ["Component", "Controls", "ControlStyles", "Dispatch", "Form", "Frame", "Peers", "Published"]},
     ),
     (
         "what reads a window's layout, and what screen readers are told about it",
