@@ -16,7 +16,7 @@ DESCRIPTIONS = {
     "zenity": "`zenity --question --text Ready?` (GTK 3)",
     "kvirbel-plain": "`env kvirbel`: Kvirbel started the way the next one is, with no desktop named",
     "kvirbel-gnome": "`env XDG_CURRENT_DESKTOP=GNOME kvirbel`: in GNOME's environment, where Qt would load its GTK "
-                     "platform theme (qt6-gtk-platformtheme installed)",
+                     "platform theme",
     "floor-gnome": "`env XDG_CURRENT_DESKTOP=GNOME floor`: what that platform theme costs a Qt program that loads it",
 }
 # The goals: start-up within 10 % of the floor and at least three times as fast as zenity; peak memory within
@@ -60,6 +60,15 @@ def summarise(runs):
     return summary
 
 
+def describe(name, machine):
+    """A program's line in the report; where the GTK platform theme matters, whether this machine has it."""
+    said = DESCRIPTIONS[name]
+    if name == "kvirbel-gnome":
+        said += " (qt6-gtk-platformtheme installed)" if machine.get("gtk_theme") else \
+            " (qt6-gtk-platformtheme is not installed here, so there is none to load)"
+    return said
+
+
 def number(value, digits=1):
     return "n/a" if value is None else f"{value:.{digits}f}"
 
@@ -73,19 +82,25 @@ def verdict(ok):
 
 
 def inprocess_figures(entries):
-    """The figures the in-process benchmarks print, found by the names of their fields."""
+    """The figures the in-process benchmarks print, found by the names of their fields. The answer's latency is run
+    more than once: its median and worst are the medians of the runs' own, over the runs that gave them."""
     figures = {}
+    medians, worsts = [], []
     for entry in entries:
         result = entry.get("result")
+        if entry["target"] == "answer_latency":
+            figures["answer_runs"] = figures.get("answer_runs", 0) + 1
         if not isinstance(result, dict):
             continue
         if entry["target"] == "answer_latency":
             for key, value in result.items():
                 if "median" in key and key.endswith("ms"):
-                    figures["answer_median_ms"] = value
+                    medians.append(value)
                 if ("worst" in key or "max" in key) and key.endswith("ms"):
-                    figures["answer_worst_ms"] = value
+                    worsts.append(value)
         elif entry["target"] == "help_window_memory":
+            if isinstance(result.get("showings"), int):
+                figures["showings"] = result["showings"]
             for key, value in result.items():
                 if "growth" not in key or not isinstance(value, (int, float)):
                     continue
@@ -95,6 +110,11 @@ def inprocess_figures(entries):
                     figures["growth_kb"] = value / 1024
                 elif key.endswith("_mb") or key.endswith("_mib"):
                     figures["growth_kb"] = value * 1024
+    if medians:
+        figures["answer_median_ms"] = median(medians)
+    if worsts:
+        figures["answer_worst_ms"] = median(worsts)
+        figures["answer_worsts_ms"] = worsts
     return figures
 
 
@@ -191,8 +211,19 @@ def main():
              f"| peak memory ≤ {MEMORY_OVER_FLOOR:.2f} × floor | {number(memory_floor, 2)} × | "
              f"{verdict(None if memory_floor is None else memory_floor <= MEMORY_OVER_FLOOR)} |"]
     median_ms, worst_ms = figures.get("answer_median_ms"), figures.get("answer_worst_ms")
-    goals.append(f"| every answer ≤ {ANSWER_MS:.0f} ms (median / worst) | {number(median_ms, 2)} / {number(worst_ms, 2)} ms"
+    worsts = figures.get("answer_worsts_ms", [])
+    answer_runs = figures.get("answer_runs", 0)
+    over = f", median of {len(worsts)} runs" if len(worsts) > 1 else ""
+    goals.append(f"| every answer ≤ {ANSWER_MS:.0f} ms, the worst included (median / worst{over}) | "
+                 f"{number(median_ms, 2)} / {number(worst_ms, 2)} ms"
                  f" | {verdict(None if worst_ms is None else worst_ms <= ANSWER_MS)} |")
+    answer_note = ""
+    if worsts:
+        answer_note = (f"\nThe worst answer of each run of `answer_latency`: "
+                       f"{', '.join(number(w, 2) + ' ms' for w in worsts)}")
+        if answer_runs > len(worsts):
+            answer_note += f"; {answer_runs - len(worsts)} of its {answer_runs} runs failed"
+        answer_note += ".\n"
     # Where Kvirbel is slow against zenity only as far as Qt itself is, the cause is the toolkit's start-up.
     floor_speed = ratio(s["zenity"]["startup"], s["floor"]["startup"])
     zenity_note = ""
@@ -213,7 +244,8 @@ def main():
                 f"| floor-gnome / floor | {number(ratio(s['floor-gnome']['startup'], s['floor']['startup']), 2)} | "
                 f"{number(ratio(s['floor-gnome']['rss_mib'], s['floor']['rss_mib']), 2)} |"]
     growth = figures.get("growth_kb")
-    goals.append(f"| help window: RSS growth over 10,000 showings ≤ 1 MB | {number(growth, 0)} KiB | "
+    showings = f"{figures['showings']:,}" if "showings" in figures else "its"
+    goals.append(f"| help window: RSS growth over {showings} showings ≤ 1 MB | {number(growth, 0)} KiB | "
                  f"{verdict(None if growth is None else growth <= GROWTH_KB)} |")
 
     gnome_note = gnome_sentence(gnome_startup, gnome_memory,
@@ -241,7 +273,7 @@ operations cost inside it. Written by `bench/run --write`; run it again to measu
 
 ## Start-up and peak memory
 
-Each program is started {args.rounds} times by `startup_probe` (bench/startup/Probe.cpp) on {
+Each program is started {'once' if args.rounds == 1 else f'{args.rounds} times'} by `startup_probe` (bench/startup/Probe.cpp) on {
     f"the X server {m['display']}" if m.get('display') else "a private Xvfb with icewm"}, in turn: {", ".join(PROGRAMS)}, kvirbel, ... One round before them warms the caches and is
 not counted.
 
@@ -254,7 +286,7 @@ not counted.
 
 The programs:
 
-{chr(10).join(f"- {name}: {DESCRIPTIONS[name]}" for name in PROGRAMS)}
+{chr(10).join(f"- {name}: {describe(name, m)}" for name in PROGRAMS)}
 
 {chr(10).join(table)}
 
@@ -270,7 +302,7 @@ alike, since they take turns; the ratios are fairer than the absolute times.
 ## Goals
 
 {chr(10).join(goals)}
-{zenity_note}
+{answer_note}{zenity_note}
 ## Inside the program
 
 The in-process benchmarks (bench/inprocess), run on the same X server:

@@ -7,6 +7,7 @@
 #include "forms/qt/X11Input.h"
 #include "forms/qt/X11Stacking.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 // QT_LOGGING_RULES="kvirbel.activation.debug=true" traces what the layer sees and decides.
 Q_LOGGING_CATEGORY(Trace, "kvirbel.activation", QtWarningMsg)
@@ -130,6 +132,7 @@ void TWindowSystem::Hide(TForm* Form)
 
 void TWindowSystem::BeginModalBox()
 {
+    FollowIfDue();
     Model_.BeginModalBox();
 }
 
@@ -222,7 +225,7 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
 TFocusRules::TState TWindowSystem::State() const
 {
     return {.Active = Model_.Active(),
-            .Changing = Depth_ > 0,
+            .Changing = Depth_ > 0 || FollowDue_,
             .BoxUp = Model_.ModalBoxUp(),
             .Minimized = Model_.Minimized()};
 }
@@ -336,6 +339,9 @@ void TWindowSystem::Pressed(QWidget* Widget)
     const int Id = IdOf(::FormOf(Widget));
     if (!Rules_.PressActivates(Id, Widget->window()->isVisible(), State()))
         return;
+    // The windows follow the activation once the press has been handled and the button drawn pressed, or with
+    // the click's own change: asking where the windows are while the window manager restacks them waits for it.
+    FollowAfterPress_ = Depth_ == 0;
     Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Forms_[static_cast<std::size_t>(Id)]);
 }
 
@@ -343,14 +349,36 @@ void TWindowSystem::Change(const std::function<void()>& Step)
 {
     ++Depth_;
     TScopeExit Leave([this] {
-        if (--Depth_ == 0)
-            Follow();
+        if (--Depth_ == 0) {
+            DrawChanges();
+            if (std::exchange(FollowAfterPress_, false)) {
+                FollowDue_ = true;
+                QMetaObject::invokeMethod(this, &TWindowSystem::FollowIfDue, Qt::QueuedConnection);
+            } else {
+                Follow();
+            }
+        }
     });
     Step();
 }
 
+void TWindowSystem::DrawChanges()
+{
+    // What a handler changed in the windows on the screen is drawn before the windows are made to follow the
+    // model: following asks the X server and the window manager where the windows are, and waits for each answer,
+    // which would hold back the answer to what the user did.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void TWindowSystem::FollowIfDue()
+{
+    if (FollowDue_ && !Ending_)
+        Follow();
+}
+
 void TWindowSystem::Follow()
 {
+    FollowDue_ = false;
     ++Depth_;
     TScopeExit Leave([this] { --Depth_; });
 

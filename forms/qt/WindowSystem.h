@@ -73,7 +73,9 @@ private:
     void RegainFocus();
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void Pressed(QWidget* Widget);
+    void DrawChanges();
     void Follow();
+    void FollowIfDue();
     void FollowStacking();
     std::vector<int> RealStacking(const std::vector<QWidget*>& ServerOrder) const;
     void RequestActivation(TForm* Form);
@@ -85,6 +87,10 @@ private:
     int Depth_ = 0;
     bool FocusDue_ = false;
     bool Ending_ = false;
+    // A press's activation is followed once the press has been handled: the next change at rest follows it, or
+    // a turn of the message loop.
+    bool FollowAfterPress_ = false;
+    bool FollowDue_ = false;
     QWindow* NativeFocus_ = nullptr;
     // The program's windows front to back as the layer last asked the window manager to stack them.
     std::vector<int> Stacking_;

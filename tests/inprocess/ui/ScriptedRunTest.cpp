@@ -168,6 +168,19 @@ void UserClicks(const std::string& QualifiedName)
     QTest::mouseClick(&Widget, Qt::LeftButton, {}, Widget.rect().center());
 }
 
+// A press or a release alone, as the window system delivers it to the control, into whichever window it lies in:
+// a press into a window that is not the active one is the user's activation of it.
+void UserPressesOrReleases(const std::string& QualifiedName, bool Press)
+{
+    QWidget& Widget = WidgetOf(Control(QualifiedName));
+    if (!Widget.isVisible())
+        Fail(QualifiedName + " is not on the screen, so no one can press it");
+    if (Press)
+        QTest::mousePress(&Widget, Qt::LeftButton, {}, Widget.rect().center());
+    else
+        QTest::mouseRelease(&Widget, Qt::LeftButton, {}, Widget.rect().center());
+}
+
 // The item of Bar that shows Item: Item itself when it is on the bar, or the item whose drop-down list holds it.
 TMenuItem* TitleOf(TMenuItem* Item)
 {
@@ -444,6 +457,10 @@ void Perform(const std::string& Step)
         UserChooses(Command->second);
     else if (Verb == "click")
         UserClicks(Argument);
+    else if (Verb == "press" || Verb == "release")
+        UserPressesOrReleases(Argument, Verb == "press");
+    else if (Verb == "wait")
+        QTest::qWait(static_cast<int>(Number(Argument)));
     else if (Verb == "key")
         UserTypes(Argument);
     else if (Verb == "double" && Argument == "click" && Rest.size() == 2)
@@ -666,6 +683,16 @@ const std::vector<TRun> Runs{
     {"BonusLeftOpenKeepsItsRemarkAwayFromBonusPositions",
      {"start", "no x8", "yes", "no x3", "position 12", "activate Form5", "active Form5", "remark 9", "claim",
       ScoreIs(YesTo8Claimed), "visible Form1", "exit (ends)"}},
+    // A press into the main window while the bonus window is the active one activates the main window at once, and
+    // the click that it begins answers; the windows follow once the press has been handled.
+    {"PressIntoTheMainWindowUnderTheBonusWindow",
+     {"start", "no x8", "yes", "active Form5", "press Form1.Buttoni", "front Form1 Form5", "question 9",
+      "release Form1.Buttoni", "question 10", "active Form1", "front Form1 Form5", "visible Form1 Form5",
+      "shown Form5 1", ScoreIs(Designed::WeightOf(8, 9)), "exit (ends)"}},
+    {"PressAloneActivatesTheMainWindow",
+     {"start", "no x8", "yes", "active Form5", "press Form1.Buttonn", "wait 100", "active Form1", "front Form1 Form5",
+      "question 9", "release Form1.Buttonn", "question 10", "active Form1", ScoreIs(Designed::WeightOf(8, 8)),
+      "exit (ends)"}},
     {"BonusClosedFromItsTitleBarClaimsNothing",
      {"start", "no x8", "yes", "active Form5", "close Form5", "visible Form1", "active Form1",
       ScoreIs(Designed::WeightOf(8, 8)), "exit (ends)"}},
