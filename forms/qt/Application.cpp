@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 #include "forms/qt/Graphics.h"
 #include "forms/qt/Platform.h"
+#include "forms/qt/Peers.h"
 #include "forms/qt/WindowSystem.h"
 #include "forms/qt/X11.h"
 
@@ -69,11 +70,13 @@ void EndOnSessionSignals(QObject* Context, void (*End)())
         ::sigaction(Signal, &Action, nullptr);
 }
 
+} // namespace
+
 // The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
 // window to close, which ours refuse, so the program ends here instead.
-class TToolkit : public QApplication {
+class TApplicationPeer : public QApplication {
 public:
-    TToolkit(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
+    TApplicationPeer(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
 
 protected:
     bool event(QEvent* Event) override
@@ -86,6 +89,13 @@ protected:
 private:
     void (*End_)();
 };
+
+void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
+namespace {
 
 // The program keeps nothing, so a session manager has nothing to restore: it is asked not to start the program again
 // at the next login, which would only begin a new quiz. Qt tells the manager its hint whenever the manager asks the
@@ -448,7 +458,7 @@ std::string TApplication::ErrorText(const Exception& E)
 
 void TApplication::Initialize()
 {
-    if (Qt_)
+    if (Toolkit_)
         return;
     OwnTerminate = std::set_terminate(EndOnBadAlloc);
     Platform::Select();
@@ -459,7 +469,7 @@ void TApplication::Initialize()
     {
         THeldStderr Held;
         HeldStderr = &Held;
-        Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+        Toolkit_.reset(new TApplicationPeer(QtArgc, QtArgv, &EndProcess));
         HeldStderr = nullptr;
     }
     qInstallMessageHandler(QtOwnHandler);
@@ -470,30 +480,31 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(QIcon(ResourcePixmap(QStringLiteral(":/icons/mainicon.xpm"))));
     Windows_ = std::make_unique<TWindowSystem>();
     SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
-    EndOnSessionSignals(Qt_.get(), &EndProcess);
-    QObject::connect(Qt_.get(), &QGuiApplication::saveStateRequest, Qt_.get(), &NeverRestart);
-    QObject::connect(Qt_.get(), &QGuiApplication::commitDataRequest, Qt_.get(), &NeverRestart);
+    EndOnSessionSignals(Toolkit_.get(), &EndProcess);
+    QObject::connect(Toolkit_.get(), &QGuiApplication::saveStateRequest, Toolkit_.get(), &NeverRestart);
+    QObject::connect(Toolkit_.get(), &QGuiApplication::commitDataRequest, Toolkit_.get(), &NeverRestart);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
     QPointingDevice::primaryPointingDevice();
-    FirstEvents = new TFirstEvents(Qt_.get(), &ArmCleanUp);
-    Qt_->installEventFilter(FirstEvents);
+    FirstEvents = new TFirstEvents(Toolkit_.get(), &ArmCleanUp);
+    Toolkit_->installEventFilter(FirstEvents);
     ArmCleanUp();
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
-    QIcon Icon = WithTitleBarSizes(Form->windowIcon());
+    QWidget& Window = WidgetOf(*Form);
+    QIcon Icon = WithTitleBarSizes(Window.windowIcon());
     if (!MainForm_) {
         // The main window carries the program's one taskbar entry: the title beside the application icon. Its
         // title bar takes the window icon, in the sizes that title bars ask for; switchers and taskbars take the
         // larger ones, the application icon.
         MainForm_ = Form.get();
-        MainForm_->setWindowIconText(QString::fromStdString(Title_));
+        Window.setWindowIconText(QString::fromStdString(Title_));
         AddProgramIconSizes(Icon);
     }
-    Form->setWindowIcon(Icon);
+    Window.setWindowIcon(Icon);
     Windows_->Register(Form.get());
     Forms_.push_back(std::move(Form));
 }
@@ -613,5 +624,5 @@ void TApplication::CleanUpAtExit()
     App.Windows_.reset();
     // The toolkit itself is left to the end of the process: the message loop may still be on the stack when a
     // handler calls exit(), and Qt's own clean-up has partly run by now.
-    static QApplication* const Toolkit [[maybe_unused]] = App.Qt_.release();
+    static QApplication* const Toolkit [[maybe_unused]] = App.Toolkit_.release();
 }
