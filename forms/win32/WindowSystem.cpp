@@ -1,5 +1,7 @@
 #include "forms/win32/WindowSystem.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -67,6 +69,9 @@ TWindowSystem::TWindowSystem(std::wstring Title, HICON Icon, TCallbacks Callback
     : Title_(std::move(Title)), Callbacks_(std::move(Callbacks))
 {
     TheSystem = this;
+    // The push buttons of the common controls, drawn in the system's visual styles as the manifest asks.
+    INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&Controls);
     RegisterClasses(Icon);
     // Visible but of no size, as the taskbar shows only visible windows; off every screen.
     Application_ = CreateWindowExW(0, ApplicationClass, Title_.c_str(),
@@ -88,9 +93,10 @@ TWindowSystem::~TWindowSystem()
     TheSystem = nullptr;
 }
 
-HWND TWindowSystem::CreateForm(const std::wstring& Caption, DWORD Style, RECT Outer, HMENU Menu, HICON Icon)
+HWND TWindowSystem::CreateForm(const std::wstring& Caption, DWORD Style, RECT Outer, HMENU Menu, HICON Icon,
+                               DWORD ExStyle)
 {
-    HWND Form = CreateWindowExW(0, FormClass, Caption.c_str(), Style & ~WS_VISIBLE, Outer.left, Outer.top,
+    HWND Form = CreateWindowExW(ExStyle, FormClass, Caption.c_str(), Style & ~WS_VISIBLE, Outer.left, Outer.top,
                                 Outer.right - Outer.left, Outer.bottom - Outer.top, Application_, Menu,
                                 GetModuleHandleW(nullptr), nullptr);
     Forms_.push_back(Form);
@@ -99,6 +105,19 @@ HWND TWindowSystem::CreateForm(const std::wstring& Caption, DWORD Style, RECT Ou
     if (Icon)
         SendMessageW(Form, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icon));
     return Form;
+}
+
+void TWindowSystem::DestroyForm(HWND Form)
+{
+    const auto Found = std::find(Forms_.begin(), Forms_.end(), Form);
+    if (Found == Forms_.end())
+        return;
+    if (Active_ == Form)
+        Active_ = nullptr;
+    std::erase(OffScreen_, Form);
+    LastFocus_.erase(LastFocus_.begin() + (Found - Forms_.begin()));
+    Forms_.erase(Found);
+    DestroyWindow(Form);
 }
 
 bool TWindowSystem::IsForm(HWND Window) const

@@ -50,7 +50,9 @@ public:
 
     // A window of the program, hidden, owned by the application window, of that outer place and size. The first
     // one made is the main window.
-    HWND CreateForm(const std::wstring& Caption, DWORD Style, RECT Outer, HMENU Menu, HICON Icon);
+    HWND CreateForm(const std::wstring& Caption, DWORD Style, RECT Outer, HMENU Menu, HICON Icon, DWORD ExStyle = 0);
+    // Destroys a window that CreateForm made, before the window system ends.
+    void DestroyForm(HWND Form);
     const std::vector<HWND>& Forms() const noexcept { return Forms_; }
 
     // Visible, in front of the program's other windows and active; Activated runs inside when it was not the

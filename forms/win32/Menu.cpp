@@ -1,0 +1,140 @@
+#include "forms/win32/Menu.h"
+
+namespace Win32 {
+
+namespace {
+
+// The commands' ids, far from the dialog manager's IDOK and IDCANCEL and from the controls' ids.
+constexpr WORD FirstId = 1000;
+
+} // namespace
+
+struct TMenuBar::TItem {
+    TItem* Parent = nullptr;
+    std::wstring Caption;
+    bool Visible = true;
+    std::function<void()> OnClick;
+    WORD Id = 0;
+    HMENU List = nullptr; // the drop-down list built for it, while it has items
+    bool HasItems = false;
+};
+
+TMenuBar::TMenuBar() = default;
+
+TMenuBar::~TMenuBar()
+{
+    if (Window_ && IsWindow(Window_))
+        SetMenu(Window_, nullptr);
+    if (Menu_)
+        DestroyMenu(Menu_);
+}
+
+TMenuBar::TItem* TMenuBar::Add(TItem* Parent, std::wstring_view Caption, std::function<void()> OnClick)
+{
+    auto Item = std::make_unique<TItem>();
+    Item->Parent = Parent;
+    Item->Caption = Caption;
+    Item->OnClick = std::move(OnClick);
+    Item->Id = static_cast<WORD>(FirstId + Items_.size());
+    if (Parent)
+        Parent->HasItems = true;
+    Items_.push_back(std::move(Item));
+    Changed();
+    return Items_.back().get();
+}
+
+void TMenuBar::SetCaption(TItem* Item, std::wstring_view Caption)
+{
+    Item->Caption = Caption;
+    Changed();
+}
+
+void TMenuBar::SetVisible(TItem* Item, bool Visible)
+{
+    Item->Visible = Visible;
+    Changed();
+}
+
+void TMenuBar::SetOnClick(TItem* Item, std::function<void()> OnClick)
+{
+    Item->OnClick = std::move(OnClick);
+}
+
+HMENU TMenuBar::Build(const TItem* Parent, bool Bar)
+{
+    HMENU Menu = Bar ? CreateMenu() : CreatePopupMenu();
+    for (const auto& Item : Items_) {
+        if (Item->Parent != Parent || !Item->Visible)
+            continue;
+        if (Item->Caption == L"-") {
+            AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+        } else if (Item->HasItems) {
+            Item->List = Build(Item.get(), false);
+            AppendMenuW(Menu, MF_POPUP, reinterpret_cast<UINT_PTR>(Item->List), Item->Caption.c_str());
+        } else {
+            AppendMenuW(Menu, MF_STRING, Item->Id, Item->Caption.c_str());
+        }
+    }
+    return Menu;
+}
+
+HMENU TMenuBar::Handle()
+{
+    if (Dirty_ || !Menu_) {
+        HMENU Old = Menu_;
+        for (const auto& Item : Items_)
+            Item->List = nullptr;
+        Menu_ = Build(nullptr, true);
+        Dirty_ = false;
+        if (Window_)
+            SetMenu(Window_, Menu_);
+        // A menu that no window shows any more is the program's to destroy, its lists with it.
+        if (Old)
+            DestroyMenu(Old);
+    }
+    return Menu_;
+}
+
+void TMenuBar::Attach(HWND Window)
+{
+    // Windows destroys the menu of a window that is destroyed: the window that showed it gives it back first.
+    if (Window_ && Window_ != Window && IsWindow(Window_) && GetMenu(Window_) == Menu_)
+        SetMenu(Window_, nullptr);
+    Window_ = Window;
+    if (Window_)
+        SetMenu(Window_, Handle());
+}
+
+void TMenuBar::Changed()
+{
+    Dirty_ = true;
+    if (Window_) {
+        Handle();
+        DrawMenuBar(Window_);
+    }
+}
+
+bool TMenuBar::Command(WORD Id)
+{
+    const std::size_t Index = static_cast<std::size_t>(Id) - FirstId;
+    if (Id < FirstId || Index >= Items_.size())
+        return false;
+    // Copied: the command may change the menu.
+    const std::function<void()> Run = Items_[Index]->OnClick;
+    if (Run)
+        Run();
+    return true;
+}
+
+void TMenuBar::Opening(HMENU List)
+{
+    for (const auto& Item : Items_)
+        if (Item->List == List && List) {
+            const std::function<void()> Run = Item->OnClick;
+            if (Run)
+                Run();
+            return;
+        }
+}
+
+} // namespace Win32
