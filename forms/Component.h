@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -27,3 +28,19 @@ private:
 
 // The handler of an event such as OnClick or OnActivate; it gets the object the event came from.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// The backend's halves of the windows, controls and menus. Each backend defines them, and how each is released.
+class TControlPeer;
+class TFormPeer;
+class TMenuItemPeer;
+class TMenuPeer;
+
+struct TPeerRelease {
+    void operator()(TControlPeer* Peer) const noexcept;
+    void operator()(TFormPeer* Peer) const noexcept;
+    void operator()(TMenuItemPeer* Peer) const noexcept;
+    void operator()(TMenuPeer* Peer) const noexcept;
+};
+
+// A peer, owned by its window, control or menu.
+template <class T> using TPeerPtr = std::unique_ptr<T, TPeerRelease>;

@@ -1,44 +1,58 @@
 // The controls that layouts place in a window: labels, push buttons, pictures and the main menu.
+//
+// Each control keeps its properties itself, the same on every platform, and has a peer in the backend: the real
+// control that paints and takes input, and calls back into its control (Click). Where the methods are defined:
+// - in forms/Controls.cpp, the same for every platform: the destructors, TControl's constructor, the getters, the
+//   setters of the designed bounds (which pass them on through BoundsChanged) and of the font (which pass it on
+//   through ApplyFont), the label's Color, the loading brackets and Click;
+// - in each backend: the constructors of the kinds of control and of the menu and its items, which make the peer
+//   (and TPeerRelease, which releases it); what reads the control as it is on the screen (Left, Top, Width,
+//   Height, BoundsRect, Visible, TextBounds); every setter that the screen shows at once (SetVisible,
+//   SetBoundsGiven, the captions, the label's look, the picture, the menu's items); and the hooks ApplyFont,
+//   BoundsChanged, FontChanged and DesignLoaded.
 #pragma once
 
 #include "forms/Component.h"
 #include "forms/ControlStyles.h"
 #include "forms/EnumNames.h"
+#include "forms/Geometry.h"
 #include "forms/Graphics.h"
-
-#include <QMenuBar>
-#include <QPixmap>
-#include <QPushButton>
-#include <QTextLayout>
-#include <QWidget>
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-class QAction;
-class QMenu;
+class TForm;
 
-// What the controls of a window share beside their Qt widget: a name, a place in their window's client area,
-// visibility, a font (their window's, unless they set their own) and a click.
+// What the controls of a window share: a name, a place in their window's client area, visibility, a font (their
+// window's, unless they set their own) and a click. A control is made with its window, which owns it from then on.
 class TControl : public TComponent {
 public:
+    ~TControl() override;
+
     // Runs on a click, and for buttons also on their mnemonic, Enter and Space; through the message loop's
     // dispatch, so that a failure in the handler reaches the error box.
     TNotifyEvent OnClick;
+
+    TForm& Form() const noexcept { return Form_; }
 
     // The place and size the control has now, in its window's client area.
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
-    QRect BoundsRect() const;
+    TRect BoundsRect() const;
     // The place and size it is given; a label sized to its text keeps only the place and the designed width.
     void SetLeft(int Left);
     void SetTop(int Top);
     void SetWidth(int Width);
     void SetHeight(int Height);
     void SetBounds(int Left, int Top, int Width, int Height);
-    QRect DesignedBounds() const noexcept { return Bounds_; }
+    const TRect& DesignedBounds() const noexcept { return Bounds_; }
+    // The layout gives the control's bounds: until they are set, nothing is to size it to its contents, which
+    // would measure them in its font and load that.
+    void SetBoundsGiven();
 
     // The control's own setting, whether or not its window is on the screen.
     bool Visible() const;
@@ -53,9 +67,6 @@ public:
     // On: the control takes its window's font, and follows it when that changes.
     void SetParentFont(bool ParentFont);
 
-    QWidget& Widget() noexcept { return Widget_; }
-    const QWidget& Widget() const noexcept { return Widget_; }
-
     // The layout reader sets a control's properties one by one, from BeginLoading to Loaded; meanwhile the
     // control may put off work that depends on several of them.
     void BeginLoading() noexcept { Loading_ = true; }
@@ -66,16 +77,22 @@ public:
     }
     bool Loading() const noexcept { return Loading_; }
 
-protected:
-    explicit TControl(QWidget& Widget) : Widget_(Widget) {}
+    // Runs OnClick, if set, the way the message loop dispatches an event; the peer calls it.
+    void Click();
 
-    // Brings the widget's size up to date before it is read: a label sized to its text lays out a changed text.
-    virtual void SettleSize() const {}
+    // The backend's half of the control.
+    TControlPeer& Peer() const noexcept { return *Peer_; }
+
+protected:
+    // Makes the control part of Form; the backend's constructor of each kind then gives it its peer.
+    explicit TControl(TForm& Form);
+
+    void SetPeer(TPeerPtr<TControlPeer> Peer) noexcept { Peer_ = std::move(Peer); }
+    // Releases the peer while the control of its kind is still whole, for what the peer may ask of it meanwhile.
+    void ReleasePeer() noexcept { Peer_.reset(); }
 
     // The layout has given every property: what the control shows now is what it was designed with.
     virtual void DesignLoaded() {}
-    // Runs OnClick, if set, the way the message loop dispatches an event.
-    void Click();
     // The font or the designed bounds have changed; the control redraws or re-measures itself.
     virtual void FontChanged() {}
     virtual void BoundsChanged();
@@ -83,8 +100,9 @@ protected:
 private:
     void ApplyFont(const TFont& Font);
 
-    QWidget& Widget_;
-    QRect Bounds_;
+    TForm& Form_;
+    TPeerPtr<TControlPeer> Peer_;
+    TRect Bounds_;
     TFont Font_;
     bool ParentFont_ = true;
     bool Loading_ = false;
@@ -104,13 +122,14 @@ private:
 // designed room. An auto-sized one-line label from a layout is as wide as it was designed with the caption it was
 // designed with: its letters' spacing takes up the few pixels that glyph advances, rounded otherwise than the
 // designer's, add up to over a line. Another caption set later (a score) keeps the letters' own spacing.
-class TLabel : public QWidget, public TControl {
+class TLabel : public TControl {
 public:
     static constexpr std::string_view ClassName = "TLabel";
 
-    explicit TLabel(QWidget* Parent);
+    explicit TLabel(TForm& Form);
+    ~TLabel() override;
 
-    std::string Caption() const;
+    const std::string& Caption() const noexcept { return Caption_; }
     // Repaints, and an auto-sized label takes the size of the new text.
     void SetCaption(std::string_view Caption);
 
@@ -122,61 +141,41 @@ public:
     void SetWordWrap(bool WordWrap);
     bool Transparent() const noexcept { return Transparent_; }
     void SetTransparent(bool Transparent);
-    // The background colour in use: its own, or its parent's with ParentColor.
+    // The background colour in use: its own, or its window's with ParentColor.
     TColor Color() const;
     // A colour of its own: ParentColor goes off.
     void SetColor(const TColor& Color);
     bool ParentColor() const noexcept { return ParentColor_; }
     void SetParentColor(bool ParentColor);
     // The box that its lines of text take, in the label's own coordinates; what lies outside its rect is clipped.
-    QRect TextBounds() const;
+    TRect TextBounds() const;
 
 protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
     void FontChanged() override;
     void BoundsChanged() override;
-    void SettleSize() const override;
     void DesignLoaded() override;
 
 private:
-    // The caption, font, wrapping or designed bounds have changed.
-    void TextChanged();
-    // The font the text is drawn in: the label's, fitted to the designed size.
-    QFont LineFont();
-    // Where a line starts, by the alignment.
-    qreal LineOffset(const QTextLine& Line) const;
-    // Breaks the text into lines and, with AutoSize, takes their size.
-    void LayOutText();
-
-    QString Text_;
+    std::string Caption_;
     TAlignment Alignment_ = taLeftJustify;
     bool AutoSize_ = true;
     bool WordWrap_ = false;
     bool Transparent_ = false;
     bool ParentColor_ = true;
     TColor Color_ = TColor::FromSystem(TSystemColor::BtnFace);
-    QTextLayout Lines_;
-    int LineHeight_ = 0;
-    bool TextDirty_ = true;
-    // The caption the layout gave; none for a label made in code, which is not fitted.
-    QString DesignedText_;
-    QFont Fitted_;
-    QFont Spaced_; // for the designed caption
-    bool FitDirty_ = true;
 };
 
 // A push button. Its caption's '&' marks the mnemonic (Alt with the letter presses it at once while the button is
 // visible); Enter, Return and Space press the focused button; Esc does nothing. It is never a default or cancel
 // button.
-class TButton : public QPushButton, public TControl {
+class TButton : public TControl {
 public:
     static constexpr std::string_view ClassName = "TButton";
 
-    explicit TButton(QWidget* Parent);
+    explicit TButton(TForm& Form);
+    ~TButton() override;
 
-    std::string Caption() const;
+    const std::string& Caption() const noexcept { return Caption_; }
     void SetCaption(std::string_view Caption);
 
     // The button's place in its window's Tab chain; the layout reader orders the chain by it. -1 until set.
@@ -184,20 +183,11 @@ public:
     void SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
 
 protected:
-    bool event(QEvent* Event) override;
-    void keyPressEvent(QKeyEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
     void FontChanged() override;
 
 private:
-    // The caption must fit between the button's edges: a face of wider metrics than the designer's is taken
-    // smaller until it does. Done when the button is on the screen, so that a hidden window loads no font.
-    void CaptionChanged();
-    void FitCaption();
-
+    std::string Caption_;
     int TabOrder_ = -1;
-    bool FitDirty_ = true;
 };
 
 // A button that could carry a picture; without one (the custom kind) it is a push button with its caption.
@@ -215,64 +205,81 @@ private:
 };
 
 // A picture, painted unscaled from the control's top-left corner and clipped at its edges and its parent's.
-class TImage : public QWidget, public TControl {
+class TImage : public TControl {
 public:
     static constexpr std::string_view ClassName = "TImage";
 
-    explicit TImage(QWidget* Parent);
+    explicit TImage(TForm& Form);
+    ~TImage() override;
 
-    const QPixmap& Picture() const noexcept { return Picture_; }
+    const TPicture& Picture() const noexcept { return Picture_; }
     void SetPicture(const TPicture& Picture);
 
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void mouseReleaseEvent(QMouseEvent* Event) override;
-
 private:
-    QPixmap Picture_;
+    TPicture Picture_;
 };
 
 class TMenuItem;
 
 // The menu bar of a window, which the window shows above its client area once it is the window's Menu.
-class TMainMenu : public QMenuBar, public TComponent {
+class TMainMenu : public TComponent {
 public:
     static constexpr std::string_view ClassName = "TMainMenu";
 
-    explicit TMainMenu(QWidget* Parent);
+    // Makes the menu part of Form, which owns it from then on; it shows nothing until it is the window's Menu.
+    explicit TMainMenu(TForm& Form);
+    ~TMainMenu() override;
+
+    TForm& Form() const noexcept { return Form_; }
 
     // Puts an item on the bar, right of the others.
     void Add(TMenuItem* Item);
+    // The items on the bar, left to right.
+    const std::vector<TMenuItem*>& Items() const noexcept { return Items_; }
+
+    // The backend's half of the menu.
+    TMenuPeer& Peer() const noexcept { return *Peer_; }
+
+private:
+    TForm& Form_;
+    TPeerPtr<TMenuPeer> Peer_;
+    std::vector<TMenuItem*> Items_;
 };
 
 // An item of a main menu. Its caption's '&' marks the mnemonic; "-" makes it a separator. An item with items of
 // its own opens them as a drop-down list; one without is a command, also on the bar itself. No shortcut keys.
-class TMenuItem : public QObject, public TComponent {
+class TMenuItem : public TComponent {
 public:
     static constexpr std::string_view ClassName = "TMenuItem";
 
-    // The item belongs to the menu bar it is part of, at whatever depth.
-    explicit TMenuItem(TMainMenu* Bar);
+    // The item belongs to the menu bar it is part of, at whatever depth, and to the bar's window, which owns it.
+    explicit TMenuItem(TMainMenu& Bar);
+    ~TMenuItem() override;
 
     // Runs when the command is chosen, or when an item with a list opens it.
     TNotifyEvent OnClick;
 
-    std::string Caption() const;
+    const std::string& Caption() const noexcept { return Caption_; }
     void SetCaption(std::string_view Caption);
-    bool Visible() const;
+    bool Visible() const noexcept { return Visible_; }
     void SetVisible(bool Visible);
 
     // Puts an item at the end of this item's drop-down list.
     void Add(TMenuItem* Item);
-    // What the menu bar or the parent item's list shows for it.
-    QAction* Action() const noexcept { return Action_; }
-    TMainMenu* Bar() const noexcept { return Bar_; }
+    // The items of its drop-down list, top to bottom; none for a command.
+    const std::vector<TMenuItem*>& Items() const noexcept { return Items_; }
+    TMainMenu& Bar() const noexcept { return Bar_; }
 
-private:
+    // Runs OnClick, if set, the way the message loop dispatches an event; the peer calls it.
     void Click();
 
-    TMainMenu* Bar_;
+    // The backend's half of the item.
+    TMenuItemPeer& Peer() const noexcept { return *Peer_; }
+
+private:
+    TMainMenu& Bar_;
+    TPeerPtr<TMenuItemPeer> Peer_;
     std::string Caption_;
-    QAction* Action_;
-    QMenu* Items_ = nullptr;
+    bool Visible_ = true;
+    std::vector<TMenuItem*> Items_;
 };

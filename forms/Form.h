@@ -1,19 +1,29 @@
 // A window of the program, built from its layout.
+//
+// The window keeps its properties itself, the same on every platform, and has a peer in the backend: the real
+// window that paints and takes the window system's events, and calls back into its TForm. Where the methods are
+// defined:
+// - in forms/Form.cpp, the same for every platform: the destructor, the getters, the setters that only store a
+//   value (the frame's kind and buttons, the position, the designed sizes), SetFont, which passes the font on to
+//   the controls, and the list of components;
+// - in each backend: the constructor, which makes the peer (and TPeerRelease, which releases it), Show and Close,
+//   and every setter that the screen shows at once: SetCaption, SetLeft, SetTop, SetColor, SetFormIcon, SetMenu,
+//   SetTabOrder and ApplyDesign.
 #pragma once
 
 #include "forms/Component.h"
 #include "forms/EnumNames.h"
 #include "forms/FormStyles.h"
+#include "forms/Geometry.h"
 #include "forms/Graphics.h"
 
-#include <QWidget>
-
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class QScrollArea;
+class TControl;
 class TFormHost;
 class TMainMenu;
 
@@ -23,7 +33,7 @@ class TMainMenu;
 // Show and Close are the program's requests. They go to the window's host, the window system: its activation model
 // decides which window is active and runs OnActivate inside the call, and only then are the real windows asked to
 // follow.
-class TForm : public QWidget, public TComponent {
+class TForm : public TComponent {
 public:
     static constexpr std::string_view ClassName = "TForm";
 
@@ -41,10 +51,11 @@ public:
 
     TNotifyEvent OnActivate;
 
+    TFormHost* Host() const noexcept { return Host_; }
     void SetHost(TFormHost* Host) noexcept { Host_ = Host; }
 
     // Window properties, as the layout sets them.
-    std::string Caption() const;
+    const std::string& Caption() const noexcept { return Caption_; }
     void SetCaption(const std::string& Caption);
     TBorderStyle BorderStyle() const noexcept { return BorderStyle_; }
     void SetBorderStyle(TBorderStyle Style);
@@ -63,46 +74,55 @@ public:
     void SetWidth(int Width);
     void SetHeight(int Height);
     // The outer size, when the layout gives that.
-    std::optional<QSize> DesignedOuterSize() const;
-    // The client size, when the layout gives that; an invalid size when it gives the outer size instead.
-    QSize DesignedClientSize() const;
+    std::optional<TSize> DesignedOuterSize() const;
+    // The client size, when the layout gives that; nothing when it gives the outer size instead.
+    std::optional<TSize> DesignedClientSize() const;
     // The colour that fills the client area; labels with ParentColor paint their background in it.
     const TColor& Color() const noexcept { return Color_; }
     void SetColor(const TColor& Color);
     // The window's font, which every control with ParentFont takes.
     const TFont& Font() const noexcept { return Font_; }
     void SetFont(const TFont& Font);
+    // The picture in the title bar; a null one until the layout gives it.
+    const TPicture& FormIcon() const noexcept { return Icon_; }
     void SetFormIcon(const TPicture& Icon);
     TMainMenu* Menu() const noexcept { return Menu_; }
     void SetMenu(TMainMenu* Menu);
 
     // The window's components by the names its layout gives them: its controls, its main menu and the menu's
-    // items, in the order the layout lists them. The window owns them, as their Qt parent.
-    const std::vector<TComponent*>& Components() const noexcept { return Components_; }
+    // items, in the order of their making, which is the order the layout lists them in. Each component makes
+    // itself part of its window as it is made, and leaves it as it is destroyed; the window destroys the ones
+    // left, the last made first, before its peer.
+    const std::vector<TComponent*>& Components() const noexcept { return Owned_.List; }
     // The component of that name; nullptr when the window has none.
     TComponent* FindComponent(std::string_view Name) const;
-    // The layout reader makes each component part of the window as it makes it.
-    void InsertComponent(TComponent* Component) { Components_.push_back(Component); }
+    void InsertComponent(TComponent* Component);
+    void RemoveComponent(TComponent* Component) noexcept;
 
-    // The area below the menu in which the controls lie; their positions are relative to it.
-    QWidget* Client() const noexcept { return Client_; }
-    // The controls that can take the keyboard focus, in tab order.
-    const std::vector<QWidget*>& TabOrder() const noexcept { return TabOrder_; }
-    void SetTabOrder(std::vector<QWidget*> Controls) { TabOrder_ = std::move(Controls); }
+    // The controls that can take the keyboard focus, in tab order; the backend chains them so.
+    const std::vector<TControl*>& TabOrder() const noexcept { return TabOrder_; }
+    void SetTabOrder(std::vector<TControl*> Controls);
     // Applies the frame, size and place the properties describe; the layout reader calls it once all are read.
     // The frame's kind and buttons take effect here, not when they are set.
     void ApplyDesign();
+    // Whether ApplyDesign has run: from then on a new place moves the window at once.
+    bool Designed() const noexcept { return Designed_; }
 
-protected:
-    bool event(QEvent* Event) override;
-    void closeEvent(QCloseEvent* Event) override;
+    // The backend's half of the window.
+    TFormPeer& Peer() const noexcept { return *Peer_; }
 
 private:
-    void FitFrame();
-    void ApplyFrameHints();
-    void Place();
+    // The components the window owns, destroyed the last made first.
+    struct TOwned {
+        TOwned() = default;
+        TOwned(const TOwned&) = delete;
+        TOwned& operator=(const TOwned&) = delete;
+        ~TOwned();
+        std::vector<TComponent*> List;
+    };
 
     TFormHost* Host_ = nullptr;
+    std::string Caption_;
     TBorderStyle BorderStyle_ = bsSizeable;
     TBorderIcons BorderIcons_ = biSystemMenu | biMinimize | biMaximize;
     TPosition Position_ = poDesigned;
@@ -113,13 +133,18 @@ private:
     int Width_ = 0;
     int Height_ = 0;
     bool OuterSizeDesigned_ = false;
-    bool FrameFitted_ = false;
     bool Designed_ = false;
     TColor Color_ = TColor::FromSystem(TSystemColor::BtnFace);
-    TFont Font_;
+    // The window's text is the desktop's, unless the layout names another colour.
+    TFont Font_ = [] {
+        TFont Font;
+        Font.Color = TColor::FromSystem(TSystemColor::WindowText);
+        return Font;
+    }();
+    TPicture Icon_;
     TMainMenu* Menu_ = nullptr;
-    QScrollArea* Scroller_ = nullptr;
-    QWidget* Client_ = nullptr;
-    std::vector<QWidget*> TabOrder_;
-    std::vector<TComponent*> Components_;
+    std::vector<TControl*> TabOrder_;
+    // Declared before the components, so that it outlives them: their peers are parts of the window's.
+    TPeerPtr<TFormPeer> Peer_;
+    TOwned Owned_;
 };

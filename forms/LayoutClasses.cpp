@@ -12,21 +12,17 @@ namespace {
 const std::vector<TClassInfo>& Classes()
 {
     static const std::vector<TClassInfo> List{
-        {TLabel::ClassName, false, [](TForm& Form, TComponent&) { return new TLabel(Form.Client()); },
-         LabelProperties()},
-        {TButton::ClassName, false, [](TForm& Form, TComponent&) { return new TButton(Form.Client()); },
-         ButtonProperties()},
-        {TBitBtn::ClassName, false, [](TForm& Form, TComponent&) { return new TBitBtn(Form.Client()); },
-         BitBtnProperties()},
-        {TImage::ClassName, false, [](TForm& Form, TComponent&) { return new TImage(Form.Client()); },
-         ImageProperties()},
-        {TMainMenu::ClassName, false, [](TForm& Form, TComponent&) { return new TMainMenu(&Form); }, {}},
+        {TLabel::ClassName, false, [](TForm& Form, TComponent&) { return new TLabel(Form); }, LabelProperties()},
+        {TButton::ClassName, false, [](TForm& Form, TComponent&) { return new TButton(Form); }, ButtonProperties()},
+        {TBitBtn::ClassName, false, [](TForm& Form, TComponent&) { return new TBitBtn(Form); }, BitBtnProperties()},
+        {TImage::ClassName, false, [](TForm& Form, TComponent&) { return new TImage(Form); }, ImageProperties()},
+        {TMainMenu::ClassName, false, [](TForm& Form, TComponent&) { return new TMainMenu(Form); }, {}},
         {TMenuItem::ClassName, true,
          [](TForm&, TComponent& Parent) -> TComponent* {
              auto* Bar = dynamic_cast<TMainMenu*>(&Parent);
              if (!Bar)
-                 Bar = dynamic_cast<TMenuItem&>(Parent).Bar();
-             return new TMenuItem(Bar);
+                 Bar = &dynamic_cast<TMenuItem&>(Parent).Bar();
+             return new TMenuItem(*Bar);
          },
          MenuItemProperties()},
     };

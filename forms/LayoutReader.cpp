@@ -10,8 +10,6 @@
 #include "forms/LayoutValues.h"
 #include "forms/Published.h"
 
-#include <QWidget>
-
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -119,20 +117,17 @@ void TReader::ReadObject(const TLayoutObject& Object, TComponent& Parent)
     TComponent* Component = Class->Create(Form_, Parent);
     Named_[Object.Name].Component = Component;
     Component->SetName(Object.Name);
-    Form_.InsertComponent(Component);
     auto* Control = dynamic_cast<TControl*>(Component);
     if (Control) {
         Control->BeginLoading();
         // Showing a control that has no size yet sizes it to its contents, which measures them in its font and
         // loads that; the bounds the layout gives would replace that size at once.
         if (GivesBounds(Object))
-            Control->Widget().setAttribute(Qt::WA_Resized);
+            Control->SetBoundsGiven();
         // Shown explicitly, so that a control counts as visible before its window is first on the screen.
         Control->SetParentFont(true);
         Control->SetVisible(true);
     }
-    if (auto* Menu = dynamic_cast<TMainMenu*>(Component))
-        Menu->hide(); // until it is the window's Menu
 
     SetProperties(*Component, Class->Name, Class->Properties, Object);
     for (const TLayoutObject& Child : Object.Children)
@@ -227,10 +222,7 @@ void TReader::OrderTabs()
         const auto Key = [](const TButton* Button) { return Button->TabOrder() < 0 ? INT_MAX : Button->TabOrder(); };
         return Key(A) < Key(B);
     });
-    std::vector<QWidget*> Chain(Order.begin(), Order.end());
-    for (std::size_t Index = 1; Index < Chain.size(); ++Index)
-        QWidget::setTabOrder(Chain[Index - 1], Chain[Index]);
-    Form_.SetTabOrder(std::move(Chain));
+    Form_.SetTabOrder(std::vector<TControl*>(Order.begin(), Order.end()));
 }
 
 void TReader::BindFields(const TLayoutObject& Root)

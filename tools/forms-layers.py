@@ -3,8 +3,9 @@
 modules on lower levels, never of a higher one, and of another module on its own level only where ALLOWED says
 why. It is also split by platform: forms/ itself is the part that is the same everywhere, and each folder of
 BACKENDS is one platform's. A backend may include the common part and its own files, never another backend's;
-the common part includes no backend, but for the steps of the split that PENDING still lists. This reads the
-#include lines of forms/*.h and forms/*.cpp and of the backends' files and keeps it so.
+the common part includes no backend, but for the steps of the split that PENDING still lists, and no header of a
+platform's toolkit (Qt's, Win32's, X11's). This reads the #include lines of forms/*.h and forms/*.cpp and of the
+backends' files and keeps it so.
 
     tools/forms-layers.py --check   fails naming each file and include that points the wrong way
     tools/forms-layers.py --graph   prints the modules level by level, with what each includes
@@ -26,7 +27,7 @@ LEVELS = [
             "Exception": ["Exception"],
             "FocusRules": ["FocusRules"],
             "KeyRepeats": ["KeyRepeats"],
-            "Graphics": ["FontStyles", "Graphics"],
+            "Graphics": ["FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
             "Text": ["Text."],
@@ -39,7 +40,7 @@ LEVELS = [
     ),
     (
         "a window and its controls, which share its font and colour",
-        {"Form": ["Component", "Controls", "ControlStyles", "Dispatch", "Form", "Frame", "Published"]},
+        {"Form": ["Component", "Controls", "ControlStyles", "Dispatch", "Form", "Frame", "Peers", "Published"]},
     ),
     (
         "what reads a window's layout, and what screen readers are told about it",
@@ -71,6 +72,14 @@ BACKENDS = ("qt", "win32")
 PENDING: dict[tuple[str, str], str] = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>")
+
+# The headers of the platforms' toolkits, which only a backend includes: Qt's classes and modules, Win32's, and
+# the X server's libraries.
+PLATFORM_HEADER = re.compile(
+    r"^(Q\w*|Qt\w*/.*|X11/.*|xcb/.*"
+    r"|(?i:(windows|windowsx|winuser|wingdi|commctrl|commdlg|shellapi|shlobj|objbase|uxtheme|dwmapi)\.h))$"
+)
 
 
 def module_of(name):
@@ -90,6 +99,15 @@ def includes(path):
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source, 1):
             match = INCLUDE.match(line)
+            if match:
+                yield number, match.group(1)
+
+
+def system_includes(path):
+    """(line number, included header) for every include in angle brackets of the file."""
+    with open(path, encoding="utf-8") as source:
+        for number, line in enumerate(source, 1):
+            match = SYSTEM_INCLUDE.match(line)
             if match:
                 yield number, match.group(1)
 
@@ -119,6 +137,11 @@ def faults_and_edges(root):
             continue
         module, level = where
         backend = backend_of(relative)
+        if backend is None:
+            for number, header in system_includes(path):
+                if PLATFORM_HEADER.match(header):
+                    faults.append(f"forms/{relative}:{number}: #include <{header}>: a header of a platform's toolkit "
+                                  "in the part that is the same on every platform")
         for number, included in includes(path):
             at = f"forms/{relative}:{number}: #include \"{included}\""
             target = included.removeprefix("forms/")

@@ -11,6 +11,7 @@
 #include "bench/inprocess/Windows.h"
 
 #include "forms/Controls.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 #include "ui/Unit5.h"
 
@@ -38,16 +39,16 @@ constexpr double GoalMs = 4;
 // server at the end of it; windows that the same answer brings up paint themselves in their own requests.
 class TPaintWatch : public QObject {
 public:
-    explicit TPaintWatch(TLabel* Label) : Label_(Label), Window_(Label->window())
+    explicit TPaintWatch(TLabel* Label) : Label_(Label), Widget_(&WidgetOf(*Label)), Window_(Widget_->window())
     {
-        Label_->installEventFilter(this);
+        Widget_->installEventFilter(this);
         Window_->installEventFilter(this);
     }
 
     // Before the windows are released: the watch, on the stack of main(), outlives them when the process exits.
     void Stop()
     {
-        Label_->removeEventFilter(this);
+        Widget_->removeEventFilter(this);
         Window_->removeEventFilter(this);
     }
 
@@ -71,7 +72,7 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
-        if (Watched == Label_ && Event->type() == QEvent::Paint)
+        if (Watched == Widget_ && Event->type() == QEvent::Paint)
             Painted = Label_->Caption();
         if (Watched == Window_ && Event->type() == QEvent::UpdateRequest) {
             // The request is handled here, as Qt would handle it next, so that its end can be timed.
@@ -89,6 +90,7 @@ protected:
 
 private:
     TLabel* Label_;
+    QWidget* Widget_;
     QWidget* Window_;
     std::optional<std::string> Expected_;
     std::vector<std::pair<std::string, double>> Handed_;
@@ -100,7 +102,7 @@ std::optional<double> TimeClick(TButton* Button, TLabel* Label, TPaintWatch& Wat
 {
     Watch.Expect(std::nullopt);
     const double Start = NowMs();
-    QTest::mouseClick(Button, Qt::LeftButton);
+    QTest::mouseClick(&WidgetOf(*Button), Qt::LeftButton);
     Watch.Expect(Label->Caption());
     if (!PumpUntil([&] { return Watch.ShownAt.has_value(); }, 1000ms))
         return std::nullopt;
@@ -121,7 +123,7 @@ int main()
     StartProgram();
     TPaintWatch Watch(Form1->Label1);
 
-    QTest::mouseClick(Form1->Button1, Qt::LeftButton); // "Készen állok!"
+    QTest::mouseClick(&WidgetOf(*Form1->Button1), Qt::LeftButton); // "Készen állok!"
     if (!PumpUntil([&] { return Watch.Painted == Form1->Label1->Caption(); }, 2000ms)) {
         std::fprintf(stderr, "answer_latency: the first question was not shown\n");
         return 1;
@@ -130,7 +132,7 @@ int main()
 
     std::vector<double> Times;
     for (int Answer = 1; Answer <= Answers; ++Answer) {
-        if (!Form1->Buttoni->isVisible()) {
+        if (!WidgetOf(*Form1->Buttoni).isVisible()) {
             std::fprintf(stderr, "answer_latency: \"Igen\" is gone before answer %d\n", Answer);
             return 1;
         }
@@ -142,7 +144,7 @@ int main()
         Times.push_back(*Time);
         // What follows the answer, before the next one: the window manager's framing and activation of a window
         // that the answer brought up.
-        PumpFor(Form5->isVisible() ? 300ms : 60ms);
+        PumpFor(WidgetOf(*Form5).isVisible() ? 300ms : 60ms);
     }
 
     std::string All;

@@ -12,6 +12,7 @@
 #include "bench/inprocess/Windows.h"
 
 #include "forms/Controls.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -34,18 +35,18 @@ constexpr long long GoalBytes = 1024 * 1024;
 
 void ShowAndClose(int Showing)
 {
-    Form1->Help2->Action()->trigger(); // what choosing the item in the menu does
+    ActionOf(*Form1->Help2).trigger(); // what choosing the item in the menu does
     QCoreApplication::processEvents();
-    if (!Form2->isVisible()) {
+    if (!WidgetOf(*Form2).isVisible()) {
         std::fprintf(stderr, "help_window_memory: the Help item did not show the help window (%d)\n", Showing);
         std::exit(1);
     }
     if (Showing % 2 == 0)
-        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        QTest::mouseClick(&WidgetOf(*Form2->Button1), Qt::LeftButton);
     else
-        Form2->windowHandle()->close(); // the close event that the window manager's close request becomes
+        WidgetOf(*Form2).windowHandle()->close(); // the close event that the window manager's close request becomes
     QCoreApplication::processEvents();
-    if (Form2->isVisible()) {
+    if (WidgetOf(*Form2).isVisible()) {
         std::fprintf(stderr, "help_window_memory: the help window did not close (%d)\n", Showing);
         std::exit(1);
     }

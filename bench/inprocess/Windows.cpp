@@ -1,6 +1,7 @@
 #include "bench/inprocess/Windows.h"
 
 #include "forms/Application.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 #include "ui/Windows.h"
 
@@ -26,7 +27,7 @@ void StartProgram()
     qputenv("QT_QPA_PLATFORM", "xcb");
     CreateProgramWindows();
     Application->ShowMainForm();
-    if (!QTest::qWaitForWindowExposed(Form1, 10000)) {
+    if (!QTest::qWaitForWindowExposed(&WidgetOf(*Form1), 10000)) {
         std::fprintf(stderr, "%s: the main window did not come up\n", program_invocation_short_name);
         std::exit(1);
     }

@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 #include "forms/qt/Graphics.h"
 #include "forms/qt/Platform.h"
+#include "forms/qt/Peers.h"
 #include "forms/qt/WindowSystem.h"
 #include "forms/qt/X11.h"
 
@@ -484,16 +485,17 @@ void TApplication::Initialize()
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form)
 {
-    QIcon Icon = WithTitleBarSizes(Form->windowIcon());
+    QWidget& Window = WidgetOf(*Form);
+    QIcon Icon = WithTitleBarSizes(Window.windowIcon());
     if (!MainForm_) {
         // The main window carries the program's one taskbar entry: the title beside the application icon. Its
         // title bar takes the window icon, in the sizes that title bars ask for; switchers and taskbars take the
         // larger ones, the application icon.
         MainForm_ = Form.get();
-        MainForm_->setWindowIconText(QString::fromStdString(Title_));
+        Window.setWindowIconText(QString::fromStdString(Title_));
         AddProgramIconSizes(Icon);
     }
-    Form->setWindowIcon(Icon);
+    Window.setWindowIcon(Icon);
     Windows_->Register(Form.get());
     Forms_.push_back(std::move(Form));
 }

@@ -4,6 +4,7 @@
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
 #include "forms/qt/Graphics.h"
+#include "forms/qt/Peers.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -109,127 +110,118 @@ bool ClickedInside(const QWidget& Widget, const QMouseEvent& Event)
 // "Form4.Label4": the control by its window's name and its own, as the event trace names it.
 QString TraceName(const TLabel& Label)
 {
-    const auto* Form = dynamic_cast<const TForm*>(Label.window());
-    return QString::fromStdString((Form ? Form->Name() : std::string()) + "." + Label.Name());
+    return QString::fromStdString(Label.Form().Name() + "." + Label.Name());
 }
 
 } // namespace
 
+void TPeerRelease::operator()(TControlPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
+void TPeerRelease::operator()(TMenuPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
+void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
 int TControl::Left() const
 {
-    return Widget_.x();
+    return Peer_->Widget().x();
 }
 
 int TControl::Top() const
 {
-    return Widget_.y();
+    return Peer_->Widget().y();
 }
 
 int TControl::Width() const
 {
-    SettleSize();
-    return Widget_.width();
+    Peer_->SettleSize();
+    return Peer_->Widget().width();
 }
 
 int TControl::Height() const
 {
-    SettleSize();
-    return Widget_.height();
+    Peer_->SettleSize();
+    return Peer_->Widget().height();
 }
 
-QRect TControl::BoundsRect() const
+TRect TControl::BoundsRect() const
 {
-    SettleSize();
-    return Widget_.geometry();
+    Peer_->SettleSize();
+    return FromQRect(Peer_->Widget().geometry());
 }
 
-void TControl::SetLeft(int Left)
+void TControl::SetBoundsGiven()
 {
-    SetBounds(Left, Bounds_.y(), Bounds_.width(), Bounds_.height());
-}
-
-void TControl::SetTop(int Top)
-{
-    SetBounds(Bounds_.x(), Top, Bounds_.width(), Bounds_.height());
-}
-
-void TControl::SetWidth(int Width)
-{
-    SetBounds(Bounds_.x(), Bounds_.y(), Width, Bounds_.height());
-}
-
-void TControl::SetHeight(int Height)
-{
-    SetBounds(Bounds_.x(), Bounds_.y(), Bounds_.width(), Height);
-}
-
-void TControl::SetBounds(int Left, int Top, int Width, int Height)
-{
-    Bounds_ = QRect(Left, Top, Width, Height);
-    BoundsChanged();
+    Peer_->Widget().setAttribute(Qt::WA_Resized);
 }
 
 void TControl::BoundsChanged()
 {
-    Widget_.setGeometry(Bounds_);
+    Peer_->Widget().setGeometry(ToQRect(Bounds_));
 }
 
 bool TControl::Visible() const
 {
     // A control that was never hidden becomes visible with its window.
-    return !(Widget_.isHidden() && Widget_.testAttribute(Qt::WA_WState_ExplicitShowHide));
+    const QWidget& Widget = Peer_->Widget();
+    return !(Widget.isHidden() && Widget.testAttribute(Qt::WA_WState_ExplicitShowHide));
 }
 
 void TControl::SetVisible(bool Visible)
 {
-    const bool HadFocus = Widget_.hasFocus();
-    Widget_.setVisible(Visible);
+    QWidget& Widget = Peer_->Widget();
+    const bool HadFocus = Widget.hasFocus();
+    Widget.setVisible(Visible);
     // Qt passes the focus on to the next control that can take it at this moment, and when there is none it
     // leaves the focus on the hidden control, where Enter would still press it. The window takes it instead.
-    if (HadFocus && !Visible && Widget_.hasFocus())
-        Widget_.window()->setFocus(Qt::OtherFocusReason);
-}
-
-void TControl::SetFont(const TFont& Font)
-{
-    ParentFont_ = false;
-    ApplyFont(Font);
-}
-
-void TControl::SetParentFont(bool ParentFont)
-{
-    ParentFont_ = ParentFont;
-    if (const auto* Form = dynamic_cast<const TForm*>(Widget_.window()); Form && ParentFont)
-        ApplyFont(Form->Font());
+    if (HadFocus && !Visible && Widget.hasFocus())
+        Widget.window()->setFocus(Qt::OtherFocusReason);
 }
 
 void TControl::ApplyFont(const TFont& Font)
 {
     Font_ = Font;
-    Widget_.setFont(ToQFont(Font));
+    Peer_->Widget().setFont(ToQFont(Font));
     FontChanged();
 }
 
-void TControl::Click()
+TLabel::TLabel(TForm& Form) : TControl(Form)
 {
-    if (OnClick)
-        Dispatch(OnClick, this);
+    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this, ClientOf(Form))));
 }
 
-TLabel::TLabel(QWidget* Parent) : QWidget(Parent), TControl(static_cast<QWidget&>(*this))
+namespace {
+
+TLabelPeer& PeerOf(const TLabel& Label)
+{
+    return static_cast<TLabelPeer&>(Label.Peer());
+}
+
+} // namespace
+
+TLabelPeer::TLabelPeer(TLabel& Label, QWidget& Parent) : QWidget(&Parent), Label_(Label)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-std::string TLabel::Caption() const
-{
-    return Text_.toStdString();
-}
-
 void TLabel::SetCaption(std::string_view Caption)
 {
-    Text_ = FromUtf8(Caption);
-    qCDebug(EventTrace).noquote() << "caption" << TraceName(*this) << ("'" + Text_ + "'");
+    Caption_ = std::string(Caption);
+    PeerOf(*this).SetText(FromUtf8(Caption));
+}
+
+void TLabelPeer::SetText(const QString& Text)
+{
+    Text_ = Text;
+    qCDebug(EventTrace).noquote() << "caption" << TraceName(Label_) << ("'" + Text_ + "'");
     TextChanged();
     // A screen reader announces the new text as it appears.
     if (QAccessible::isActive()) {
@@ -241,105 +233,113 @@ void TLabel::SetCaption(std::string_view Caption)
 void TLabel::SetAlignment(TAlignment Alignment)
 {
     Alignment_ = Alignment;
-    update();
+    PeerOf(*this).update();
 }
 
 void TLabel::SetAutoSize(bool AutoSize)
 {
     AutoSize_ = AutoSize;
-    FitDirty_ = true;
+    PeerOf(*this).FitChanged();
     BoundsChanged();
 }
 
 void TLabel::SetWordWrap(bool WordWrap)
 {
     WordWrap_ = WordWrap;
-    FitDirty_ = true;
-    TextChanged();
+    PeerOf(*this).FitChanged();
+    PeerOf(*this).TextChanged();
 }
 
 void TLabel::SetTransparent(bool Transparent)
 {
     Transparent_ = Transparent;
-    update();
-}
-
-TColor TLabel::Color() const
-{
-    if (const auto* Form = dynamic_cast<const TForm*>(window()); Form && ParentColor_)
-        return Form->Color();
-    return Color_;
+    PeerOf(*this).update();
 }
 
 void TLabel::SetColor(const TColor& Color)
 {
     Color_ = Color;
     ParentColor_ = false;
-    update();
+    PeerOf(*this).update();
 }
 
 void TLabel::SetParentColor(bool ParentColor)
 {
     ParentColor_ = ParentColor;
-    update();
+    PeerOf(*this).update();
 }
 
 void TLabel::FontChanged()
 {
-    FitDirty_ = true;
-    TextChanged();
+    PeerOf(*this).FitChanged();
+    PeerOf(*this).TextChanged();
 }
 
 void TLabel::DesignLoaded()
+{
+    PeerOf(*this).DesignLoaded();
+}
+
+void TLabel::BoundsChanged()
+{
+    PeerOf(*this).BoundsChanged();
+}
+
+TRect TLabel::TextBounds() const
+{
+    return FromQRect(PeerOf(*this).TextBounds());
+}
+
+void TLabelPeer::DesignLoaded()
 {
     DesignedText_ = Text_;
     FitDirty_ = true;
     TextDirty_ = true;
 }
 
-QFont TLabel::LineFont()
+QFont TLabelPeer::LineFont()
 {
     if (FitDirty_) {
         FitDirty_ = false;
-        Fitted_ = WithDesignedAdvances(font(), Font());
+        Fitted_ = WithDesignedAdvances(font(), Label_.Font());
         Spaced_ = Fitted_;
-        const QRect Designed = DesignedBounds();
-        if (AutoSize_ && !WordWrap_ && !DesignedText_.trimmed().isEmpty() && Designed.width() > 0)
-            Spaced_ = FittedToWidth(Fitted_, DesignedText_, Designed.width());
+        const TRect& Designed = Label_.DesignedBounds();
+        if (Label_.AutoSize() && !Label_.WordWrap() && !DesignedText_.trimmed().isEmpty() && Designed.Width() > 0)
+            Spaced_ = FittedToWidth(Fitted_, DesignedText_, Designed.Width());
     }
     // Only the designed caption has a designed width; another one (a score) keeps its letters' own spacing.
     return Text_ == DesignedText_ ? Spaced_ : Fitted_;
 }
 
-void TLabel::BoundsChanged()
+void TLabelPeer::BoundsChanged()
 {
-    const QRect Bounds = DesignedBounds();
+    const TRect& Bounds = Label_.DesignedBounds();
     FitDirty_ = true;
-    if (AutoSize_)
-        move(Bounds.topLeft());
+    if (Label_.AutoSize())
+        move(Bounds.Left, Bounds.Top);
     else
-        setGeometry(Bounds);
+        setGeometry(ToQRect(Bounds));
     TextChanged();
 }
 
-void TLabel::TextChanged()
+void TLabelPeer::TextChanged()
 {
     TextDirty_ = true;
     // The size of an auto-sized label is its text's, and whoever holds the widget may read it at once. While the
     // layout reader sets the properties one by one, each of which changes the text's layout, it waits instead.
-    if (AutoSize_ && !Loading())
+    if (Label_.AutoSize() && !Label_.Loading())
         LayOutText();
     update();
 }
 
-void TLabel::SettleSize() const
+void TLabelPeer::SettleSize()
 {
     // The lines are a cache of the caption, font and width; measuring the label changes nothing else in it.
     if (TextDirty_)
-        const_cast<TLabel*>(this)->LayOutText();
+        LayOutText();
 }
 
-void TLabel::showEvent(QShowEvent* Event)
+void TLabelPeer::showEvent(QShowEvent* Event)
 {
     // Before the window is on the screen: its first paint then needs no new layout, nor its controls' extent.
     if (TextDirty_)
@@ -347,7 +347,7 @@ void TLabel::showEvent(QShowEvent* Event)
     QWidget::showEvent(Event);
 }
 
-void TLabel::LayOutText()
+void TLabelPeer::LayOutText()
 {
     TextDirty_ = false;
     const QFont LineFont = this->LineFont();
@@ -357,13 +357,15 @@ void TLabel::LayOutText()
     Shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     Shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
 
+    const bool AutoSize = Label_.AutoSize();
+    const bool WordWrap = Label_.WordWrap();
     QTextOption Option;
-    Option.setWrapMode(WordWrap_ ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    Option.setWrapMode(WordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
     Lines_.setText(Shown);
     Lines_.setFont(LineFont);
     Lines_.setTextOption(Option);
     // An auto-sized label wraps within the width it was designed with, not within the width its text gave it.
-    const qreal WrapWidth = !WordWrap_ ? UnwrappedLineWidth : AutoSize_ ? DesignedBounds().width() : width();
+    const qreal WrapWidth = !WordWrap ? UnwrappedLineWidth : AutoSize ? Label_.DesignedBounds().Width() : width();
 
     qreal Widest = 0;
     int Count = 0;
@@ -376,11 +378,11 @@ void TLabel::LayOutText()
     }
     Lines_.endLayout();
 
-    if (AutoSize_)
+    if (AutoSize)
         resize(ClampedExtent(Widest), ClampedExtent(qreal(Count) * LineHeight_));
 }
 
-QRect TLabel::TextBounds() const
+QRect TLabelPeer::TextBounds()
 {
     SettleSize();
     QRectF Box;
@@ -391,67 +393,78 @@ QRect TLabel::TextBounds() const
     return Box.toAlignedRect();
 }
 
-qreal TLabel::LineOffset(const QTextLine& Line) const
+qreal TLabelPeer::LineOffset(const QTextLine& Line) const
 {
     const qreal Room = width() - Line.naturalTextWidth();
-    if (Alignment_ == taCenter)
+    if (Label_.Alignment() == taCenter)
         return std::floor(Room / 2);
-    if (Alignment_ == taRightJustify)
+    if (Label_.Alignment() == taRightJustify)
         return std::floor(Room);
     return 0;
 }
 
-void TLabel::paintEvent(QPaintEvent*)
+void TLabelPeer::paintEvent(QPaintEvent*)
 {
     if (TextDirty_)
         LayOutText();
     QPainter Painter(this);
-    if (!Transparent_)
-        Painter.fillRect(rect(), ToQColor(Color()));
-    Painter.setPen(ToQColor(Font().Color));
+    if (!Label_.Transparent())
+        Painter.fillRect(rect(), ToQColor(Label_.Color()));
+    Painter.setPen(ToQColor(Label_.Font().Color));
     for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
         const QTextLine Line = Lines_.lineAt(Index);
         Line.draw(&Painter, QPointF(LineOffset(Line), 0));
     }
 }
 
-void TLabel::mouseReleaseEvent(QMouseEvent* Event)
+void TLabelPeer::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (ClickedInside(*this, *Event))
-        Click();
+        Label_.Click();
     QWidget::mouseReleaseEvent(Event);
 }
 
-TButton::TButton(QWidget* Parent) : QPushButton(Parent), TControl(static_cast<QWidget&>(*this))
+TButton::TButton(TForm& Form) : TControl(Form)
+{
+    SetPeer(TPeerPtr<TControlPeer>(new TButtonPeer(*this, ClientOf(Form))));
+}
+
+namespace {
+
+TButtonPeer& PeerOf(const TButton& Button)
+{
+    return static_cast<TButtonPeer&>(Button.Peer());
+}
+
+} // namespace
+
+TButtonPeer::TButtonPeer(TButton& Button, QWidget& Parent) : QPushButton(&Parent), Button_(Button)
 {
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QPushButton::clicked, this, [this] { Click(); });
-}
-
-std::string TButton::Caption() const
-{
-    return text().toStdString();
+    connect(this, &QPushButton::clicked, this, [this] { Button_.Click(); });
 }
 
 void TButton::SetCaption(std::string_view Caption)
 {
-    setText(FromUtf8(Caption));
-    CaptionChanged();
+    Caption_ = std::string(Caption);
+    TButtonPeer& Peer = PeerOf(*this);
+    Peer.setText(FromUtf8(Caption));
+    Peer.CaptionChanged();
 }
 
-void TButton::CaptionChanged()
+void TButtonPeer::CaptionChanged()
 {
     FitDirty_ = true;
     if (isVisible())
         FitCaption();
 }
 
-void TButton::FitCaption()
+void TButtonPeer::FitCaption()
 {
     FitDirty_ = false;
-    QFont Fitted = WithDesignedAdvances(ToQFont(Font()), Font());
+    QFont Fitted = WithDesignedAdvances(ToQFont(Button_.Font()), Button_.Font());
     QStyleOptionButton Option;
     initStyleOption(&Option);
     const int Room = style()->subElementRect(QStyle::SE_PushButtonContents, &Option, this).width();
@@ -462,20 +475,20 @@ void TButton::FitCaption()
         setFont(Fitted);
 }
 
-void TButton::showEvent(QShowEvent* Event)
+void TButtonPeer::showEvent(QShowEvent* Event)
 {
     if (FitDirty_)
         FitCaption();
     QPushButton::showEvent(Event);
 }
 
-void TButton::resizeEvent(QResizeEvent* Event)
+void TButtonPeer::resizeEvent(QResizeEvent* Event)
 {
     CaptionChanged();
     QPushButton::resizeEvent(Event);
 }
 
-bool TButton::event(QEvent* Event)
+bool TButtonPeer::event(QEvent* Event)
 {
     switch (Event->type()) {
     case QEvent::MouseButtonPress:
@@ -510,7 +523,7 @@ bool TButton::event(QEvent* Event)
     return QPushButton::event(Event);
 }
 
-void TButton::keyPressEvent(QKeyEvent* Event)
+void TButtonPeer::keyPressEvent(QKeyEvent* Event)
 {
     // Outside a dialog Qt leaves Enter to a default button; here every button takes it while it has the focus.
     const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
@@ -525,25 +538,41 @@ void TButton::keyPressEvent(QKeyEvent* Event)
 
 void TButton::FontChanged()
 {
+    PeerOf(*this).FontChanged();
+}
+
+void TButtonPeer::FontChanged()
+{
     CaptionChanged();
     QPalette Colors = palette();
     for (const QPalette::ColorGroup Group : {QPalette::Active, QPalette::Inactive})
-        Colors.setColor(Group, QPalette::ButtonText, ToQColor(Font().Color));
+        Colors.setColor(Group, QPalette::ButtonText, ToQColor(Button_.Font().Color));
     setPalette(Colors);
 }
 
-TImage::TImage(QWidget* Parent) : QWidget(Parent), TControl(static_cast<QWidget&>(*this))
+TImage::TImage(TForm& Form) : TControl(Form)
+{
+    SetPeer(TPeerPtr<TControlPeer>(new TImagePeer(*this, ClientOf(Form))));
+}
+
+TImagePeer::TImagePeer(TImage& Image, QWidget& Parent) : QWidget(&Parent), Image_(Image)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
 void TImage::SetPicture(const TPicture& Picture)
 {
+    Picture_ = Picture;
+    static_cast<TImagePeer&>(Peer()).SetPicture(Picture);
+}
+
+void TImagePeer::SetPicture(const TPicture& Picture)
+{
     Picture_ = ToQPixmap(Picture);
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
+void TImagePeer::paintEvent(QPaintEvent*)
 {
     QPainter Painter(this);
     // On a denser display the picture is enlarged; smoothly, not in blocks.
@@ -551,14 +580,21 @@ void TImage::paintEvent(QPaintEvent*)
     Painter.drawPixmap(0, 0, Picture_);
 }
 
-void TImage::mouseReleaseEvent(QMouseEvent* Event)
+void TImagePeer::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (ClickedInside(*this, *Event))
-        Click();
+        Image_.Click();
     QWidget::mouseReleaseEvent(Event);
 }
 
-TMainMenu::TMainMenu(QWidget* Parent) : QMenuBar(Parent)
+TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(new TMenuPeer(*this, Form.Peer()))
+{
+    // Until it is the window's Menu.
+    Peer_->hide();
+    Form.InsertComponent(this);
+}
+
+TMenuPeer::TMenuPeer(TMainMenu& Menu, QWidget& Parent) : QMenuBar(&Parent), Menu_(Menu)
 {
     // The menu stays in the window, whatever global menu bar the desktop offers.
     setNativeMenuBar(false);
@@ -566,17 +602,24 @@ TMainMenu::TMainMenu(QWidget* Parent) : QMenuBar(Parent)
 
 void TMainMenu::Add(TMenuItem* Item)
 {
-    addAction(Item->Action());
+    Items_.push_back(Item);
+    Peer_->addAction(&ActionOf(*Item));
 }
 
-TMenuItem::TMenuItem(TMainMenu* Bar) : QObject(Bar), Bar_(Bar), Action_(new QAction(this))
+TMenuItem::TMenuItem(TMainMenu& Bar) : Bar_(Bar), Peer_(new TMenuItemPeer(*this))
 {
-    connect(Action_, &QAction::triggered, this, [this] { Click(); });
+    Bar.Form().InsertComponent(this);
 }
 
-std::string TMenuItem::Caption() const
+TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item), Action_(new QAction(this))
 {
-    return Caption_;
+    connect(Action_, &QAction::triggered, this, [this] { Item_.Click(); });
+}
+
+TMenuItemPeer::~TMenuItemPeer()
+{
+    // The drop-down list belongs to the menu bar's widget, and takes the item's action along.
+    delete Items_.data();
 }
 
 void TMenuItem::SetCaption(std::string_view Caption)
@@ -584,39 +627,36 @@ void TMenuItem::SetCaption(std::string_view Caption)
     Caption_ = std::string(Caption);
     // A separator is a line only: the styles draw a separator's text beside its line.
     const bool Separator = Caption == "-";
-    Action_->setText(Separator ? QString() : FromUtf8(Caption));
-    Action_->setSeparator(Separator);
-}
-
-bool TMenuItem::Visible() const
-{
-    return Action_->isVisible();
+    QAction& Action = Peer_->Action();
+    Action.setText(Separator ? QString() : FromUtf8(Caption));
+    Action.setSeparator(Separator);
 }
 
 void TMenuItem::SetVisible(bool Visible)
 {
-    Action_->setVisible(Visible);
+    Visible_ = Visible;
+    Peer_->Action().setVisible(Visible);
 }
 
 void TMenuItem::Add(TMenuItem* Item)
+{
+    Items_.push_back(Item);
+    Peer_->Add(ActionOf(*Item));
+}
+
+void TMenuItemPeer::Add(QAction& Action)
 {
     if (!Items_) {
         // The first item of its own turns this one from a command into the title of a drop-down list. The
         // layout reader adds an item to its parent once it is complete, so the command's action is not yet
         // on any menu.
-        Items_ = new QMenu(Bar_);
+        Items_ = new QMenu(&Item_.Bar().Peer());
         QAction* Title = Items_->menuAction();
         Title->setText(Action_->text());
         Title->setVisible(Action_->isVisible());
-        connect(Items_, &QMenu::aboutToShow, this, [this] { Click(); });
+        connect(Items_, &QMenu::aboutToShow, this, [this] { Item_.Click(); });
         delete Action_;
         Action_ = Title;
     }
-    Items_->addAction(Item->Action());
-}
-
-void TMenuItem::Click()
-{
-    if (OnClick)
-        Dispatch(OnClick, this);
+    Items_->addAction(&Action);
 }

@@ -1,9 +1,10 @@
-// TForm's construction and its window properties.
+// TForm's construction and the window properties that its widget shows.
 #include "forms/Form.h"
 
 #include "forms/Controls.h"
 #include "forms/qt/Graphics.h"
 #include "forms/qt/FormFrame.h"
+#include "forms/qt/Peers.h"
 #include "forms/qt/X11.h"
 
 #include <QChildEvent>
@@ -22,7 +23,7 @@ namespace {
 // its controls shows scroll bars and the controls keep their places and sizes.
 class TClientArea : public QWidget {
 public:
-    explicit TClientArea(TForm* Form) : QWidget(Form), Form_(Form) {}
+    explicit TClientArea(TFormPeer& Window) : QWidget(&Window), Form_(Window.Form()) {}
 
     void SetCoversControls(bool Covers)
     {
@@ -31,7 +32,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ToQColor(Form_->Color())); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), ToQColor(Form_.Color())); }
 
     bool event(QEvent* Event) override
     {
@@ -65,15 +66,20 @@ private:
         Refitting_ = true;
         QSize Extent(0, 0);
         for (const QWidget* Child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const auto* Control = dynamic_cast<const TControl*>(Child);
-            const QRect Bounds = Control ? Control->BoundsRect() : Child->geometry();
-            Extent = Extent.expandedTo(QSize(Bounds.right() + 1, Bounds.bottom() + 1));
+            const auto* Peer = dynamic_cast<const TControlPeer*>(Child);
+            if (Peer) {
+                const TRect Bounds = Peer->Control().BoundsRect();
+                Extent = Extent.expandedTo(QSize(Bounds.Right, Bounds.Bottom));
+            } else {
+                const QRect Bounds = Child->geometry();
+                Extent = Extent.expandedTo(QSize(Bounds.right() + 1, Bounds.bottom() + 1));
+            }
         }
         Refitting_ = false;
         setMinimumSize(Extent);
     }
 
-    TForm* Form_;
+    const TForm& Form_;
     bool Covers_ = false;
     bool Refitting_ = false;
 };
@@ -128,118 +134,70 @@ X11::TFrameHints FrameHintsFor(TBorderStyle Style, TBorderIcons Icons)
     return Hints;
 }
 
-TClientArea& ClientAreaOf(QWidget* Client)
+TClientArea& ClientAreaOf(QWidget& Client)
 {
-    return static_cast<TClientArea&>(*Client);
+    return static_cast<TClientArea&>(Client);
 }
 
 } // namespace
 
-TForm::TForm(TComponent*) : QWidget(nullptr, Qt::Window), Client_(new TClientArea(this))
+TForm::TForm(TComponent*) : Peer_(new TFormPeer(*this)) {}
+
+void TPeerRelease::operator()(TFormPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
+TFormPeer::TFormPeer(TForm& Form) : QWidget(nullptr, Qt::Window), Form_(Form), Client_(new TClientArea(*this))
 {
     auto* Frame = new QVBoxLayout(this);
     Frame->setContentsMargins(0, 0, 0, 0);
     Frame->setSpacing(0);
-    Font_.Color = TColor::FromSystem(TSystemColor::WindowText);
 }
 
-TForm::~TForm() = default;
-
-TComponent* TForm::FindComponent(std::string_view Name) const
+TForm* FormOf(const QWidget* Widget)
 {
-    const auto It = std::find_if(Components_.begin(), Components_.end(),
-                                 [Name](const TComponent* Component) { return Component->Name() == Name; });
-    return It == Components_.end() ? nullptr : *It;
+    const auto* Peer = Widget ? dynamic_cast<const TFormPeer*>(Widget->window()) : nullptr;
+    return Peer ? &Peer->Form() : nullptr;
 }
 
-std::string TForm::Caption() const
+TControl* ControlOf(QObject* Object)
 {
-    return windowTitle().toStdString();
+    auto* Peer = dynamic_cast<TControlPeer*>(Object);
+    return Peer ? &Peer->Control() : nullptr;
 }
 
 void TForm::SetCaption(const std::string& Caption)
 {
-    setWindowTitle(QString::fromStdString(Caption));
-}
-
-void TForm::SetBorderStyle(TBorderStyle Style)
-{
-    BorderStyle_ = Style;
-}
-
-void TForm::SetBorderIcons(TBorderIcons Icons)
-{
-    BorderIcons_ = Icons;
+    Caption_ = Caption;
+    Peer_->setWindowTitle(QString::fromStdString(Caption));
 }
 
 void TForm::SetLeft(int Left)
 {
     Left_ = Left;
     if (Designed_)
-        Place();
+        Peer_->Place();
 }
 
 void TForm::SetTop(int Top)
 {
     Top_ = Top;
     if (Designed_)
-        Place();
-}
-
-void TForm::SetClientWidth(int Width)
-{
-    ClientWidth_ = Width;
-    OuterSizeDesigned_ = false;
-}
-
-void TForm::SetClientHeight(int Height)
-{
-    ClientHeight_ = Height;
-    OuterSizeDesigned_ = false;
-}
-
-void TForm::SetWidth(int Width)
-{
-    Width_ = Width;
-    OuterSizeDesigned_ = true;
-}
-
-void TForm::SetHeight(int Height)
-{
-    Height_ = Height;
-    OuterSizeDesigned_ = true;
-}
-
-std::optional<QSize> TForm::DesignedOuterSize() const
-{
-    if (!OuterSizeDesigned_)
-        return std::nullopt;
-    return QSize(Width_, Height_);
-}
-
-QSize TForm::DesignedClientSize() const
-{
-    return OuterSizeDesigned_ ? QSize() : QSize(ClientWidth_, ClientHeight_);
+        Peer_->Place();
 }
 
 void TForm::SetColor(const TColor& Color)
 {
     Color_ = Color;
-    update();
-    Client_->update();
-}
-
-void TForm::SetFont(const TFont& Font)
-{
-    Font_ = Font;
-    for (QWidget* Widget : Client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (auto* Control = dynamic_cast<TControl*>(Widget); Control && Control->ParentFont())
-            Control->SetParentFont(true);
+    Peer_->update();
+    Peer_->Client().update();
 }
 
 void TForm::SetFormIcon(const TPicture& Icon)
 {
-    setWindowIcon(QIcon(ToQPixmap(Icon)));
+    Icon_ = Icon;
+    Peer_->setWindowIcon(QIcon(ToQPixmap(Icon)));
 }
 
 void TForm::SetMenu(TMainMenu* Menu)
@@ -247,18 +205,33 @@ void TForm::SetMenu(TMainMenu* Menu)
     if (Menu == Menu_)
         return;
     if (Menu_)
-        Menu_->hide();
+        Menu_->Peer().hide();
     Menu_ = Menu;
-    layout()->setMenuBar(Menu);
+    Peer_->layout()->setMenuBar(Menu ? &Menu->Peer() : nullptr);
     if (Menu)
-        Menu->show();
+        Menu->Peer().show();
+}
+
+void TForm::SetTabOrder(std::vector<TControl*> Controls)
+{
+    TabOrder_ = std::move(Controls);
+    for (std::size_t Index = 1; Index < TabOrder_.size(); ++Index)
+        QWidget::setTabOrder(&WidgetOf(*TabOrder_[Index - 1]), &WidgetOf(*TabOrder_[Index]));
 }
 
 void TForm::ApplyDesign()
 {
-    setWindowFlags(FlagsFor(BorderStyle_, BorderIcons_));
+    Peer_->ApplyDesign();
+    Designed_ = true;
+    Peer_->Place();
+}
+
+void TFormPeer::ApplyDesign()
+{
+    const TBorderStyle BorderStyle = Form_.BorderStyle();
+    setWindowFlags(FlagsFor(BorderStyle, Form_.BorderIcons()));
     auto* Frame = static_cast<QVBoxLayout*>(layout());
-    const bool Sizeable = BorderStyle_ == bsSizeable || BorderStyle_ == bsSizeToolWin;
+    const bool Sizeable = BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin;
     if (Sizeable && !Scroller_) {
         Scroller_ = new QScrollArea(this);
         Scroller_->setFrameShape(QFrame::NoFrame);
@@ -266,29 +239,30 @@ void TForm::ApplyDesign()
         Scroller_->setWidgetResizable(true);
         Scroller_->setWidget(Client_);
         Frame->addWidget(Scroller_);
-        ClientAreaOf(Client_).SetCoversControls(true);
+        ClientAreaOf(*Client_).SetCoversControls(true);
     } else if (!Sizeable && Frame->indexOf(Client_) < 0) {
         Frame->addWidget(Client_);
     }
 
-    const int MenuHeight = Menu_ ? Menu_->sizeHint().height() : 0;
+    const TMainMenu* Menu = Form_.Menu();
+    const int MenuHeight = Menu ? Menu->Peer().sizeHint().height() : 0;
+    const std::optional<TSize> Outer = Form_.DesignedOuterSize();
+    const TSize Designed = Outer ? *Outer : Form_.DesignedClientSize().value_or(TSize{});
     if (!Sizeable) {
         // A fixed frame: the client area has its designed size and the window is just large enough for it and
         // the menu.
         // FIXME: a fixed window designed by its outer size takes that size for its client and menu; the fixed
         // size keeps FitFrame from taking the frame off once it is known. No window of the program has one.
-        const QSize Client = OuterSizeDesigned_ ? QSize(Width_, Height_ - MenuHeight) : DesignedClientSize();
-        Client_->setFixedSize(Client);
+        Client_->setFixedSize(Outer ? QSize(Designed.Width, Designed.Height - MenuHeight)
+                                    : QSize(Designed.Width, Designed.Height));
         Frame->setSizeConstraint(QLayout::SetFixedSize);
-    } else if (OuterSizeDesigned_) {
+    } else if (Outer) {
         // The first guess; the frame's size is known only once the window manager has framed the window.
-        resize(Width_, Height_);
+        resize(Designed.Width, Designed.Height);
     } else {
-        resize(ClientWidth_, ClientHeight_ + MenuHeight);
+        resize(Designed.Width, Designed.Height + MenuHeight);
     }
     Frame->activate();
-    Designed_ = true;
-    Place();
 }
 
 std::optional<X11::TFrameHints> FrameHints(const TForm& Form)
@@ -299,18 +273,18 @@ std::optional<X11::TFrameHints> FrameHints(const TForm& Form)
     return FrameHintsFor(Form.BorderStyle(), Form.BorderIcons());
 }
 
-void TForm::ApplyFrameHints()
+void TFormPeer::ApplyFrameHints()
 {
-    if (const std::optional<X11::TFrameHints> Hints = FrameHints(*this))
+    if (const std::optional<X11::TFrameHints> Hints = FrameHints(Form_))
         X11::SetFrameHints(this, *Hints);
 }
 
-void TForm::Place()
+void TFormPeer::Place()
 {
     std::optional<QPoint> Target;
-    switch (Position_) {
+    switch (Form_.Position()) {
     case poDesigned:
-        Target = QPoint(Left_, Top_);
+        Target = QPoint(Form_.Left(), Form_.Top());
         break;
     case poScreenCenter:
     case poDesktopCenter:
@@ -319,7 +293,8 @@ void TForm::Place()
         // The windows of this program are never owned by another one, so every centred kind centres on the
         // screen.
         if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-            const QSize Outer = DesignedOuterSize().value_or(size());
+            const std::optional<TSize> Designed = Form_.DesignedOuterSize();
+            const QSize Outer = Designed ? QSize(Designed->Width, Designed->Height) : size();
             Target = Screen->availableGeometry().center() - QPoint(Outer.width() / 2, Outer.height() / 2);
         }
         break;

@@ -3,6 +3,7 @@
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
 #include "forms/FormHost.h"
+#include "forms/qt/Peers.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,12 +35,12 @@ void TForm::Close()
     Host_->Hide(this);
 }
 
-bool TForm::event(QEvent* Event)
+bool TFormPeer::event(QEvent* Event)
 {
     switch (Event->type()) {
     case QEvent::WindowStateChange:
-        if (Host_)
-            Host_->StateChanged(this);
+        if (TFormHost* Host = Form_.Host())
+            Host->StateChanged(&Form_);
         break;
     case QEvent::Show:
         // Sent before the native window is mapped, on every showing.
@@ -56,16 +57,16 @@ bool TForm::event(QEvent* Event)
     return QWidget::event(Event);
 }
 
-void TForm::closeEvent(QCloseEvent* Event)
+void TFormPeer::closeEvent(QCloseEvent* Event)
 {
     // Accepting would make Qt destroy the native window; a close request takes the path of Close instead.
     Event->ignore();
-    qCDebug(EventTrace).noquote() << "close request" << QString::fromStdString(Name());
-    if (Host_)
-        Host_->CloseRequested(this);
+    qCDebug(EventTrace).noquote() << "close request" << QString::fromStdString(Form_.Name());
+    if (TFormHost* Host = Form_.Host())
+        Host->CloseRequested(&Form_);
 }
 
-void TForm::FitFrame()
+void TFormPeer::FitFrame()
 {
     // The frame is known only once the window manager has framed the window. Then the client area is sized so
     // that the outer size is the designed one, and the frame is put where it was designed, in case the window
@@ -76,7 +77,7 @@ void TForm::FitFrame()
     if (Frame.isNull())
         return;
     FrameFitted_ = true;
-    if (const std::optional<QSize> Outer = DesignedOuterSize())
-        resize(Outer->width() - Frame.left() - Frame.right(), Outer->height() - Frame.top() - Frame.bottom());
+    if (const std::optional<TSize> Outer = Form_.DesignedOuterSize())
+        resize(Outer->Width - Frame.left() - Frame.right(), Outer->Height - Frame.top() - Frame.bottom());
     Place();
 }

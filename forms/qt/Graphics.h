@@ -2,12 +2,24 @@
 // windows were drawn for, kept whatever the desktop's theme.
 #pragma once
 
+#include "forms/Geometry.h"
 #include "forms/Graphics.h"
 
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
+#include <QRect>
 #include <QString>
+
+// A rectangle of the layer as Qt's, and back.
+inline QRect ToQRect(const TRect& Rect)
+{
+    return QRect(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
+}
+inline TRect FromQRect(const QRect& Rect)
+{
+    return Bounds(Rect.x(), Rect.y(), Rect.width(), Rect.height());
+}
 
 // The colour to draw with. A system colour is the application palette's at the moment of asking.
 QColor ToQColor(const TColor& Color);

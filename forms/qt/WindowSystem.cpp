@@ -2,6 +2,7 @@
 
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
+#include "forms/qt/Peers.h"
 #include "forms/qt/X11.h"
 #include "forms/qt/X11Input.h"
 #include "forms/qt/X11Stacking.h"
@@ -49,13 +50,20 @@ void KeepQuietAtRest()
     QPixmapCache::setCacheLimit(0);
 }
 
+// The top-level widget of a window.
+QWidget* Window(const TForm* Form)
+{
+    return &WidgetOf(*Form);
+}
+
 } // namespace
 
 TWindowSystem::TWindowSystem()
     : Model_({[this](int Id) { Activated(Id); },
               [this](int Id, int Control) {
-                  QWidget* W = Forms_[static_cast<std::size_t>(Id)]->TabOrder()[static_cast<std::size_t>(Control)];
-                  return W->isEnabled() && W->isVisibleTo(Forms_[static_cast<std::size_t>(Id)]);
+                  const TForm* Form = Forms_[static_cast<std::size_t>(Id)];
+                  const QWidget& W = WidgetOf(*Form->TabOrder()[static_cast<std::size_t>(Control)]);
+                  return W.isEnabled() && W.isVisibleTo(Window(Form));
               }}),
       Input_(std::make_unique<X11::TInputWatch>()), Rules_(Input_->Available())
 {
@@ -77,8 +85,8 @@ void TWindowSystem::Register(TForm* Form)
     Model_.AddWindow(std::move(TabOrder));
     Forms_.push_back(Form);
     Form->SetHost(this);
-    for (QWidget* Control : Form->TabOrder())
-        Control->installEventFilter(this);
+    for (TControl* Control : Form->TabOrder())
+        WidgetOf(*Control).installEventFilter(this);
 }
 
 TForm* TWindowSystem::MainForm() const
@@ -97,14 +105,14 @@ TForm* TWindowSystem::FormOf(const QWindow* Window) const
     if (!Window)
         return nullptr;
     const auto It = std::find_if(Forms_.begin(), Forms_.end(),
-                                 [Window](const TForm* Form) { return Form->windowHandle() == Window; });
+                                 [Window](const TForm* Form) { return WidgetOf(*Form).windowHandle() == Window; });
     return It == Forms_.end() ? nullptr : *It;
 }
 
 void TWindowSystem::Activated(int Id)
 {
     TForm* Form = Forms_[static_cast<std::size_t>(Id)];
-    qCDebug(Trace) << "OnActivate" << Form->windowTitle();
+    qCDebug(Trace) << "OnActivate" << Window(Form)->windowTitle();
     FocusDue_ = true;
     if (Form->OnActivate)
         Form->OnActivate(Form);
@@ -150,8 +158,9 @@ void TWindowSystem::StateChanged(TForm* Form)
 {
     if (Ending_)
         return;
-    const bool Minimized = Form->windowState() & Qt::WindowMinimized;
-    qCDebug(Trace) << "state" << Form->windowTitle() << Form->windowState() << "model minimized" << Model_.Minimized();
+    const bool Minimized = Window(Form)->windowState() & Qt::WindowMinimized;
+    qCDebug(Trace) << "state" << Window(Form)->windowTitle() << Window(Form)->windowState() << "model minimized"
+                   << Model_.Minimized();
     if (Minimized && !Model_.Minimized()) {
         // Minimising any window minimises the program: its windows leave the screen together, and the one
         // taskbar entry, the main window's, brings them back.
@@ -160,8 +169,8 @@ void TWindowSystem::StateChanged(TForm* Form)
         NativeFocus_ = nullptr;
         TForm* Main = MainForm();
         if (Form != Main) {
-            Form->setWindowState(Form->windowState() & ~Qt::WindowMinimized);
-            Main->showMinimized();
+            Window(Form)->setWindowState(Window(Form)->windowState() & ~Qt::WindowMinimized);
+            Window(Main)->showMinimized();
         }
         Follow();
     } else if (!Minimized && Form == MainForm() && Model_.Minimized()) {
@@ -179,7 +188,7 @@ void TWindowSystem::End()
     Regain_.stop();
     Ending_ = true;
     for (TForm* Form : Forms_)
-        Form->hide();
+        Window(Form)->hide();
     X11::Flush();
 }
 
@@ -227,9 +236,10 @@ TFocusRules::TFacts TWindowSystem::Facts(bool Queried)
     TForm* Active = Forms_[static_cast<std::size_t>(Now.Active)];
     TFocusRules::TFacts Facts;
     Facts.ManagerDecidesFocus = ManagerDecidesFocus();
-    Facts.MainIconic = X11::Iconic(MainForm());
-    Facts.ActiveHoldsFocus = X11::HoldsInputFocus(Active);
-    Facts.Minimizing = std::any_of(Forms_.begin(), Forms_.end(), [](const TForm* F) { return F->isMinimized(); });
+    Facts.MainIconic = X11::Iconic(Window(MainForm()));
+    Facts.ActiveHoldsFocus = X11::HoldsInputFocus(Window(Active));
+    Facts.Minimizing =
+        std::any_of(Forms_.begin(), Forms_.end(), [](const TForm* F) { return Window(F)->isMinimized(); });
     if (Queried)
         Facts.FocusOnNoWindow = X11::FocusOnNoWindow();
     LastFacts_ = Facts;
@@ -266,21 +276,21 @@ void TWindowSystem::CarryOut(const char* Asked, TFocusRules::TRecovery Recovery)
         Regain_.start();
         return;
     case TRecovery::Request:
-        qCDebug(Trace) << "taking the focus back for" << Form->windowTitle();
+        qCDebug(Trace) << "taking the focus back for" << Window(Form)->windowTitle();
         FollowStacking();
-        Input_->OwnTaskbarRequest(static_cast<std::uint32_t>(Form->winId()));
-        if (!X11::ActivateAsTaskbar(Form))
-            Form->activateWindow();
-        X11::ClearDemandsAttention(Form);
+        Input_->OwnTaskbarRequest(static_cast<std::uint32_t>(Window(Form)->winId()));
+        if (!X11::ActivateAsTaskbar(Window(Form)))
+            Window(Form)->activateWindow();
+        X11::ClearDemandsAttention(Window(Form));
         Input_->MarkRequests();
         return;
     case TRecovery::MapAnew:
         // A manager that grants no activation request gives the focus to a window that it maps.
-        qCDebug(Trace) << "mapping anew for the focus" << Form->windowTitle();
-        Form->hide();
+        qCDebug(Trace) << "mapping anew for the focus" << Window(Form)->windowTitle();
+        Window(Form)->hide();
         if (Form != MainForm())
-            X11::SkipTaskbar(Form);
-        Form->show();
+            X11::SkipTaskbar(Window(Form));
+        Window(Form)->show();
         Input_->MarkRequests();
         return;
     }
@@ -307,7 +317,9 @@ bool TWindowSystem::eventFilter(QObject* Watched, QEvent* Event)
         if (ByUser) {
             for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
                 const auto& Order = Forms_[Id]->TabOrder();
-                const auto It = std::find(Order.begin(), Order.end(), Watched);
+                const auto It = std::find_if(Order.begin(), Order.end(), [Watched](const TControl* Control) {
+                    return &WidgetOf(*Control) == Watched;
+                });
                 if (It != Order.end())
                     Model_.UserFocused(static_cast<int>(Id), static_cast<int>(It - Order.begin()));
             }
@@ -321,7 +333,7 @@ void TWindowSystem::Pressed(QWidget* Widget)
     // A press into a window that is not the active one is the user's own activation of it, whatever the window
     // manager reports meanwhile; it comes before the click that the press begins. A press queued for a window
     // that has been hidden since activates nothing, and must not cancel the layer's own request either.
-    const int Id = IdOf(dynamic_cast<const TForm*>(Widget->window()));
+    const int Id = IdOf(::FormOf(Widget));
     if (!Rules_.PressActivates(Id, Widget->window()->isVisible(), State()))
         return;
     Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Forms_[static_cast<std::size_t>(Id)]);
@@ -349,8 +361,8 @@ void TWindowSystem::Follow()
     for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
         TForm* Form = Forms_[Id];
         const bool OnScreen = Model_.Visible(static_cast<int>(Id)) && (Form == Main || !Minimized);
-        if (!OnScreen && !Form->isHidden()) {
-            Form->hide();
+        if (!OnScreen && !Window(Form)->isHidden()) {
+            Window(Form)->hide();
             Mapped = true;
         }
     }
@@ -359,10 +371,10 @@ void TWindowSystem::Follow()
     const std::vector<int>& Order = Model_.FrontToBack();
     for (auto It = Order.rbegin(); It != Order.rend(); ++It) {
         TForm* Form = Forms_[static_cast<std::size_t>(*It)];
-        if ((Form == Main || !Minimized) && Form->isHidden()) {
+        if ((Form == Main || !Minimized) && Window(Form)->isHidden()) {
             if (Form != Main)
-                X11::SkipTaskbar(Form);
-            Form->show();
+                X11::SkipTaskbar(Window(Form));
+            Window(Form)->show();
             Mapped = true;
         }
     }
@@ -370,8 +382,8 @@ void TWindowSystem::Follow()
         Input_->MarkRequests();
         return;
     }
-    if (Main && Main->isMinimized()) {
-        Main->showNormal(); // the program was brought back by a request of its own
+    if (Main && Window(Main)->isMinimized()) {
+        Window(Main)->showNormal(); // the program was brought back by a request of its own
         Mapped = true;
     }
 
@@ -394,7 +406,7 @@ void TWindowSystem::Follow()
     // After a window was mapped or hidden a window manager may hand the focus to a window of its own choice,
     // even after it confirmed the requested one; a raise alone does not move the focus.
     TForm* Form = Forms_[static_cast<std::size_t>(Active)];
-    if ((Mapped && X11::Available()) || NativeFocus_ != Form->windowHandle())
+    if ((Mapped && X11::Available()) || NativeFocus_ != Window(Form)->windowHandle())
         RequestActivation(Form);
 }
 
@@ -410,23 +422,23 @@ void TWindowSystem::FollowStacking()
     }
     std::vector<QWidget*> Visible;
     for (int Id : Wanted)
-        Visible.push_back(Forms_[static_cast<std::size_t>(Id)]);
+        Visible.push_back(Window(Forms_[static_cast<std::size_t>(Id)]));
     const X11::TStackingOrders Orders = X11::StackingOrders(Visible);
     std::vector<int> Real = RealStacking(Orders.Server);
     // The front-most window is also asked for when the manager's own list puts another in front: the manager
     // brings its list up to date when it carries out a request.
     const std::vector<QWidget*>& Listed = Orders.Listed;
     const bool ListedWrong = !Wanted.empty() && Listed.size() == Wanted.size() &&
-                             Listed.front() != Forms_[static_cast<std::size_t>(Wanted.front())];
+                             Listed.front() != Window(Forms_[static_cast<std::size_t>(Wanted.front())]);
     for (std::size_t I = 0; I < Wanted.size(); ++I) {
         if (I < Real.size() && Real[I] == Wanted[I] && !(I == 0 && ListedWrong))
             continue;
         TForm* Form = Forms_[static_cast<std::size_t>(Wanted[I])];
-        X11::Restack(Form, I == 0 ? nullptr : Forms_[static_cast<std::size_t>(Wanted[I - 1])]);
+        X11::Restack(Window(Form), I == 0 ? nullptr : Window(Forms_[static_cast<std::size_t>(Wanted[I - 1])]));
         if (!X11::Available())
-            Form->raise();
-        X11::ClearDemandsAttention(Form);
-        qCDebug(Trace) << "restack" << Form->windowTitle();
+            Window(Form)->raise();
+        X11::ClearDemandsAttention(Window(Form));
+        qCDebug(Trace) << "restack" << Window(Form)->windowTitle();
         Real.erase(std::remove(Real.begin(), Real.end(), Wanted[I]), Real.end());
         Real.insert(Real.begin() + static_cast<std::ptrdiff_t>(std::min(I, Real.size())), Wanted[I]);
     }
@@ -439,8 +451,8 @@ std::vector<int> TWindowSystem::RealStacking(const std::vector<QWidget*>& Server
     // mapped, so soon on top) come first, and without an X server the rest are where the layer asked for them.
     const std::vector<int>& Wanted = Model_.FrontToBack();
     std::vector<int> Listed;
-    for (QWidget* Window : ServerOrder)
-        Listed.push_back(IdOf(static_cast<const TForm*>(Window)));
+    for (QWidget* Widget : ServerOrder)
+        Listed.push_back(IdOf(::FormOf(Widget)));
     std::vector<int> Real;
     if (Listed.empty()) {
         for (int Id : Stacking_)
@@ -458,11 +470,11 @@ std::vector<int> TWindowSystem::RealStacking(const std::vector<QWidget*>& Server
 
 void TWindowSystem::RequestActivation(TForm* Form)
 {
-    qCDebug(Trace) << "request" << Form->windowTitle();
+    qCDebug(Trace) << "request" << Window(Form)->windowTitle();
     // Such a manager focuses a window it maps, and the next one when the focused window closes.
     if (!ManagerDecidesFocus())
-        Form->activateWindow();
-    X11::ClearDemandsAttention(Form);
+        Window(Form)->activateWindow();
+    X11::ClearDemandsAttention(Window(Form));
     Input_->MarkRequests();
 }
 
@@ -478,7 +490,9 @@ void TWindowSystem::ApplyFocus(int Id)
 {
     TForm* Form = Forms_[static_cast<std::size_t>(Id)];
     const int Control = Model_.FocusTarget(Id);
-    QWidget* Target = Control == TActivationModel::None ? Form : Form->TabOrder()[static_cast<std::size_t>(Control)];
-    if (Form->focusWidget() != Target)
+    QWidget* Target = Control == TActivationModel::None
+                          ? Window(Form)
+                          : &WidgetOf(*Form->TabOrder()[static_cast<std::size_t>(Control)]);
+    if (Window(Form)->focusWidget() != Target)
         Target->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -9,6 +9,7 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/qt/Peers.h"
 
 #include <QSocketNotifier>
 
@@ -123,7 +124,7 @@ int main()
         Application->CreateForm(Form4);
         Application->CreateForm(Form5);
         Forms = {nullptr, Form1, Form2, Form3, Form4, Form5};
-        ReadCommands(Form1);
+        ReadCommands(&WidgetOf(*Form1));
         Application->Run();
     } catch (const Exception& E) {
         Application->ShowException(E);

@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 #include "forms/qt/FormFrame.h"
 #include "forms/qt/Graphics.h"
+#include "forms/qt/Peers.h"
 #include "forms/LayoutReader.h"
 #include "forms/LayoutResource.h"
 #include "forms/LayoutValues.h"
@@ -60,13 +61,7 @@ public:
         return Info;
     }
 
-    template <class T> T* Control(const char* Name) const
-    {
-        for (QObject* Child : findChildren<QObject*>())
-            if (auto* Component = dynamic_cast<T*>(Child); Component && Component->Name() == Name)
-                return Component;
-        return nullptr;
-    }
+    template <class T> T* Control(const char* Name) const { return dynamic_cast<T*>(FindComponent(Name)); }
 };
 
 std::unique_ptr<TTestForm> Load(const std::string& Text)
@@ -137,14 +132,14 @@ TEST(LayoutReader, SetsPropertiesAndBindsFieldsAndHandlers)
     EXPECT_EQ(Form->Label1->Top(), 15);
     EXPECT_FALSE(Form->Label1->ParentFont());
     EXPECT_EQ(Form->Label1->Font().Color, TColor::FromRgb(255, 0, 0));
-    const QFont Font = Form->Label1->font();
+    const QFont Font = WidgetOf(*Form->Label1).font();
     EXPECT_EQ(Font.pixelSize(), 24);
     EXPECT_TRUE(Font.bold());
     EXPECT_TRUE(Font.italic());
 
     ASSERT_NE(Form->Button1, nullptr);
     EXPECT_EQ(Form->Button1->Caption(), "&Nem");
-    Form->Button1->click();
+    WidgetOf(*Form->Button1).click();
     EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Button1"});
     ASSERT_TRUE(Form->OnActivate);
     Form->OnActivate(Form.get());
@@ -157,7 +152,7 @@ TEST(LayoutReader, ControlsWithoutAFontOfTheirOwnTakeTheWindowsFont)
                                     "  Font.Height = 11\n"));
     EXPECT_TRUE(Loaded->Label1->ParentFont());
     EXPECT_EQ(Loaded->Label1->Font(), Loaded->Font());
-    EXPECT_EQ(Loaded->Button1->font().pixelSize(), 11);
+    EXPECT_EQ(WidgetOf(*Loaded->Button1).font().pixelSize(), 11);
 }
 
 // TextHeight, the line height of the window's font where the layout was drawn, scales nothing at 96 dots per
@@ -178,7 +173,7 @@ TEST(LayoutReader, TextHeightIsReadAndChangesNothing)
         ASSERT_NE(Label, nullptr);
         EXPECT_EQ(Form->DesignedClientSize(), Without->DesignedClientSize()) << Line;
         EXPECT_EQ(Form->Font(), Without->Font()) << Line;
-        EXPECT_EQ(Label->font(), Plain->font()) << Line;
+        EXPECT_EQ(WidgetOf(*Label).font(), WidgetOf(*Plain).font()) << Line;
         EXPECT_EQ(Label->BoundsRect(), Plain->BoundsRect()) << Line;
     }
 }
@@ -192,9 +187,9 @@ TEST(LayoutReader, HiddenControlsAreHiddenAndTheRestCountAsVisibleBeforeTheWindo
                                                                          "  end\n"));
         EXPECT_TRUE(Form->Label1->Visible());
         // What the activation asks of a control before it gives it the focus.
-        EXPECT_TRUE(Form->Button1->isVisibleTo(Form.get()));
+        EXPECT_TRUE(WidgetOf(*Form->Button1).isVisibleTo(&WidgetOf(*Form)));
         EXPECT_FALSE(Form->Control<TImage>("Image1")->Visible());
-        EXPECT_FALSE(Form->isVisible());
+        EXPECT_FALSE(WidgetOf(*Form).isVisible());
     }
 }
 
@@ -219,7 +214,7 @@ TEST(LayoutReader, BuildsTheMainMenuWithItsListsSeparatorsAndCommands)
     TMainMenu* Menu = Form->Menu();
     ASSERT_NE(Menu, nullptr);
     EXPECT_EQ(Menu->Name(), "MainMenu1");
-    const QList<QAction*> Bar = Menu->actions();
+    const QList<QAction*> Bar = WidgetOf(*Menu).actions();
     ASSERT_EQ(Bar.size(), 2);
     EXPECT_EQ(Bar[0]->text(), "&Help");
     ASSERT_NE(Bar[0]->menu(), nullptr);
@@ -251,8 +246,8 @@ TEST(LayoutReader, TheTabChainFollowsTabOrderNotCreationOrder)
                            "    TabOrder = 1\n"
                            "  end\n"
                            "end\n");
-    const std::vector<QWidget*> Expected{Form->Button1, Form->Control<TBitBtn>("BitBtn1"),
-                                         Form->Control<TButton>("Buttonn")};
+    const std::vector<TControl*> Expected{Form->Button1, Form->Control<TBitBtn>("BitBtn1"),
+                                          Form->Control<TButton>("Buttonn")};
     EXPECT_EQ(Form->TabOrder(), Expected);
 }
 
@@ -273,7 +268,7 @@ TEST(LayoutReader, LoadsTheLayoutResourceNamedAfterTheClass)
     TForm2 Form(Application);
     LoadLayout(Form, Published);
     EXPECT_EQ(Form.Caption(), "Help:");
-    EXPECT_EQ(Form.DesignedClientSize(), QSize(389, 202));
+    EXPECT_EQ(Form.DesignedClientSize(), (TSize{389, 202}));
     EXPECT_EQ(Form.Button1->Caption(), "Ok");
 }
 
@@ -456,8 +451,8 @@ TEST_P(WindowFrame, AsksForTheTitleBarButtonsOfItsBorderIcons)
     const auto Form = Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n" + GetParam().Lines));
     QWidget Reference;
     Reference.setWindowFlags(GetParam().Flags);
-    EXPECT_EQ(Form->windowFlags(), Reference.windowFlags());
-    EXPECT_EQ(Form->minimumSize() == Form->maximumSize(), GetParam().FixedSize);
+    EXPECT_EQ(WidgetOf(*Form).windowFlags(), Reference.windowFlags());
+    EXPECT_EQ(WidgetOf(*Form).minimumSize() == WidgetOf(*Form).maximumSize(), GetParam().FixedSize);
     const std::optional<X11::TFrameHints> Hints = FrameHints(*Form);
     ASSERT_EQ(Hints.has_value(), GetParam().Hints.has_value());
     if (GetParam().Hints) {
@@ -510,21 +505,21 @@ TEST(WindowSize, AFixedWindowIsItsClientSizeWithTheMenuAbove)
                                   "      Caption = 'E&xit'\n"
                                   "    end\n"
                                   "  end\n"));
-    ShowActive(*Form);
-    const int MenuHeight = Form->Menu()->height();
+    ShowActive(WidgetOf(*Form));
+    const int MenuHeight = WidgetOf(*Form->Menu()).height();
     EXPECT_GT(MenuHeight, 0);
-    EXPECT_EQ(Form->Client()->size(), QSize(300, 200));
-    EXPECT_EQ(Form->Client()->mapTo(Form.get(), QPoint(0, 0)), QPoint(0, MenuHeight));
-    EXPECT_EQ(Form->size(), QSize(300, 200 + MenuHeight));
-    EXPECT_EQ(Form->DesignedClientSize(), QSize(300, 200));
+    EXPECT_EQ(ClientOf(*Form).size(), QSize(300, 200));
+    EXPECT_EQ(ClientOf(*Form).mapTo(&WidgetOf(*Form), QPoint(0, 0)), QPoint(0, MenuHeight));
+    EXPECT_EQ(WidgetOf(*Form).size(), QSize(300, 200 + MenuHeight));
+    EXPECT_EQ(Form->DesignedClientSize(), (TSize{300, 200}));
     EXPECT_EQ(Form->DesignedOuterSize(), std::nullopt);
 }
 
 TEST(WindowSize, AnOuterSizeIsKeptForWhenTheFrameIsKnown)
 {
     const auto Form = Load(Layout("  Width = 435\n  Height = 300\n"));
-    EXPECT_EQ(Form->DesignedOuterSize(), QSize(435, 300));
-    EXPECT_FALSE(Form->DesignedClientSize().isValid());
+    EXPECT_EQ(Form->DesignedOuterSize(), (TSize{435, 300}));
+    EXPECT_EQ(Form->DesignedClientSize(), std::nullopt);
 }
 
 TEST(WindowSize, AResizableWindowSmallerThanItsControlsScrollsAndTheControlsStayPut)
@@ -533,17 +528,17 @@ TEST(WindowSize, AResizableWindowSmallerThanItsControlsScrollsAndTheControlsStay
                                   "  object Button2: TButton\n"
                                   "    Left = 150\n    Top = 40\n    Width = 100\n    Height = 30\n"
                                   "  end\n"));
-    ShowActive(*Form);
-    auto* Scroller = Form->findChild<QScrollArea*>();
+    ShowActive(WidgetOf(*Form));
+    auto* Scroller = WidgetOf(*Form).findChild<QScrollArea*>();
     ASSERT_NE(Scroller, nullptr);
     EXPECT_TRUE(Scroller->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(Scroller->verticalScrollBar()->isVisible());
-    EXPECT_EQ(Form->Control<TButton>("Button2")->geometry(), QRect(150, 40, 100, 30));
+    EXPECT_EQ(WidgetOf(*Form->Control<TButton>("Button2")).geometry(), QRect(150, 40, 100, 30));
 
-    Form->resize(400, 300);
+    WidgetOf(*Form).resize(400, 300);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Scroller->horizontalScrollBar()->isVisible(); }));
-    EXPECT_EQ(Form->Control<TButton>("Button2")->geometry(), QRect(150, 40, 100, 30));
-    EXPECT_EQ(Form->Client()->size(), Scroller->viewport()->size());
+    EXPECT_EQ(WidgetOf(*Form->Control<TButton>("Button2")).geometry(), QRect(150, 40, 100, 30));
+    EXPECT_EQ(ClientOf(*Form).size(), Scroller->viewport()->size());
 }
 
 TEST(Label, AutoSizeKeepsThePlaceAndTakesTheSizeOfOneLine)
@@ -554,14 +549,14 @@ TEST(Label, AutoSizeKeepsThePlaceAndTakesTheSizeOfOneLine)
                                       "    AutoSize = True\n"
                                       "  end\n"));
     TLabel* Label = Form->Control<TLabel>("Label2");
-    const QFontMetricsF Metrics(Label->font());
+    const QFontMetricsF Metrics(WidgetOf(*Label).font());
     EXPECT_EQ(Label->Left(), 37);
     EXPECT_EQ(Label->Top(), 47);
     EXPECT_NEAR(Label->Width(), Metrics.horizontalAdvance("A te züllöttséged értéke:"), 1.0);
-    EXPECT_EQ(Label->Height(), QFontMetrics(Label->font()).height());
+    EXPECT_EQ(Label->Height(), QFontMetrics(WidgetOf(*Label).font()).height());
 
     Label->SetCaption("");
-    EXPECT_EQ(Label->Height(), QFontMetrics(Label->font()).height());
+    EXPECT_EQ(Label->Height(), QFontMetrics(WidgetOf(*Label).font()).height());
 }
 
 TEST(Label, AutoSizeWithWordWrapBreaksWithinTheDesignedWidthEveryTime)
@@ -571,11 +566,11 @@ TEST(Label, AutoSizeWithWordWrapBreaksWithinTheDesignedWidthEveryTime)
                                       "    AutoSize = True\n    WordWrap = True\n"
                                       "  end\n"));
     TLabel* Label = Form->Control<TLabel>("Label2");
-    const int LineHeight = QFontMetrics(Label->font()).height();
+    const int LineHeight = QFontMetrics(WidgetOf(*Label).font()).height();
     const std::string Long = "Kérdéseket tesz fel sorban amire az igen és a nem gomb megnyomásával válaszolhatsz";
 
     Label->SetCaption(Long);
-    const QSize Wrapped = Label->size();
+    const QSize Wrapped = WidgetOf(*Label).size();
     EXPECT_LE(Wrapped.width(), 150);
     EXPECT_GT(Wrapped.height(), LineHeight);
     EXPECT_EQ(Wrapped.height() % LineHeight, 0);
@@ -586,8 +581,8 @@ TEST(Label, AutoSizeWithWordWrapBreaksWithinTheDesignedWidthEveryTime)
 
     // Wrapped within 150 again, not within the width the short text left it.
     Label->SetCaption(Long);
-    EXPECT_EQ(Label->size(), Wrapped);
-    EXPECT_EQ(Label->pos(), QPoint(10, 20));
+    EXPECT_EQ(WidgetOf(*Label).size(), Wrapped);
+    EXPECT_EQ(WidgetOf(*Label).pos(), QPoint(10, 20));
 }
 
 TEST(Label, WithoutAutoSizeTheBoxStaysAsDesigned)
@@ -598,9 +593,9 @@ TEST(Label, WithoutAutoSizeTheBoxStaysAsDesigned)
                                       "  end\n"));
     TLabel* Label = Form->Control<TLabel>("Label2");
     Label->SetCaption("Nevettél-e valaha más ember balszerencséjén? Egy hosszú kérdés, ami nem fér el.");
-    EXPECT_EQ(Label->geometry(), QRect(72, 56, 100, 30));
+    EXPECT_EQ(WidgetOf(*Label).geometry(), QRect(72, 56, 100, 30));
     Label->SetCaption("");
-    EXPECT_EQ(Label->geometry(), QRect(72, 56, 100, 30));
+    EXPECT_EQ(WidgetOf(*Label).geometry(), QRect(72, 56, 100, 30));
 }
 
 TEST(Label, PaintsItsOwnColourOrItsWindowsAndNothingWhenTransparent)
@@ -623,11 +618,11 @@ TEST(Label, PaintsItsOwnColourOrItsWindowsAndNothingWhenTransparent)
                     "    Left = 200\n    Top = 10\n    Width = 50\n    Height = 20\n    AutoSize = False\n"
                     "    Transparent = True\n"
                     "  end\n"));
-    ShowActive(*Form);
+    ShowActive(WidgetOf(*Form));
     const QImage Picture(":/pictures/background.png");
-    EXPECT_EQ(PixelAt(*Form->Client(), {15, 15}), QColor(0, 128, 128));
-    EXPECT_EQ(PixelAt(*Form->Client(), {105, 15}), QColor(255, 0, 0));
-    EXPECT_EQ(PixelAt(*Form->Client(), {205, 15}), Picture.pixelColor(205, 15));
+    EXPECT_EQ(PixelAt(*(&ClientOf(*Form)), {15, 15}), QColor(0, 128, 128));
+    EXPECT_EQ(PixelAt(*(&ClientOf(*Form)), {105, 15}), QColor(255, 0, 0));
+    EXPECT_EQ(PixelAt(*(&ClientOf(*Form)), {205, 15}), Picture.pixelColor(205, 15));
 }
 
 // Where a label's text is drawn, line by line: the first and last column with any ink in each line's band, and
@@ -639,7 +634,7 @@ struct TInk {
 
 std::vector<TInk> InkPerLine(TLabel& Label, int LineHeight)
 {
-    const QImage Drawn = Label.grab().toImage();
+    const QImage Drawn = WidgetOf(Label).grab().toImage();
     std::vector<TInk> Lines;
     for (int Top = 0; Top + LineHeight <= Drawn.height(); Top += LineHeight) {
         int First = Drawn.width(), Last = -1;
@@ -680,9 +675,9 @@ TEST_P(LabelAlignment, PlacesEachLineOfTheTextByItsOwnWidth)
                                       "\n"
                                       "    Caption = 'Őszintén válaszolj minden egyes kérdésre, ő is így tett. Ő!'\n"
                                       "  end\n"));
-    ShowActive(*Form);
+    ShowActive(WidgetOf(*Form));
     TLabel* Label = Form->Control<TLabel>("Aligned");
-    const std::vector<TInk> Lines = InkPerLine(*Label, QFontMetrics(Label->font()).height());
+    const std::vector<TInk> Lines = InkPerLine(*Label, QFontMetrics(WidgetOf(*Label).font()).height());
     ASSERT_EQ(Lines.size(), 2U);
     ASSERT_GT(std::abs((Lines[0].LeftRoom + Lines[0].RightRoom) - (Lines[1].LeftRoom + Lines[1].RightRoom)), 30)
         << "the two lines are of about the same width";
@@ -722,9 +717,9 @@ TEST(Image, APictureAtMinusOneLeavesTheLastColumnAndRowToTheWindowsColour)
                                   "    Left = -1\n    Top = -1\n    Width = 640\n    Height = 480\n"
                                   "    Picture = 'pictures/background.png'\n"
                                   "  end\n"));
-    ShowActive(*Form);
+    ShowActive(WidgetOf(*Form));
     const QImage Picture(":/pictures/background.png");
-    const QImage Client = Form->Client()->grab().toImage();
+    const QImage Client = ClientOf(*Form).grab().toImage();
     EXPECT_EQ(Client.pixelColor(639, 200), QColor(255, 0, 0));
     EXPECT_EQ(Client.pixelColor(300, 479), QColor(255, 0, 0));
     EXPECT_EQ(Client.pixelColor(0, 0), Picture.pixelColor(1, 1));
@@ -842,13 +837,13 @@ class Keys : public testing::TestWithParam<TKeyCase> {};
 TEST_P(Keys, EndInTheSameOnClickAsAMouseClick)
 {
     const auto Form = Load(KeysLayout);
-    ShowActive(*Form);
+    ShowActive(WidgetOf(*Form));
     TButton* Focused = Form->Control<TButton>(GetParam().Focused.c_str());
-    Focused->setFocus();
-    ASSERT_TRUE(Focused->hasFocus());
+    WidgetOf(*Focused).setFocus();
+    ASSERT_TRUE(WidgetOf(*Focused).hasFocus());
 
     // No wait: a mnemonic, too, has clicked by the time its key is handled.
-    QTest::keyClick(Focused, GetParam().Key, GetParam().Modifiers);
+    QTest::keyClick(&WidgetOf(*Focused), GetParam().Key, GetParam().Modifiers);
     EXPECT_EQ(Form->Clicks, GetParam().Clicks);
 }
 
@@ -866,20 +861,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Keys, TabMovesAlongTheTabOrderPastHiddenButtons)
 {
     const auto Form = Load(KeysLayout);
-    ShowActive(*Form);
-    Form->Button1->setFocus();
-    QTest::keyClick(Form->Button1, Qt::Key_Tab);
-    EXPECT_TRUE(Form->Control<TButton>("Buttonn")->hasFocus());
-    QTest::keyClick(Form->Control<TButton>("Buttonn"), Qt::Key_Tab);
-    EXPECT_TRUE(Form->Button1->hasFocus());
+    ShowActive(WidgetOf(*Form));
+    WidgetOf(*Form->Button1).setFocus();
+    QTest::keyClick(&WidgetOf(*Form->Button1), Qt::Key_Tab);
+    EXPECT_TRUE(WidgetOf(*Form->Control<TButton>("Buttonn")).hasFocus());
+    QTest::keyClick(&WidgetOf(*Form->Control<TButton>("Buttonn")), Qt::Key_Tab);
+    EXPECT_TRUE(WidgetOf(*Form->Button1).hasFocus());
 }
 
 TEST(Keys, AltWithTheMnemonicOfAListOpensIt)
 {
     const auto Form = Load(KeysLayout);
-    ShowActive(*Form);
-    Form->Button1->setFocus();
-    QTest::keyClick(Form->Button1, Qt::Key_H, Qt::AltModifier);
+    ShowActive(WidgetOf(*Form));
+    WidgetOf(*Form->Button1).setFocus();
+    QTest::keyClick(&WidgetOf(*Form->Button1), Qt::Key_H, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !Form->Clicks.empty(); }));
@@ -889,13 +884,13 @@ TEST(Keys, AltWithTheMnemonicOfAListOpensIt)
 TEST(Keys, AMnemonicClicksAsItsKeyGoesDownAndLeavesTheButtonUp)
 {
     const auto Form = Load(KeysLayout);
-    ShowActive(*Form);
-    Form->Button1->setFocus();
+    ShowActive(WidgetOf(*Form));
+    WidgetOf(*Form->Button1).setFocus();
     TButton* Buttonn = Form->Control<TButton>("Buttonn");
-    QTest::keyPress(Form->Button1, Qt::Key_N, Qt::AltModifier);
+    QTest::keyPress(&WidgetOf(*Form->Button1), Qt::Key_N, Qt::AltModifier);
     EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
-    EXPECT_FALSE(Buttonn->isDown());
-    QTest::keyRelease(Form->Button1, Qt::Key_N, Qt::AltModifier);
+    EXPECT_FALSE(WidgetOf(*Buttonn).isDown());
+    QTest::keyRelease(&WidgetOf(*Form->Button1), Qt::Key_N, Qt::AltModifier);
     EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
 }
 
@@ -913,8 +908,8 @@ class HeldKeys : public testing::TestWithParam<THeldKey> {};
 TEST_P(HeldKeys, AKeyHeldDownClicksOnce)
 {
     const auto Form = Load(KeysLayout);
-    ShowActive(*Form);
-    QWidget* Focused = Form->Control<TButton>(GetParam().Focused);
+    ShowActive(WidgetOf(*Form));
+    QWidget* Focused = &WidgetOf(*Form->Control<TButton>(GetParam().Focused));
     Focused->setFocus();
     const QString Text = GetParam().Key == Qt::Key_Space ? QStringLiteral(" ") : QString();
     QTest::simulateEvent(Focused, true, GetParam().Key, GetParam().Modifiers, Text, false);
@@ -941,12 +936,13 @@ TEST(Keys, AMnemonicThatTwoButtonsShareOnlyMovesTheFocus)
                                       "    Left = 100\n    Top = 100\n    Width = 80\n    Height = 30\n"
                                       "    Caption = '&Nagyon'\n    OnClick = Clicked\n"
                                       "  end\n"));
-    ShowActive(*Form);
-    Form->Button1->setFocus();
-    QTest::keyClick(Form->Button1, Qt::Key_N, Qt::AltModifier);
+    ShowActive(WidgetOf(*Form));
+    WidgetOf(*Form->Button1).setFocus();
+    QTest::keyClick(&WidgetOf(*Form->Button1), Qt::Key_N, Qt::AltModifier);
     EXPECT_TRUE(Form->Clicks.empty());
     const QWidget* Focus = QApplication::focusWidget();
-    EXPECT_TRUE(Focus == Form->Control<TButton>("Buttonn") || Focus == Form->Control<TButton>("Button2"));
+    EXPECT_TRUE(Focus == &WidgetOf(*Form->Control<TButton>("Buttonn")) ||
+                Focus == &WidgetOf(*Form->Control<TButton>("Button2")));
 }
 
 // Input that reaches a button after its window has gone: the window system queued it while the window was on
@@ -968,20 +964,20 @@ class HiddenButton : public testing::TestWithParam<THiddenInputCase> {};
 TEST_P(HiddenButton, TakesNoInputButStillRunsOnClickWhenClickedByCode)
 {
     const auto Form = Load(KeysLayout);
-    ShowActive(*Form);
+    ShowActive(WidgetOf(*Form));
     TButton* Button = Form->Control<TButton>("Buttonn");
-    Button->setFocus();
-    GetParam().Send(*Button);
+    WidgetOf(*Button).setFocus();
+    GetParam().Send(WidgetOf(*Button));
     ASSERT_EQ(Form->Clicks.size(), static_cast<std::size_t>(GetParam().ClicksWhileShown));
 
-    Form->hide();
-    ASSERT_FALSE(Button->isVisible());
+    WidgetOf(*Form).hide();
+    ASSERT_FALSE(WidgetOf(*Button).isVisible());
     Form->Clicks.clear();
-    GetParam().Send(*Button);
+    GetParam().Send(WidgetOf(*Button));
     EXPECT_TRUE(Form->Clicks.empty());
-    EXPECT_FALSE(Button->isDown());
+    EXPECT_FALSE(WidgetOf(*Button).isDown());
 
-    Button->click();
+    WidgetOf(*Button).click();
     EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
 }
 
@@ -1014,13 +1010,14 @@ TEST(HiddenWindow, AClickOnALabelOrPictureCountsForNothing)
                                   "    Left = 100\n    Top = 10\n    Width = 80\n    Height = 30\n"
                                   "    OnClick = Clicked\n"
                                   "  end\n"));
-    ShowActive(*Form);
-    const std::vector<QWidget*> Clickable{Form->Control<TLabel>("Label2"), Form->Control<TImage>("Image1")};
+    ShowActive(WidgetOf(*Form));
+    const std::vector<QWidget*> Clickable{&WidgetOf(*Form->Control<TLabel>("Label2")),
+                                          &WidgetOf(*Form->Control<TImage>("Image1"))};
     for (QWidget* Control : Clickable)
         QTest::mouseClick(Control, Qt::LeftButton);
     ASSERT_EQ(Form->Clicks, (std::vector<std::string>{"Label2", "Image1"}));
 
-    Form->hide();
+    WidgetOf(*Form).hide();
     for (QWidget* Control : Clickable)
         QTest::mouseClick(Control, Qt::LeftButton);
     EXPECT_EQ(Form->Clicks, (std::vector<std::string>{"Label2", "Image1"}));

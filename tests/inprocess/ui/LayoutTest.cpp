@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 #include "forms/qt/Graphics.h"
 #include "forms/Layout.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -82,8 +83,8 @@ struct TWindowRow {
     TBorderIcons BorderIcons;
     int Left, Top;
     // Either the client area or the outer size, frame and title bar included, is the designed one.
-    std::optional<QSize> ClientSize;
-    std::optional<QSize> OuterSize;
+    std::optional<TSize> ClientSize;
+    std::optional<TSize> OuterSize;
     std::string Color;
     bool HasMenu;
     // The controls in creation order, which is their painting order, and those that take the focus, in tab order.
@@ -103,7 +104,7 @@ const std::vector<TWindowRow> Windows{
      biSystemMenu | biMinimize,
      212,
      164,
-     QSize(640, 480),
+     TSize{640, 480},
      std::nullopt,
      "clBtnFace",
      true,
@@ -115,7 +116,7 @@ const std::vector<TWindowRow> Windows{
      0,
      328,
      296,
-     QSize(389, 202),
+     TSize{389, 202},
      std::nullopt,
      "clBtnFace",
      false,
@@ -127,7 +128,7 @@ const std::vector<TWindowRow> Windows{
      0,
      324,
      325,
-     QSize(362, 220),
+     TSize{362, 220},
      std::nullopt,
      "clBtnFace",
      false,
@@ -140,7 +141,7 @@ const std::vector<TWindowRow> Windows{
      366,
      134,
      std::nullopt,
-     QSize(435, 300),
+     TSize{435, 300},
      "clTeal",
      false,
      {"Label1", "Label2", "Label3", "Label4", "Label5", "Button1"},
@@ -152,7 +153,7 @@ const std::vector<TWindowRow> Windows{
      333,
      171,
      std::nullopt,
-     QSize(435, 300),
+     TSize{435, 300},
      "clBtnFace",
      false,
      {"Label1", "Label2", "Button1", "Button2"},
@@ -192,7 +193,7 @@ TEST_P(WindowLayoutTest, MatchesItsTable)
     const TWindowRow& Row = GetParam();
     TForm* Form = WindowNamed(Row.Name);
     ASSERT_NE(Form, nullptr);
-    EXPECT_TRUE(Form->isHidden()) << "every window is created hidden";
+    EXPECT_TRUE(WidgetOf(*Form).isHidden()) << "every window is created hidden";
     EXPECT_EQ(Form->Caption(), Row.Caption);
     EXPECT_EQ(Form->BorderStyle(), Row.BorderStyle);
     EXPECT_EQ(Form->BorderIcons(), Row.BorderIcons);
@@ -206,18 +207,18 @@ TEST_P(WindowLayoutTest, MatchesItsTable)
     EXPECT_EQ(Form->Color(), Resolve(Row.Color));
     EXPECT_EQ(Form->Font(), (TFont{"MS Sans Serif", 11, 0, SystemColor("clWindowText"), DEFAULT_CHARSET}));
     EXPECT_EQ(Form->Menu() != nullptr, Row.HasMenu);
-    EXPECT_FALSE(Form->windowIcon().isNull()) << "every window carries the window icon";
+    EXPECT_FALSE(WidgetOf(*Form).windowIcon().isNull()) << "every window carries the window icon";
 
     // Qt keeps children in stacking order, bottom first: a later control is painted over an earlier one.
     std::vector<std::string> Painted;
-    for (QObject* Child : Form->Client()->children())
+    for (QObject* Child : ClientOf(*Form).children())
         if (Child->isWidgetType())
             Painted.push_back(Describe(static_cast<QWidget*>(Child)));
     EXPECT_EQ(Painted, Qualified(Row.Name, Row.Controls));
 
     std::vector<std::string> Tabs;
-    for (const QWidget* Control : Form->TabOrder())
-        Tabs.push_back(Describe(Control));
+    for (const TControl* Control : Form->TabOrder())
+        Tabs.push_back(Describe(&WidgetOf(*Control)));
     EXPECT_EQ(Tabs, Qualified(Row.Name, Row.TabOrder));
 }
 
@@ -332,10 +333,10 @@ TEST_P(ControlLayoutTest, MatchesItsTable)
     TControl* Control = ControlNamed(Row.Name);
     ASSERT_NE(Control, nullptr) << "the window class has no such field, or the layout left it empty";
     EXPECT_EQ(std::string(typeid(*Control).name()), TypeOf(Row.Kind).name());
-    const QWidget& Widget = Control->Widget();
-    const auto* Form = dynamic_cast<const TForm*>(Widget.window());
+    const QWidget& Widget = WidgetOf(*Control);
+    const TForm* Form = FormOf(&Widget);
     ASSERT_NE(Form, nullptr);
-    EXPECT_EQ(Widget.parentWidget(), Form->Client()) << "positions are relative to the client area";
+    EXPECT_EQ(Widget.parentWidget(), &ClientOf(*Form)) << "positions are relative to the client area";
 
     EXPECT_EQ(Control->Left(), Row.Left);
     EXPECT_EQ(Control->Top(), Row.Top);
@@ -367,16 +368,17 @@ TEST_P(ControlLayoutTest, MatchesItsTable)
         EXPECT_EQ(Label->Alignment(), Row.Alignment);
         EXPECT_FALSE(Label->Transparent()) << "every label paints its own background";
         EXPECT_EQ(Label->Color(), Resolve(Row.Background));
-        EXPECT_EQ(Label->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(WidgetOf(*Label).focusPolicy(), Qt::NoFocus);
     }
     if (const auto* Button = dynamic_cast<const TButton*>(Control)) {
         EXPECT_EQ(Button->Caption(), Row.Caption.value_or(""));
-        EXPECT_EQ(Button->palette().color(QPalette::Active, QPalette::ButtonText), ToQColor(Expected.Color));
-        EXPECT_FALSE(Button->isDefault());
-        EXPECT_FALSE(Button->autoDefault());
+        const QPushButton& Widget = WidgetOf(*Button);
+        EXPECT_EQ(Widget.palette().color(QPalette::Active, QPalette::ButtonText), ToQColor(Expected.Color));
+        EXPECT_FALSE(Widget.isDefault());
+        EXPECT_FALSE(Widget.autoDefault());
     }
     if (const auto* Image = dynamic_cast<const TImage*>(Control)) {
-        EXPECT_EQ(Image->Picture().size(), QSize(640, 480));
+        EXPECT_EQ(static_cast<const TImagePeer&>(WidgetOf(*Image)).Picture().size(), QSize(640, 480));
     }
 }
 
@@ -421,7 +423,7 @@ TEST_P(AutoSizeLabelTest, TakesTheSizeOfItsText)
     const TMeasuredLabel& Row = GetParam();
     auto* Label = dynamic_cast<TLabel*>(ControlNamed(Row.Name));
     ASSERT_NE(Label, nullptr);
-    const int LineHeight = QFontMetrics(Label->font()).height();
+    const int LineHeight = QFontMetrics(WidgetOf(*Label).font()).height();
     ASSERT_GT(LineHeight, 0);
     EXPECT_EQ(Label->Height() % LineHeight, 0) << "whole lines";
     if (Row.Wraps) {
@@ -501,28 +503,28 @@ TEST_F(ProgramLayoutTest, MainMenu)
 {
     ASSERT_NE(Form1->MainMenu1, nullptr);
     EXPECT_EQ(Form1->Menu(), Form1->MainMenu1);
-    const QList<QAction*> Bar = Form1->MainMenu1->actions();
+    const QList<QAction*> Bar = WidgetOf(*Form1->MainMenu1).actions();
     ASSERT_EQ(Bar.size(), 2);
-    EXPECT_EQ(Bar[0], Form1->Help1->Action());
-    EXPECT_EQ(Bar[1], Form1->Exit1->Action());
+    EXPECT_EQ(Bar[0], &ActionOf(*Form1->Help1));
+    EXPECT_EQ(Bar[1], &ActionOf(*Form1->Exit1));
     EXPECT_EQ(Form1->Help1->Caption(), "&Help");
     EXPECT_EQ(Form1->Exit1->Caption(), "E&xit");
-    EXPECT_EQ(Form1->Exit1->Action()->menu(), nullptr) << "Exit is a command on the bar";
+    EXPECT_EQ(ActionOf(*Form1->Exit1).menu(), nullptr) << "Exit is a command on the bar";
 
-    QMenu* List = Form1->Help1->Action()->menu();
+    QMenu* List = ActionOf(*Form1->Help1).menu();
     ASSERT_NE(List, nullptr);
     const QList<QAction*> Items = List->actions();
     ASSERT_EQ(Items.size(), 3);
-    EXPECT_EQ(Items[0], Form1->Help2->Action());
-    EXPECT_EQ(Items[1], Form1->N1->Action());
-    EXPECT_EQ(Items[2], Form1->About1->Action());
+    EXPECT_EQ(Items[0], &ActionOf(*Form1->Help2));
+    EXPECT_EQ(Items[1], &ActionOf(*Form1->N1));
+    EXPECT_EQ(Items[2], &ActionOf(*Form1->About1));
     EXPECT_EQ(Form1->Help2->Caption(), "Help");
-    EXPECT_TRUE(Form1->N1->Action()->isSeparator());
+    EXPECT_TRUE(ActionOf(*Form1->N1).isSeparator());
     EXPECT_EQ(Form1->N1->Caption(), "-");
-    EXPECT_TRUE(Form1->N1->Action()->text().isEmpty()) << "a separator is drawn as a line, without its caption";
+    EXPECT_TRUE(ActionOf(*Form1->N1).text().isEmpty()) << "a separator is drawn as a line, without its caption";
     EXPECT_EQ(Form1->About1->Caption(), "About");
     for (TMenuItem* Item : {Form1->Help1, Form1->Exit1, Form1->Help2, Form1->N1, Form1->About1})
-        EXPECT_TRUE(Item->Action()->shortcut().isEmpty()) << Item->Caption() << " has no shortcut key";
+        EXPECT_TRUE(ActionOf(*Item).shortcut().isEmpty()) << Item->Caption() << " has no shortcut key";
 }
 
 // Five spaces, the title and version, three spaces, then the credits.

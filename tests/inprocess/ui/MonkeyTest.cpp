@@ -11,6 +11,7 @@
 #include "forms/Form.h"
 #include "forms/qt/FormFrame.h"
 #include "forms/qt/WindowSystem.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 #include "ui/Unit5.h"
 
@@ -233,7 +234,7 @@ const TActivationModel& Model()
 
 void Ran(const std::string& Name, TControl& Clicked)
 {
-    if (!OnScreen(Clicked.Widget().window()) || !Clicked.Widget().isVisible() || !Clicked.Widget().isEnabled())
+    if (!OnScreen(WidgetOf(Clicked).window()) || !WidgetOf(Clicked).isVisible() || !WidgetOf(Clicked).isEnabled())
         FailRun(Name + " ran its handler while it was not on the screen");
     State.Ran.push_back(Name);
     if (Name == "Form1.Button1") {
@@ -269,7 +270,7 @@ void TrackHandlers()
     }
     TNotifyEvent ExitClick = Form1->Exit1->OnClick;
     Form1->Exit1->OnClick = [ExitClick](TObject* Sender) {
-        if (!OnScreen(Form1))
+        if (!OnScreen(&WidgetOf(*Form1)))
             FailRun("Exit ran while the main window was not on the screen");
         State.WayOut = "Exit was chosen";
         ExitClick(Sender);
@@ -291,11 +292,11 @@ struct TExpected {
     bool Ends = false;
 };
 
-std::optional<std::string> TrackedButtonAt(TForm& Form, QPoint Position)
+std::optional<std::string> TrackedButtonAt(QWidget& Form, QPoint Position)
 {
     for (QWidget* Under = Form.childAt(Position); Under && Under != &Form; Under = Under->parentWidget())
         for (const std::string& Name : Inventory.Buttons)
-            if (&Control(Name).Widget() == Under)
+            if (&WidgetOf(Control(Name)) == Under)
                 return Name;
     return std::nullopt;
 }
@@ -310,7 +311,7 @@ void WaitForPressedButtons()
 {
     for (int Waited = 0; Waited < 1000; Waited += 5) {
         const bool Down = std::any_of(Inventory.Buttons.begin(), Inventory.Buttons.end(), [](const std::string& Name) {
-            return static_cast<QPushButton&>(Control(Name).Widget()).isDown();
+            return static_cast<QPushButton&>(WidgetOf(Control(Name))).isDown();
         });
         if (!Down)
             return;
@@ -328,14 +329,14 @@ void WaitForPressedButtons()
 TExpected Click(const std::string& Name, const std::string& Manner)
 {
     TControl& Target = Control(Name);
-    auto& Form = static_cast<TForm&>(*Target.Widget().window());
+    QWidget& Form = *WidgetOf(Target).window();
     const bool Visible = OnScreen(&Form);
     const bool Stale = Manner == "stale" && !Form.isVisible() && Form.windowHandle();
     if (!Visible && !Stale)
         return {}; // the click lands outside the program
     if (Visible && Manner != "before focus" && QApplication::activeWindow() != &Form)
         Form.activateWindow();
-    const QPoint Position = Target.Widget().mapTo(&Form, Target.Widget().rect().center());
+    const QPoint Position = WidgetOf(Target).mapTo(&Form, WidgetOf(Target).rect().center());
     TExpected Expected{.Handler = Visible ? TrackedButtonAt(Form, Position) : std::nullopt, .Certain = !PopupOpen()};
     QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, Position);
     return Expected;
@@ -349,22 +350,23 @@ TExpected Choose(const std::string& Name, const std::string& Manner)
     TMenuItem* Item = MenuItemNamed(Name);
     if (!Item)
         FailRun("there is no menu item " + Quoted(Name));
-    QMenuBar* Bar = Item->Bar();
+    QMenuBar* Bar = &WidgetOf(Item->Bar());
     QWidget* Form = Bar->window();
     if (!OnScreen(Form))
         return {};
-    if (Bar->actions().contains(Item->Action())) {
+    if (Bar->actions().contains(&ActionOf(*Item))) {
         if (Manner.empty() && QApplication::activeWindow() != Form)
             Form->activateWindow();
         const bool Certain = !PopupOpen() && !Model().ModalBoxUp();
-        const QPoint Position = Bar->mapTo(Form, Bar->actionGeometry(Item->Action()).center());
+        const QPoint Position = Bar->mapTo(Form, Bar->actionGeometry(&ActionOf(*Item)).center());
         QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, Position);
         return {.Handler = std::nullopt, .Certain = true, .Ends = Item == Form1->Exit1 && Certain};
     }
     for (const QAction* Title : Bar->actions()) {
         QMenu* List = Title->menu();
-        if (List && List->isVisible() && List->windowHandle() && List->actions().contains(Item->Action()))
-            QTest::mouseClick(List->windowHandle(), Qt::LeftButton, {}, List->actionGeometry(Item->Action()).center());
+        if (List && List->isVisible() && List->windowHandle() && List->actions().contains(&ActionOf(*Item)))
+            QTest::mouseClick(List->windowHandle(), Qt::LeftButton, {},
+                              List->actionGeometry(&ActionOf(*Item)).center());
     }
     return {};
 }
@@ -385,17 +387,17 @@ TExpected Type(const std::string& Name)
     TExpected Expected{.Handler = std::nullopt, .Certain = !PopupOpen()};
     // Alt with a letter presses the button of the window that has the letter for its mnemonic, while it shows.
     if (Name.starts_with("Alt+")) {
-        if (TargetWidget == Form1 && Name[4] == Mnemonic(Form1->Exit1->Caption()))
+        if (TargetWidget == &WidgetOf(*Form1) && Name[4] == Mnemonic(Form1->Exit1->Caption()))
             Expected.Ends = Expected.Certain;
         for (const std::string& Button : Inventory.Buttons)
-            if (auto* Candidate = ComponentNamed<TButton>(Button); Candidate->window() == TargetWidget &&
-                                                                   Candidate->Widget().isVisible() &&
+            if (auto* Candidate = ComponentNamed<TButton>(Button); WidgetOf(*Candidate).window() == TargetWidget &&
+                                                                   WidgetOf(*Candidate).isVisible() &&
                                                                    Mnemonic(Candidate->Caption()) == Name[4])
                 Expected.Handler = Button;
     }
     if ((Name == "Enter" || Name == "Space") && Expected.Certain && IdOf(TargetWidget) != TActivationModel::None)
         for (const std::string& Button : Inventory.Buttons)
-            if (&Control(Button).Widget() == QApplication::focusWidget())
+            if (&WidgetOf(Control(Button)) == QApplication::focusWidget())
                 Expected.Handler = Button;
     QTest::keyClick(Target, Code->first, Code->second);
     WaitForPressedButtons();
@@ -408,10 +410,10 @@ TExpected CloseRequest(const std::string& Name)
 {
     TForm& Form = Window(Name);
     if (&Form != Form1) {
-        Form.close();
+        WidgetOf(Form).close();
         return {};
     }
-    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    QTimer::singleShot(0, &WidgetOf(*Form1), [] { WidgetOf(*Form1).close(); });
     QTimer::singleShot(5000, qApp, [] { FailRun("the message loop went on after the main window was closed"); });
     QApplication::exec();
     State.WayOut = "the main window was closed, and the message loop has ended";
@@ -422,7 +424,7 @@ TExpected CloseRequest(const std::string& Name)
 // The window manager then hands the focus to another program; the offscreen platform would leave it where it was.
 TExpected Minimize(const std::string& Name)
 {
-    TForm& Form = Window(Name);
+    QWidget& Form = WidgetOf(Window(Name));
     if (!OnScreen(&Form))
         return {};
     Form.windowHandle()->setWindowStates(Form.windowHandle()->windowStates() | Qt::WindowMinimized);
@@ -434,8 +436,9 @@ TExpected Minimize(const std::string& Name)
 // The program's taskbar button, the main window's.
 TExpected Restore()
 {
-    if (Form1->isMinimized())
-        Form1->windowHandle()->setWindowStates(Form1->windowHandle()->windowStates() & ~Qt::WindowMinimized);
+    QWidget& Main = WidgetOf(*Form1);
+    if (Main.isMinimized())
+        Main.windowHandle()->setWindowStates(Main.windowHandle()->windowStates() & ~Qt::WindowMinimized);
     return {};
 }
 
@@ -447,8 +450,8 @@ TExpected Activate(const std::string& Name)
         OtherProgram->activateWindow();
         return {};
     }
-    TForm& Form = Window(Name);
-    if (Form.windowHandle() && !Form1->isMinimized())
+    QWidget& Form = WidgetOf(Window(Name));
+    if (Form.windowHandle() && !WidgetOf(*Form1).isMinimized())
         Form.activateWindow();
     return {};
 }
@@ -530,7 +533,7 @@ void CheckMainWindow()
     Expect(Form1->Button1->Visible() == !State.Started,
            State.Started ? "the start button is back" : "the start button went before it was pressed");
     for (TButton* Answer : {Form1->Buttoni, Form1->Buttonn}) {
-        const bool Shown = Answer->Visible() && Answer->Widget().isVisibleTo(Form1);
+        const bool Shown = Answer->Visible() && WidgetOf(*Answer).isVisibleTo(&WidgetOf(*Form1));
         Expect(Shown == Asking, Answer->Name() + (Shown ? " is shown" : " is hidden") + " at position " +
                                     Number(Quiz.Position()) + (State.Started ? "" : " before the start"));
     }
@@ -538,7 +541,7 @@ void CheckMainWindow()
 
 void CheckBonusShowings()
 {
-    const bool Visible = Model().Visible(IdOf(Form5));
+    const bool Visible = Model().Visible(IdOf(&WidgetOf(*Form5)));
     if (Visible && !State.BonusVisible)
         State.ClaimsThisShowing = 0;
     State.BonusVisible = Visible;
@@ -572,16 +575,16 @@ void CheckActivation()
 
     int QtActive = 0;
     for (std::size_t Id = 0; Id < Inventory.Windows.size(); ++Id) {
-        TForm* Form = FormOfId(static_cast<int>(Id));
+        QWidget* Form = &WidgetOf(*FormOfId(static_cast<int>(Id)));
         QtActive += Form->isActiveWindow() ? 1 : 0;
         const bool Shown = M.Visible(static_cast<int>(Id)) && (Id == 0 || !M.Minimized());
         Expect(Form->isVisible() == Shown, NameOfId(static_cast<int>(Id)) +
                                                (Form->isVisible() ? " is on the screen" : " is not on the screen") +
                                                " against the layer's account");
     }
-    Expect(Form1->isMinimized() == M.Minimized(), std::string("the main window is ") +
-                                                      (Form1->isMinimized() ? "" : "not ") +
-                                                      "minimised against the layer's account");
+    Expect(WidgetOf(*Form1).isMinimized() == M.Minimized(), std::string("the main window is ") +
+                                                                (WidgetOf(*Form1).isMinimized() ? "" : "not ") +
+                                                                "minimised against the layer's account");
     Expect(QtActive <= 1, Number(QtActive) + " windows are active at once");
     if (M.Minimized() || PopupOpen())
         return;
@@ -590,7 +593,7 @@ void CheckActivation()
     QWidget* QtWindow = QApplication::activeWindow();
     if (QtWindow == OtherProgram)
         return;
-    TForm* ActiveForm = FormOfId(Active);
+    QWidget* ActiveForm = &WidgetOf(*FormOfId(Active));
     const QWindow* FocusWindow = QGuiApplication::focusWindow();
     Expect(QtWindow == ActiveForm, "the active window is " + Describe(QtWindow) + " for Qt (the focus window " +
                                        (FocusWindow ? Quoted(FocusWindow->title().toStdString()) : "none") + ") and " +
@@ -685,7 +688,7 @@ void StartProgram()
         OtherProgram->setGeometry(900, 700, 200, 100);
         OtherProgram->show();
         for (const std::string& Name : ComponentNames<TMenuItem>())
-            if (QMenu* List = MenuItemNamed(Name)->Action()->menu())
+            if (QMenu* List = ActionOf(*MenuItemNamed(Name)).menu())
                 QObject::connect(List, &QMenu::aboutToShow, [] { State.ListOpened = true; });
         ShowMainWindow();
     } catch (const Exception& E) {
@@ -706,7 +709,7 @@ void KeepTheFocusPastTheList(bool ListWasOpen)
     if (!ListWasOpen || PopupOpen() || QApplication::activeWindow() || Model().Minimized())
         return;
     OtherProgram->activateWindow();
-    FormOfId(Model().Active())->activateWindow();
+    WidgetOf(*FormOfId(Model().Active())).activateWindow();
 }
 
 // KVIRBEL_MONKEY_TRACE=1 reports every step with the activation as Qt and the layer see it, to follow a replay.

@@ -9,6 +9,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/qt/WindowSystem.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -152,7 +153,7 @@ void UserActivates(QWidget* Form)
 // The control that the user is about to click, its window made the active one.
 QWidget& ClickableWidget(const std::string& QualifiedName)
 {
-    QWidget& Widget = Control(QualifiedName).Widget();
+    QWidget& Widget = WidgetOf(Control(QualifiedName));
     if (!Widget.isVisible())
         Fail(QualifiedName + " is not on the screen, so no one can click it");
     if (!Widget.isEnabled())
@@ -170,12 +171,12 @@ void UserClicks(const std::string& QualifiedName)
 // The item of Bar that shows Item: Item itself when it is on the bar, or the item whose drop-down list holds it.
 TMenuItem* TitleOf(TMenuItem* Item)
 {
-    TForm& Form = static_cast<TForm&>(*Item->Bar()->window());
+    TForm& Form = Item->Bar().Form();
     for (TComponent* Component : Form.Components())
         if (auto* Title = dynamic_cast<TMenuItem*>(Component);
-            Title && Item->Bar()->actions().contains(Title->Action()))
+            Title && WidgetOf(Item->Bar()).actions().contains(&ActionOf(*Title)))
             if (Title == Item ||
-                (Title->Action()->menu() && Title->Action()->menu()->actions().contains(Item->Action())))
+                (ActionOf(*Title).menu() && ActionOf(*Title).menu()->actions().contains(&ActionOf(*Item))))
                 return Title;
     Fail(Item->Name() + " is neither on its menu bar nor in one of the bar's lists");
 }
@@ -187,19 +188,19 @@ void UserChooses(const std::string& Name)
     TMenuItem* Item = MenuItemNamed(Name);
     if (!Item)
         Fail("there is no menu item " + Quoted(Name));
-    QMenuBar* Bar = Item->Bar();
+    QMenuBar* Bar = &WidgetOf(Item->Bar());
     UserActivates(Bar->window());
     TMenuItem* Title = TitleOf(Item);
-    const QRect OnBar = Bar->actionGeometry(Title->Action());
+    const QRect OnBar = Bar->actionGeometry(&ActionOf(*Title));
     if (!Bar->isVisible() || OnBar.isEmpty())
         Fail("the menu bar does not show " + Quoted(Title->Caption()));
     QTest::mouseClick(Bar, Qt::LeftButton, {}, OnBar.center());
     if (Title == Item)
         return;
-    QMenu* List = Title->Action()->menu();
+    QMenu* List = ActionOf(*Title).menu();
     if (!List || !List->isVisible())
         Fail(Quoted(Title->Caption()) + " did not open its list");
-    const QRect InList = List->actionGeometry(Item->Action());
+    const QRect InList = List->actionGeometry(&ActionOf(*Item));
     if (InList.isEmpty())
         Fail("the list of " + Quoted(Title->Caption()) + " does not show " + Quoted(Item->Caption()));
     QTest::mouseClick(List, Qt::LeftButton, {}, InList.center());
@@ -288,12 +289,12 @@ void UserCloses(const std::string& Name)
 {
     TForm& Form = Window(Name);
     if (&Form != Application->MainForm()) {
-        Form.close();
+        WidgetOf(Form).close();
         return;
     }
     // Closing the main window ends the message loop, so the loop must run; when it returns, so does the entry,
     // with status 0. The close comes in as the first thing that the loop dispatches.
-    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    QTimer::singleShot(0, &WidgetOf(*Form1), [] { WidgetOf(*Form1).close(); });
     QTimer::singleShot(10000, qApp, [] { FailChild("the message loop went on after the main window was closed"); });
     Application->Run();
     Say("the message loop has ended, and the entry returns 0");
@@ -320,7 +321,7 @@ void ExpectVisibleWindows(const std::vector<std::string>& Expected)
 
 void ExpectActive(const std::string& Name)
 {
-    TForm& Form = Window(Name);
+    QWidget& Form = WidgetOf(Window(Name));
     const TActivationModel& Model = Application->Windows().Model();
     const int LayerActive = Model.Minimized() ? TActivationModel::None : Model.Active();
     const QWidget* QtActive = QApplication::activeWindow();
@@ -340,8 +341,7 @@ void ExpectFrontToBack(const std::vector<std::string>& Expected)
 
 void ExpectFocus(const std::string& Name)
 {
-    const QWidget* Expected =
-        Name.find('.') == std::string::npos ? static_cast<QWidget*>(&Window(Name)) : &Control(Name).Widget();
+    const QWidget* Expected = Name.find('.') == std::string::npos ? &WidgetOf(Window(Name)) : &WidgetOf(Control(Name));
     const QWidget* Focus = QApplication::focusWidget();
     if (Focus != Expected)
         Fail("the keyboard focus is on " + Describe(Focus) + ", not on " + Describe(Expected));
@@ -367,7 +367,7 @@ void ExpectText(const std::string& QualifiedName, std::string_view Expected)
 void ExpectOnScreen(const std::string& QualifiedName, bool Expected)
 {
     TControl& Found = Control(QualifiedName);
-    const bool OnScreen = Found.Widget().isVisible();
+    const bool OnScreen = WidgetOf(Found).isVisible();
     if (OnScreen != Expected || Found.Visible() != Expected)
         Fail(QualifiedName + (OnScreen ? " is on the screen" : " is not on the screen") +
              (Found.Visible() ? " and set visible" : " and set hidden"));
@@ -451,7 +451,7 @@ void Perform(const std::string& Step)
     else if (Verb == "at" && Argument == "once" && Rest.size() > 1)
         UserGivesAtOnce(Tail.substr(Argument.size() + 1));
     else if (Verb == "activate")
-        UserActivates(&Window(Argument));
+        UserActivates(&WidgetOf(Window(Argument)));
     else if (Verb == "close")
         UserCloses(Argument);
     else if (Verb == "visible")
@@ -488,7 +488,7 @@ void Perform(const std::string& Step)
         if (Quiz.Finished() != (Argument == "yes"))
             Fail(std::string("the result is ") + (Quiz.Finished() ? "" : "not ") + "acknowledged");
     } else if (Verb == "shown")
-        ExpectNumber(Argument + "'s showings", Shows->Count(&Window(Argument)), Number(Rest.at(1)));
+        ExpectNumber(Argument + "'s showings", Shows->Count(&WidgetOf(Window(Argument))), Number(Rest.at(1)));
     else
         Fail("the script has an unknown step");
 }
@@ -513,7 +513,7 @@ void Play(const TSteps& Steps)
         CreateWindows();
         Shows = new TShowCounter;
         for (std::string_view Name : WindowNames())
-            Shows->Watch(WindowNamed(Name));
+            Shows->Watch(&WidgetOf(*WindowNamed(Name)));
         CountAnswers();
         ShowMainWindow();
     } catch (const Exception& E) {

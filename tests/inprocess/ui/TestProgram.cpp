@@ -2,6 +2,7 @@
 
 #include "forms/ActivationModel.h"
 #include "forms/Controls.h"
+#include "forms/qt/Peers.h"
 #include "forms/qt/WindowSystem.h"
 #include "ui/Windows.h"
 
@@ -24,15 +25,10 @@ extern "C" void OnHang(int)
 }
 
 // The control whose widget this is, with the name of its window; none for any other widget.
-std::string ControlOf(const QWidget* Widget)
+std::string ControlName(const QWidget* Widget)
 {
-    const auto* Form = dynamic_cast<const TForm*>(Widget->window());
-    if (!Form)
-        return {};
-    for (TComponent* Component : Form->Components())
-        if (auto* Control = dynamic_cast<TControl*>(Component); Control && &Control->Widget() == Widget)
-            return Form->Name() + "." + Control->Name();
-    return {};
+    const TControl* Control = ControlOf(const_cast<QWidget*>(Widget));
+    return Control ? Control->Form().Name() + "." + Control->Name() : std::string();
 }
 
 } // namespace
@@ -66,9 +62,9 @@ std::string Describe(const QWidget* Widget)
 {
     if (!Widget)
         return "none";
-    if (const auto* Form = dynamic_cast<const TForm*>(Widget))
-        return Form->Name();
-    if (std::string Control = ControlOf(Widget); !Control.empty())
+    if (const auto* Form = dynamic_cast<const TFormPeer*>(Widget))
+        return Form->Form().Name();
+    if (std::string Control = ControlName(Widget); !Control.empty())
         return Control;
     const std::string Kind = std::string("a ") + Widget->metaObject()->className();
     if (Widget->isWindow())
@@ -78,14 +74,14 @@ std::string Describe(const QWidget* Widget)
 
 int IdOf(const QWidget* Window)
 {
-    const auto* Form = dynamic_cast<const TForm*>(Window);
-    return Form ? Application->Windows().IdOf(Form) : TActivationModel::None;
+    const auto* Form = dynamic_cast<const TFormPeer*>(Window);
+    return Form ? Application->Windows().IdOf(&Form->Form()) : TActivationModel::None;
 }
 
 std::string NameOfId(int Id)
 {
     for (const TForm* Form : Application->Forms())
-        if (Id != TActivationModel::None && IdOf(Form) == Id)
+        if (Id != TActivationModel::None && IdOf(&WidgetOf(*Form)) == Id)
             return Form->Name();
     return Id == TActivationModel::None ? "none" : "window " + std::to_string(Id);
 }

@@ -9,6 +9,8 @@
 #include "forms/Application.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "forms/qt/Graphics.h"
+#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -35,7 +37,7 @@ protected:
 
 std::string NameOf(const TControl& Control)
 {
-    return Describe(&Control.Widget()) + " '" +
+    return Describe(&WidgetOf(Control)) + " '" +
            (dynamic_cast<const TLabel*>(&Control)    ? dynamic_cast<const TLabel&>(Control).Caption()
             : dynamic_cast<const TButton*>(&Control) ? dynamic_cast<const TButton&>(Control).Caption()
                                                      : std::string()) +
@@ -43,8 +45,9 @@ std::string NameOf(const TControl& Control)
 }
 
 // The room a button's caption is drawn in, and the width of the caption as drawn.
-int CaptionRoom(TButton& Button)
+int CaptionRoom(TButton& Control)
 {
+    QPushButton& Button = WidgetOf(Control);
     QStyleOptionButton Option;
     Option.initFrom(&Button);
     Option.text = Button.text();
@@ -53,13 +56,14 @@ int CaptionRoom(TButton& Button)
 
 int CaptionWidth(const TButton& Button)
 {
-    return QFontMetrics(Button.font()).horizontalAdvance(QString::fromStdString(Button.Caption()).remove('&'));
+    return QFontMetrics(WidgetOf(Button).font())
+        .horizontalAdvance(QString::fromStdString(Button.Caption()).remove('&'));
 }
 
 void ExpectTextInside(const TLabel& Label)
 {
-    const QRect Bounds = Label.TextBounds();
-    EXPECT_TRUE(QRect(QPoint(0, 0), Label.size()).contains(Bounds))
+    const QRect Bounds = ToQRect(Label.TextBounds());
+    EXPECT_TRUE(QRect(QPoint(0, 0), WidgetOf(Label).size()).contains(Bounds))
         << NameOf(Label) << ": text " << Bounds.width() << " by " << Bounds.height() << " in " << Label.Width()
         << " by " << Label.Height();
 }
@@ -71,21 +75,20 @@ TEST_P(TextFitTest, EveryTextHasItsRoom)
     TForm* Form = WindowNamed(GetParam());
     ASSERT_NE(Form, nullptr);
     Application->Dispatch([Form](TObject*) { Form->Show(); }, Application);
-    ASSERT_TRUE(Form->isVisible());
+    ASSERT_TRUE(WidgetOf(*Form).isVisible());
 
     std::vector<TControl*> Shown;
-    for (QWidget* Widget : Form->Client()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (auto* Control = dynamic_cast<TControl*>(Widget);
-            Control && Widget->isVisible() && !dynamic_cast<TImage*>(Widget))
+    for (QWidget* Widget : ClientOf(*Form).findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* Control = ControlOf(Widget); Control && Widget->isVisible() && !dynamic_cast<TImage*>(Control))
             Shown.push_back(Control);
     ASSERT_FALSE(Shown.empty());
 
-    const QRect Client = Form->Client()->rect();
+    const QRect Client = ClientOf(*Form).rect();
     for (std::size_t I = 0; I < Shown.size(); ++I) {
         TControl& Control = *Shown[I];
-        EXPECT_TRUE(Client.contains(Control.BoundsRect())) << NameOf(Control) << " lies inside the window";
+        EXPECT_TRUE(Client.contains(ToQRect(Control.BoundsRect()))) << NameOf(Control) << " lies inside the window";
         for (std::size_t J = I + 1; J < Shown.size(); ++J)
-            EXPECT_FALSE(Control.BoundsRect().intersects(Shown[J]->BoundsRect()))
+            EXPECT_FALSE(ToQRect(Control.BoundsRect()).intersects(ToQRect(Shown[J]->BoundsRect())))
                 << NameOf(Control) << " and " << NameOf(*Shown[J]) << " overlap";
         if (auto* Label = dynamic_cast<TLabel*>(&Control))
             ExpectTextInside(*Label);

@@ -46,6 +46,18 @@ CASES = [
     ("a backend file in no level", "win32/Helpers.cpp", "", "forms/win32/Helpers.cpp: in no level of the stack"),
     ("a backend down into the common part and its own", "win32/WindowSystem.cpp",
      '#include "forms/Form.h"\n#include "forms/ActivationModel.h"\n', None),
+    ("Qt in the common part", "Form.h", "#include <vector>\n#include <QWidget>\n",
+     "forms/Form.h:2: #include <QWidget>: a header of a platform's toolkit in the part that is the same on every "
+     "platform"),
+    ("a Qt module in the common part", "Controls.cpp", "#include <QtWidgets/QPushButton>\n",
+     "forms/Controls.cpp:1: #include <QtWidgets/QPushButton>: a header of a platform's toolkit"),
+    ("Win32 in the common part", "Controls.cpp", "#include <Windows.h>\n",
+     "forms/Controls.cpp:1: #include <Windows.h>: a header of a platform's toolkit"),
+    ("X11 in the common part", "Layout.cpp", "#include <xcb/xcb.h>\n",
+     "forms/Layout.cpp:1: #include <xcb/xcb.h>: a header of a platform's toolkit"),
+    ("the standard library in the common part", "Form.h", "#include <queue>\n#include <string_view>\n", None),
+    ("each backend its own toolkit", "qt/Form.cpp", "#include <QWidget>\n", None),
+    ("the Win32 backend its own toolkit", "win32/WindowSystem.cpp", "#include <windows.h>\n", None),
 ]
 
 

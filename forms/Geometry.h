@@ -1,0 +1,39 @@
+// Places and sizes in a window, in pixels at the layouts' density: plain values, the same on every platform.
+#pragma once
+
+// A point, as a layout or a window system gives it.
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+
+    bool operator==(const TPoint&) const = default;
+};
+
+// A size, width and height.
+struct TSize {
+    int Width = 0;
+    int Height = 0;
+
+    bool operator==(const TSize&) const = default;
+};
+
+// A rectangle by its edges: Left and Top are inside it, Right and Bottom just outside, as Windows counts them.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    constexpr int Width() const noexcept { return Right - Left; }
+    constexpr int Height() const noexcept { return Bottom - Top; }
+    constexpr TPoint TopLeft() const noexcept { return {Left, Top}; }
+    constexpr TSize Size() const noexcept { return {Width(), Height()}; }
+
+    bool operator==(const TRect&) const = default;
+};
+
+// The rectangle of that place and size.
+constexpr TRect Bounds(int Left, int Top, int Width, int Height)
+{
+    return {Left, Top, Left + Width, Top + Height};
+}

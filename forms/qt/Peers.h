@@ -1,0 +1,214 @@
+// The Qt halves of the windows and controls: the widgets that paint and take the window system's events, each
+// calling back into the window or control it belongs to. The rest of the backend, and the tests, reach a window's
+// or a control's widget through here.
+#pragma once
+
+#include "forms/Controls.h"
+#include "forms/Form.h"
+
+#include <QFont>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QTextLayout>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QScrollArea;
+
+// A window's top-level widget. Its layout holds the menu bar and, below it, the client area on which the controls
+// lie; in a resizable window the client area sits in a scroll area.
+class TFormPeer final : public QWidget {
+public:
+    explicit TFormPeer(TForm& Form);
+
+    TForm& Form() const noexcept { return Form_; }
+    // The area below the menu in which the controls lie; their positions are relative to it.
+    QWidget& Client() const noexcept { return *Client_; }
+
+    // The frame, size and place that the window's properties describe.
+    void ApplyDesign();
+    // Moves the window to its designed or centred place; one the window manager places is left alone.
+    void Place();
+
+protected:
+    bool event(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void FitFrame();
+    void ApplyFrameHints();
+
+    TForm& Form_;
+    QWidget* Client_;
+    QScrollArea* Scroller_ = nullptr;
+    bool FrameFitted_ = false;
+};
+
+// What every control's widget shares: the control it belongs to.
+class TControlPeer {
+public:
+    TControlPeer() = default;
+    TControlPeer(const TControlPeer&) = delete;
+    TControlPeer& operator=(const TControlPeer&) = delete;
+    virtual ~TControlPeer() = default;
+
+    virtual QWidget& Widget() noexcept = 0;
+    virtual TControl& Control() const noexcept = 0;
+    // Brings the widget's size up to date before it is read: a label sized to its text lays out a changed text.
+    virtual void SettleSize() {}
+};
+
+// A label's widget, which lays out and paints the label's text itself.
+class TLabelPeer final : public QWidget, public TControlPeer {
+public:
+    TLabelPeer(TLabel& Label, QWidget& Parent);
+
+    QWidget& Widget() noexcept override { return *this; }
+    TControl& Control() const noexcept override { return Label_; }
+    void SettleSize() override;
+
+    // The caption has changed to Text.
+    void SetText(const QString& Text);
+    // The caption, font, wrapping or designed bounds have changed.
+    void TextChanged();
+    // The font or the designed bounds have changed, to which the fitted font was made.
+    void FitChanged() noexcept { FitDirty_ = true; }
+    // The layout has given every property: the caption now is the designed one.
+    void DesignLoaded();
+    // The designed bounds have changed: an auto-sized label takes only their place.
+    void BoundsChanged();
+    QRect TextBounds();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    // The font the text is drawn in: the label's, fitted to the designed size.
+    QFont LineFont();
+    // Where a line starts, by the alignment.
+    qreal LineOffset(const QTextLine& Line) const;
+    // Breaks the text into lines and, with AutoSize, takes their size.
+    void LayOutText();
+
+    TLabel& Label_;
+    QString Text_;
+    QTextLayout Lines_;
+    int LineHeight_ = 0;
+    bool TextDirty_ = true;
+    // The caption the layout gave; none for a label made in code, which is not fitted.
+    QString DesignedText_;
+    QFont Fitted_;
+    QFont Spaced_; // for the designed caption
+    bool FitDirty_ = true;
+};
+
+// A push button's widget.
+class TButtonPeer final : public QPushButton, public TControlPeer {
+public:
+    TButtonPeer(TButton& Button, QWidget& Parent);
+
+    QWidget& Widget() noexcept override { return *this; }
+    TControl& Control() const noexcept override { return Button_; }
+
+    // The caption must fit between the button's edges: a face of wider metrics than the designer's is taken
+    // smaller until it does. Done when the button is on the screen, so that a hidden window loads no font.
+    void CaptionChanged();
+    // The button's font has changed: its caption is fitted anew, in the font's colour.
+    void FontChanged();
+
+protected:
+    bool event(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void FitCaption();
+
+    TButton& Button_;
+    bool FitDirty_ = true;
+};
+
+// A picture's widget.
+class TImagePeer final : public QWidget, public TControlPeer {
+public:
+    TImagePeer(TImage& Image, QWidget& Parent);
+
+    QWidget& Widget() noexcept override { return *this; }
+    TControl& Control() const noexcept override { return Image_; }
+
+    const QPixmap& Picture() const noexcept { return Picture_; }
+    void SetPicture(const TPicture& Picture);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    TImage& Image_;
+    QPixmap Picture_;
+};
+
+// A main menu's bar, in its window's widget.
+class TMenuPeer final : public QMenuBar {
+public:
+    TMenuPeer(TMainMenu& Menu, QWidget& Parent);
+
+    TMainMenu& Menu() const noexcept { return Menu_; }
+
+private:
+    TMainMenu& Menu_;
+};
+
+// A menu item's action: a command's own, or the title of the drop-down list of an item with items.
+class TMenuItemPeer final : public QObject {
+public:
+    explicit TMenuItemPeer(TMenuItem& Item);
+    ~TMenuItemPeer() override;
+
+    QAction& Action() const noexcept { return *Action_; }
+    // Puts the action of another item at the end of this item's drop-down list, which it makes first.
+    void Add(QAction& Action);
+
+private:
+    TMenuItem& Item_;
+    QAction* Action_;
+    QPointer<QMenu> Items_;
+};
+
+// The widgets of the windows and controls, and the actions of the menu items.
+inline TFormPeer& WidgetOf(const TForm& Form)
+{
+    return Form.Peer();
+}
+inline QWidget& WidgetOf(const TControl& Control)
+{
+    return Control.Peer().Widget();
+}
+inline TButtonPeer& WidgetOf(const TButton& Button)
+{
+    return static_cast<TButtonPeer&>(Button.Peer());
+}
+inline TMenuPeer& WidgetOf(const TMainMenu& Menu)
+{
+    return Menu.Peer();
+}
+inline QWidget& ClientOf(const TForm& Form)
+{
+    return Form.Peer().Client();
+}
+inline QAction& ActionOf(const TMenuItem& Item)
+{
+    return Item.Peer().Action();
+}
+
+// The window whose top-level widget Widget is, or lies in; nullptr for a widget of no window of the layer.
+TForm* FormOf(const QWidget* Widget);
+// The control whose widget Object is; nullptr for any other object.
+TControl* ControlOf(QObject* Object);
