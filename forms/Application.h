@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-class QApplication;
+class TToolkitPeer;
 class TForm;
 class TWindowSystem;
 
@@ -72,7 +72,8 @@ private:
     static void CleanUpAtExit();
     [[noreturn]] static void EndProcess();
 
-    std::unique_ptr<QApplication> Qt_;
+    // The toolkit under the windows, where the backend has one.
+    std::unique_ptr<TToolkitPeer> Toolkit_;
     std::unique_ptr<TWindowSystem> Windows_;
     std::vector<std::unique_ptr<TForm>> Forms_;
     TForm* MainForm_ = nullptr;

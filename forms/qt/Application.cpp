@@ -37,6 +37,24 @@
 #include <utility>
 #include <vector>
 
+// The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
+// window to close, which ours refuse, so the program ends here instead.
+class TToolkitPeer : public QApplication {
+public:
+    TToolkitPeer(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Quit)
+            End_();
+        return QApplication::event(Event);
+    }
+
+private:
+    void (*End_)();
+};
+
 namespace {
 
 TApplication TheApplication;
@@ -69,24 +87,6 @@ void EndOnSessionSignals(QObject* Context, void (*End)())
     for (int Signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(Signal, &Action, nullptr);
 }
-
-// The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
-// window to close, which ours refuse, so the program ends here instead.
-class TToolkit : public QApplication {
-public:
-    TToolkit(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
-
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Quit)
-            End_();
-        return QApplication::event(Event);
-    }
-
-private:
-    void (*End_)();
-};
 
 // The program keeps nothing, so a session manager has nothing to restore: it is asked not to start the program again
 // at the next login, which would only begin a new quiz. Qt tells the manager its hint whenever the manager asks the
@@ -449,7 +449,7 @@ std::string TApplication::ErrorText(const Exception& E)
 
 void TApplication::Initialize()
 {
-    if (Qt_)
+    if (Toolkit_)
         return;
     OwnTerminate = std::set_terminate(EndOnBadAlloc);
     Platform::Select();
@@ -460,7 +460,7 @@ void TApplication::Initialize()
     {
         THeldStderr Held;
         HeldStderr = &Held;
-        Qt_ = std::make_unique<TToolkit>(QtArgc, QtArgv, &EndProcess);
+        Toolkit_ = std::make_unique<TToolkitPeer>(QtArgc, QtArgv, &EndProcess);
         HeldStderr = nullptr;
     }
     qInstallMessageHandler(QtOwnHandler);
@@ -471,15 +471,15 @@ void TApplication::Initialize()
     QApplication::setWindowIcon(QIcon(ResourcePixmap(QStringLiteral(":/icons/mainicon.xpm"))));
     Windows_ = std::make_unique<TWindowSystem>();
     SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
-    EndOnSessionSignals(Qt_.get(), &EndProcess);
-    QObject::connect(Qt_.get(), &QGuiApplication::saveStateRequest, Qt_.get(), &NeverRestart);
-    QObject::connect(Qt_.get(), &QGuiApplication::commitDataRequest, Qt_.get(), &NeverRestart);
+    EndOnSessionSignals(Toolkit_.get(), &EndProcess);
+    QObject::connect(Toolkit_.get(), &QGuiApplication::saveStateRequest, Toolkit_.get(), &NeverRestart);
+    QObject::connect(Toolkit_.get(), &QGuiApplication::commitDataRequest, Toolkit_.get(), &NeverRestart);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
     QPointingDevice::primaryPointingDevice();
-    FirstEvents = new TFirstEvents(Qt_.get(), &ArmCleanUp);
-    Qt_->installEventFilter(FirstEvents);
+    FirstEvents = new TFirstEvents(Toolkit_.get(), &ArmCleanUp);
+    Toolkit_->installEventFilter(FirstEvents);
     ArmCleanUp();
 }
 
@@ -615,5 +615,5 @@ void TApplication::CleanUpAtExit()
     App.Windows_.reset();
     // The toolkit itself is left to the end of the process: the message loop may still be on the stack when a
     // handler calls exit(), and Qt's own clean-up has partly run by now.
-    static QApplication* const Toolkit [[maybe_unused]] = App.Qt_.release();
+    static QApplication* const Toolkit [[maybe_unused]] = App.Toolkit_.release();
 }
