@@ -2,9 +2,11 @@
 
 #include "forms/win32/Frame.h"
 #include "forms/win32/Image.h"
+#include "forms/win32/Label.h"
 #include "forms/win32/Menu.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace Win32 {
 
@@ -56,7 +58,11 @@ TFormWindow::~TFormWindow()
 
 TFormWindow* TFormWindow::Of(HWND Window)
 {
-    return Window ? reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA)) : nullptr;
+    // Only the windows of the program's own class keep a TFormWindow with them.
+    wchar_t Class[32]{};
+    if (!Window || !GetClassNameW(Window, Class, 32) || std::wstring_view(Class) != TWindowSystem::FormClassName)
+        return nullptr;
+    return reinterpret_cast<TFormWindow*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
 }
 
 void TFormWindow::SetCaption(const std::wstring& Caption)
@@ -148,6 +154,16 @@ void TFormWindow::RemoveImage(TImageArea* Image)
     std::erase(Images_, Image);
 }
 
+void TFormWindow::AddLabel(TLabelWindow* Label)
+{
+    Labels_.push_back(Label);
+}
+
+void TFormWindow::RemoveLabel(TLabelWindow* Label)
+{
+    std::erase(Labels_, Label);
+}
+
 void TFormWindow::PaintClient(HDC Context, const RECT& Area) const
 {
     FillRect(Context, &Area, Brush_);
@@ -174,6 +190,12 @@ void TFormWindow::Repaint(const RECT& Area) const
 bool TFormWindow::Message(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
 {
     switch (Message) {
+    case WM_SHOWWINDOW:
+        // Before the window is on the screen: what it shows takes its size now.
+        if (W)
+            for (TLabelWindow* Label : Labels_)
+                Label->Settle();
+        return false;
     case WM_ERASEBKGND:
         // All of it is painted at once in WM_PAINT, the pictures over the colour, so nothing flickers.
         Result = 1;

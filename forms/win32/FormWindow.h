@@ -4,7 +4,7 @@
 
 #include "forms/FormStyles.h"
 #include "forms/win32/Graphics.h"
-#include "forms/win32/WindowSystem.h"
+#include "forms/win32/TopWindows.h"
 
 #include <windows.h>
 
@@ -15,6 +15,7 @@
 namespace Win32 {
 
 class TImageArea;
+class TLabelWindow;
 class TMenuBar;
 
 // What the layout says of a window, in its pixels at 96 dpi.
@@ -79,6 +80,9 @@ public:
     // The pictures painted in the client area under the child windows, in order; each adds and removes itself.
     void AddImage(TImageArea* Image);
     void RemoveImage(TImageArea* Image);
+    // The labels, which measure their texts as the window comes on the screen; each adds and removes itself.
+    void AddLabel(TLabelWindow* Label);
+    void RemoveLabel(TLabelWindow* Label);
     // Paints the client area: the colour, then the visible pictures. Area is in client coordinates.
     void PaintClient(HDC Context, const RECT& Area) const;
     // Paints what lies under one of its child windows into that window's context: its background when it has none
@@ -102,6 +106,7 @@ private:
     HBRUSH Brush_ = nullptr;
     std::vector<std::function<void()>> Commands_;
     std::vector<TImageArea*> Images_;
+    std::vector<TLabelWindow*> Labels_;
 };
 
 // The Message callback of the window system for the windows of the program that are TFormWindows.

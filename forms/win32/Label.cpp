@@ -36,11 +36,12 @@ TLabelWindow::TLabelWindow(TFormWindow& Form) : Form_(Form)
                               GetModuleHandleW(nullptr), nullptr);
     SetWindowSubclass(Window_, &Proc, 0, reinterpret_cast<DWORD_PTR>(this));
     Handle_ = CreateLayoutFont(Font_, Form_.Dpi());
-    Layout();
+    Form_.AddLabel(this);
 }
 
 TLabelWindow::~TLabelWindow()
 {
+    Form_.RemoveLabel(this);
     RemoveWindowSubclass(Window_, &Proc, 0);
     DestroyWindow(Window_);
     DeleteObject(Handle_);
@@ -51,7 +52,7 @@ void TLabelWindow::SetText(std::wstring_view Text)
     Text_ = Text;
     // Kept as the window's text too, which is what a screen reader reads.
     SetWindowTextW(Window_, Text_.c_str());
-    Layout();
+    Changed();
 }
 
 void TLabelWindow::SetFont(const TFont& Font)
@@ -59,7 +60,7 @@ void TLabelWindow::SetFont(const TFont& Font)
     Font_ = Font;
     DeleteObject(Handle_);
     Handle_ = CreateLayoutFont(Font_, Form_.Dpi());
-    Layout();
+    Changed();
 }
 
 void TLabelWindow::SetBackground(std::optional<TColor> Color)
@@ -77,28 +78,44 @@ void TLabelWindow::SetAlignment(TAlignment Alignment)
 void TLabelWindow::SetAutoSize(bool AutoSize)
 {
     AutoSize_ = AutoSize;
-    Layout();
+    Changed();
 }
 
 void TLabelWindow::SetWordWrap(bool WordWrap)
 {
     WordWrap_ = WordWrap;
-    Layout();
+    Changed();
 }
 
 void TLabelWindow::SetBounds(int Left, int Top, int Width, int Height)
 {
     Designed_ = {Left, Top, Left + Width, Top + Height};
-    Layout();
+    Changed();
 }
 
 void TLabelWindow::SetVisible(bool Visible)
 {
     ShowWindow(Window_, Visible ? SW_SHOWNA : SW_HIDE);
+    if (IsWindowVisible(Window_))
+        Settle();
 }
 
-RECT TLabelWindow::Bounds() const
+void TLabelWindow::Changed()
 {
+    Dirty_ = true;
+    if (IsWindowVisible(Window_))
+        Settle();
+}
+
+void TLabelWindow::Settle()
+{
+    if (Dirty_)
+        Layout();
+}
+
+RECT TLabelWindow::Bounds()
+{
+    Settle();
     const UINT Dpi = Form_.Dpi();
     const int Left = Designed_.left;
     const int Top = Designed_.top;
@@ -108,6 +125,7 @@ RECT TLabelWindow::Bounds() const
 
 void TLabelWindow::Layout()
 {
+    Dirty_ = false;
     const int Left = Form_.Scaled(Designed_.left);
     const int Top = Form_.Scaled(Designed_.top);
     int Width = Form_.Scaled(Designed_.right - Designed_.left);

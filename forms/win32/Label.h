@@ -25,6 +25,9 @@ class TFormWindow;
 // line, or with WordWrap the lines broken within the designed width, as wide as the widest and as high as all of
 // them. Without it the designed box stays. Sizes are the layout's pixels at 96 dpi; the window is scaled with the
 // form's density.
+//
+// The text is measured when it is needed after a change: at once on the screen, and otherwise when the size is read
+// or as its window comes on the screen. A window that stays hidden measures nothing, and loads no font.
 class TLabelWindow {
 public:
     explicit TLabelWindow(TFormWindow& Form);
@@ -46,7 +49,9 @@ public:
     void SetVisible(bool Visible);
 
     // The place and size it has now, in the layout's pixels.
-    RECT Bounds() const;
+    RECT Bounds();
+    // Measures the text, if it has changed, and sizes and places the window by it.
+    void Settle();
     // Runs when the label is clicked.
     std::function<void()> OnClick;
 
@@ -55,6 +60,8 @@ private:
     void Paint(HDC Context) const;
     // Sizes and places the window by the design, the text and the font.
     void Layout();
+    // Something that its size depends on has changed.
+    void Changed();
 
     TFormWindow& Form_;
     HWND Window_ = nullptr;
@@ -67,6 +74,7 @@ private:
     bool WordWrap_ = false;
     RECT Designed_{};
     RECT Device_{};
+    bool Dirty_ = true;
 };
 
 } // namespace Win32

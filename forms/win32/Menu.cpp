@@ -10,13 +10,12 @@ constexpr WORD FirstId = 1000;
 } // namespace
 
 struct TMenuBar::TItem {
-    TItem* Parent = nullptr;
     std::wstring Caption;
     bool Visible = true;
     std::function<void()> OnClick;
     WORD Id = 0;
-    HMENU List = nullptr; // the drop-down list built for it, while it has items
-    bool HasItems = false;
+    std::vector<TItem*> Items; // its drop-down list, top to bottom
+    HMENU List = nullptr;      // the drop-down list built for it, while it has items
 };
 
 TMenuBar::TMenuBar() = default;
@@ -31,16 +30,25 @@ TMenuBar::~TMenuBar()
 
 TMenuBar::TItem* TMenuBar::Add(TItem* Parent, std::wstring_view Caption, std::function<void()> OnClick)
 {
+    TItem* Item = Make(Caption, std::move(OnClick));
+    Place(Item, Parent);
+    return Item;
+}
+
+TMenuBar::TItem* TMenuBar::Make(std::wstring_view Caption, std::function<void()> OnClick)
+{
     auto Item = std::make_unique<TItem>();
-    Item->Parent = Parent;
     Item->Caption = Caption;
     Item->OnClick = std::move(OnClick);
     Item->Id = static_cast<WORD>(FirstId + Items_.size());
-    if (Parent)
-        Parent->HasItems = true;
     Items_.push_back(std::move(Item));
-    Changed();
     return Items_.back().get();
+}
+
+void TMenuBar::Place(TItem* Item, TItem* Parent)
+{
+    (Parent ? Parent->Items : Bar_).push_back(Item);
+    Changed();
 }
 
 void TMenuBar::SetCaption(TItem* Item, std::wstring_view Caption)
@@ -63,13 +71,13 @@ void TMenuBar::SetOnClick(TItem* Item, std::function<void()> OnClick)
 HMENU TMenuBar::Build(const TItem* Parent, bool Bar)
 {
     HMENU Menu = Bar ? CreateMenu() : CreatePopupMenu();
-    for (const auto& Item : Items_) {
-        if (Item->Parent != Parent || !Item->Visible)
+    for (TItem* Item : Parent ? Parent->Items : Bar_) {
+        if (!Item->Visible)
             continue;
         if (Item->Caption == L"-") {
             AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
-        } else if (Item->HasItems) {
-            Item->List = Build(Item.get(), false);
+        } else if (!Item->Items.empty()) {
+            Item->List = Build(Item, false);
             AppendMenuW(Menu, MF_POPUP, reinterpret_cast<UINT_PTR>(Item->List), Item->Caption.c_str());
         } else {
             AppendMenuW(Menu, MF_STRING, Item->Id, Item->Caption.c_str());

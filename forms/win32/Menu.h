@@ -27,6 +27,10 @@ public:
     // An item at the end of the bar (Parent nullptr) or of Parent's list. OnClick runs when the command is chosen,
     // or when the item's list opens.
     TItem* Add(TItem* Parent, std::wstring_view Caption, std::function<void()> OnClick = {});
+    // An item on no menu yet, and its place at the end of the bar (Parent nullptr) or of Parent's list: an item is
+    // made whole before it is put in its place.
+    TItem* Make(std::wstring_view Caption = {}, std::function<void()> OnClick = {});
+    void Place(TItem* Item, TItem* Parent);
     void SetCaption(TItem* Item, std::wstring_view Caption);
     void SetVisible(TItem* Item, bool Visible);
     void SetOnClick(TItem* Item, std::function<void()> OnClick);
@@ -45,7 +49,9 @@ private:
     HMENU Build(const TItem* Parent, bool Bar);
     void Changed();
 
+    // Every item made, by its command's id, and the items on the bar.
     std::vector<std::unique_ptr<TItem>> Items_;
+    std::vector<TItem*> Bar_;
     HMENU Menu_ = nullptr;
     HWND Window_ = nullptr;
     bool Dirty_ = true;

@@ -1,4 +1,4 @@
-#include "forms/win32/WindowSystem.h"
+#include "forms/win32/TopWindows.h"
 
 #include <commctrl.h>
 
@@ -9,7 +9,7 @@ namespace Win32 {
 
 namespace {
 
-constexpr wchar_t FormClass[] = L"KvirbelForm";
+constexpr const wchar_t* FormClass = TWindowSystem::FormClassName;
 constexpr wchar_t ApplicationClass[] = L"KvirbelApplication";
 
 // A message the application window posts itself: the program came back from the taskbar, and the window that was

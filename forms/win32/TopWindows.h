@@ -40,6 +40,9 @@ public:
         std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& Result)> Message;
     };
 
+    // The window class of the program's windows.
+    static constexpr const wchar_t* FormClassName = L"KvirbelForm";
+
     TWindowSystem(std::wstring Title, HICON Icon, TCallbacks Callbacks);
     ~TWindowSystem();
     TWindowSystem(const TWindowSystem&) = delete;
@@ -111,3 +114,7 @@ private:
 };
 
 } // namespace Win32
+
+// The window system of this program's windows, which the application object makes at its first use and defines
+// this with: a window made before the program's entry has set up the application object sets it up.
+Win32::TWindowSystem& ProgramWindows();

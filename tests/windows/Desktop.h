@@ -2,7 +2,7 @@
 // until it is idle, and the pixels that a window shows.
 #pragma once
 
-#include "forms/win32/WindowSystem.h"
+#include "forms/win32/TopWindows.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 // the error box, the close requests and the end of the session.
 #include "Desktop.h"
 #include "forms/win32/Unicode.h"
-#include "forms/win32/WindowSystem.h"
+#include "forms/win32/TopWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,85 @@
+#include "forms/win32/WindowSystem.h"
+
+#include "forms/Dispatch.h"
+#include "forms/Form.h"
+#include "forms/win32/FormWindow.h"
+#include "forms/win32/Peers.h"
+#include "forms/win32/Unicode.h"
+
+#include <algorithm>
+
+TWindowSystem::TWindowSystem(const std::string& Title, HICON Icon)
+    : System_(Win32::Utf16(Title), Icon,
+              {.Activated =
+                   [this](HWND Window) {
+                       TForm* Form = FormOf(Window);
+                       if (Form && Form->OnActivate && !Ending_)
+                           Dispatch(Form->OnActivate, Form);
+                   },
+               .CloseRequested =
+                   [this](HWND Window) {
+                       if (TForm* Form = FormOf(Window))
+                           CloseRequested(Form);
+                   },
+               .Message = Win32::FormMessage})
+{
+}
+
+void TWindowSystem::Register(TForm* Form)
+{
+    Forms_.push_back(Form);
+    Form->SetHost(this);
+}
+
+TForm* TWindowSystem::FormOf(HWND Window) const
+{
+    const auto Found = std::find_if(Forms_.begin(), Forms_.end(),
+                                    [Window](const TForm* Form) { return WindowOf(*Form).Handle() == Window; });
+    return Found == Forms_.end() ? nullptr : *Found;
+}
+
+void TWindowSystem::Show(TForm* Form)
+{
+    if (Ending_)
+        return;
+    System_.Show(WindowOf(*Form).Handle());
+}
+
+void TWindowSystem::Hide(TForm* Form)
+{
+    if (!Ending_)
+        System_.Hide(WindowOf(*Form).Handle());
+}
+
+void TWindowSystem::CloseRequested(TForm* Form)
+{
+    if (Ending_)
+        return;
+    // A close request takes the path of Close: on the main window it ends the loop, on another it hides it, as a
+    // handler would, so that what it activates runs through the dispatcher.
+    if (Form == MainForm())
+        Form->Close();
+    else
+        Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
+}
+
+TForm* TWindowSystem::Active() const
+{
+    return FormOf(System_.Active());
+}
+
+void TWindowSystem::ShowErrorBox(const std::string& Text)
+{
+    System_.ShowErrorBox(Win32::Utf16(Text));
+}
+
+void TWindowSystem::Run()
+{
+    System_.Run();
+}
+
+void TWindowSystem::End()
+{
+    Ending_ = true;
+    System_.HideAll();
+}
