@@ -13,7 +13,6 @@ TButtonWindow::TButtonWindow(TFormWindow& Form) : Form_(Form)
     Window_ = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0, 0, 0, 0,
                               Form_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                               GetModuleHandleW(nullptr), nullptr);
-    SetFont(TFont{});
 }
 
 TButtonWindow::~TButtonWindow()

@@ -1,4 +1,5 @@
-// The controls' construction and what their windows show: labels, push buttons, pictures and the main menu.
+// The controls' construction and what their windows show: labels, push buttons, pictures and the main menu. Until
+// its window is first shown a control is only its properties; then its half makes it on the screen from them.
 #include "forms/Controls.h"
 
 #include "forms/Form.h"
@@ -22,12 +23,6 @@ TLabelPeer& PeerOf(const TLabel& Label)
 TButtonPeer& PeerOf(const TButton& Button)
 {
     return static_cast<TButtonPeer&>(Button.Peer());
-}
-
-// A child window's own setting, whether or not its window is on the screen.
-bool Shown(HWND Window)
-{
-    return (static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE)) & WS_VISIBLE) != 0;
 }
 
 } // namespace
@@ -98,63 +93,82 @@ void TControl::ApplyFont(const TFont& Font)
 
 TLabel::TLabel(TForm& Form) : TControl(Form)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this, Form.Peer())));
+    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this)));
 }
 
-TLabelPeer::TLabelPeer(TLabel& Label, TFormPeer& Form) : TLabelWindow(Form), Label_(Label)
+void TLabelPeer::Make(Win32::TFormWindow& Window)
 {
-    OnClick = [this] { Label_.Click(); };
+    Window_ = std::make_unique<Win32::TLabelWindow>(Window);
+    Window_->OnClick = [this] { Label_.Click(); };
+    Window_->SetFont(Label_.Font());
     ColorChanged();
-    TLabelWindow::SetVisible(true);
+    Window_->SetAlignment(Label_.Alignment());
+    Window_->SetAutoSize(Label_.AutoSize());
+    Window_->SetWordWrap(Label_.WordWrap());
+    Place(Label_.DesignedBounds());
+    Window_->SetText(Win32::Utf16(Label_.Caption()));
+    Window_->SetVisible(Visible_);
 }
 
 TRect TLabelPeer::Bounds()
 {
-    return FromRect(TLabelWindow::Bounds());
+    // An auto-sized label's size is its text's, which is measured on the screen: the window is made for it.
+    if (!Window_ && Label_.AutoSize())
+        Label_.Form().Peer().Window();
+    return Window_ ? FromRect(Window_->Bounds()) : Label_.DesignedBounds();
 }
 
 void TLabelPeer::Place(const TRect& Designed)
 {
-    SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
-}
-
-bool TLabelPeer::Visible() const
-{
-    return Shown(Handle());
+    if (Window_)
+        Window_->SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
 }
 
 void TLabelPeer::SetVisible(bool Visible)
 {
-    TLabelWindow::SetVisible(Visible);
+    Visible_ = Visible;
+    if (Window_)
+        Window_->SetVisible(Visible);
+}
+
+void TLabelPeer::SetFont(const TFont& Font)
+{
+    if (Window_)
+        Window_->SetFont(Font);
 }
 
 void TLabelPeer::ColorChanged()
 {
-    SetBackground(Label_.Transparent() ? std::nullopt : std::optional<TColor>(Label_.Color()));
+    if (Window_)
+        Window_->SetBackground(Label_.Transparent() ? std::nullopt : std::optional<TColor>(Label_.Color()));
 }
 
 void TLabel::SetCaption(std::string_view Caption)
 {
     Caption_ = std::string(Caption);
-    PeerOf(*this).SetText(Win32::Utf16(Caption));
+    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
+        Window->SetText(Win32::Utf16(Caption));
 }
 
 void TLabel::SetAlignment(TAlignment Alignment)
 {
     Alignment_ = Alignment;
-    PeerOf(*this).TLabelWindow::SetAlignment(Alignment);
+    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
+        Window->SetAlignment(Alignment);
 }
 
 void TLabel::SetAutoSize(bool AutoSize)
 {
     AutoSize_ = AutoSize;
-    PeerOf(*this).TLabelWindow::SetAutoSize(AutoSize);
+    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
+        Window->SetAutoSize(AutoSize);
 }
 
 void TLabel::SetWordWrap(bool WordWrap)
 {
     WordWrap_ = WordWrap;
-    PeerOf(*this).TLabelWindow::SetWordWrap(WordWrap);
+    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
+        Window->SetWordWrap(WordWrap);
 }
 
 void TLabel::SetTransparent(bool Transparent)
@@ -187,16 +201,14 @@ void TLabel::BoundsChanged()
 
 TRect TLabel::TextBounds() const
 {
-    TLabelPeer& Peer = PeerOf(*this);
-    const TRect Box = Peer.Bounds();
+    const TRect Box = PeerOf(*this).Bounds();
     const UINT Dpi = Form().Peer().Dpi();
-    HWND Window = Peer.Handle();
-    HDC Context = GetDC(Window);
+    HDC Context = GetDC(nullptr);
     HFONT Font = Win32::CreateLayoutFont(this->Font(), Dpi);
     const Win32::TTextBox Text =
         Win32::MeasureText(Context, Font, Win32::Utf16(Caption_), Win32::Scaled(Box.Width(), Dpi), WordWrap_);
     DeleteObject(Font);
-    ReleaseDC(Window, Context);
+    ReleaseDC(nullptr, Context);
     const int Width = Win32::Unscaled(Text.Width, Dpi);
     const int Height = Win32::Unscaled(Text.Height, Dpi);
     const int Left = Alignment_ == taCenter         ? (Box.Width() - Width) / 2
@@ -207,59 +219,79 @@ TRect TLabel::TextBounds() const
 
 TButton::TButton(TForm& Form) : TControl(Form)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TButtonPeer(*this, Form.Peer())));
+    SetPeer(TPeerPtr<TControlPeer>(new TButtonPeer(*this)));
 }
 
-TButtonPeer::TButtonPeer(TButton& Button, TFormPeer& Form) : TButtonWindow(Form), Button_(Button)
+void TButtonPeer::Make(Win32::TFormWindow& Window)
 {
-    OnClick = [this] { Button_.Click(); };
-    TButtonWindow::SetVisible(true);
-}
-
-TRect TButtonPeer::Bounds()
-{
-    return Bounds_;
+    Window_ = std::make_unique<Win32::TButtonWindow>(Window);
+    Window_->OnClick = [this] { Button_.Click(); };
+    Window_->SetFont(Button_.Font());
+    Window_->SetCaption(Win32::Utf16(Button_.Caption()));
+    Place(Button_.DesignedBounds());
+    Window_->SetVisible(Visible_);
 }
 
 void TButtonPeer::Place(const TRect& Designed)
 {
-    Bounds_ = Designed;
-    SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
+    if (Window_)
+        Window_->SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
 }
 
-bool TButtonPeer::Visible() const
+void TButtonPeer::SetVisible(bool Visible)
 {
-    return Shown(Handle());
+    Visible_ = Visible;
+    if (Window_)
+        Window_->SetVisible(Visible);
+}
+
+void TButtonPeer::SetFont(const TFont& Font)
+{
+    if (Window_)
+        Window_->SetFont(Font);
 }
 
 void TButton::SetCaption(std::string_view Caption)
 {
     Caption_ = std::string(Caption);
-    PeerOf(*this).TButtonWindow::SetCaption(Win32::Utf16(Caption));
+    if (Win32::TButtonWindow* Window = PeerOf(*this).Made())
+        Window->SetCaption(Win32::Utf16(Caption));
 }
 
 void TButton::FontChanged() {}
 
 TImage::TImage(TForm& Form) : TControl(Form)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TImagePeer(*this, Form.Peer())));
+    SetPeer(TPeerPtr<TControlPeer>(new TImagePeer(*this)));
 }
 
-TImagePeer::TImagePeer(TImage& Image, TFormPeer& Form) : TImageArea(Form), Image_(Image)
+void TImagePeer::Make(Win32::TFormWindow& Window)
 {
-    OnClick = [this] { Image_.Click(); };
+    Area_ = std::make_unique<Win32::TImageArea>(Window);
+    Area_->OnClick = [this] { Image_.Click(); };
+    Area_->SetPicture(Image_.Picture());
+    Place(Image_.DesignedBounds());
+    Area_->SetVisible(Visible_);
 }
 
 void TImagePeer::Place(const TRect& Designed)
 {
-    Bounds_ = Designed;
-    SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
+    if (Area_)
+        Area_->SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
+}
+
+void TImagePeer::SetVisible(bool Visible)
+{
+    Visible_ = Visible;
+    if (Area_)
+        Area_->SetVisible(Visible);
 }
 
 void TImage::SetPicture(const TPicture& Picture)
 {
     Picture_ = Picture;
-    static_cast<TImagePeer&>(Peer()).TImageArea::SetPicture(Picture);
+    if (Win32::TImageArea* Area = static_cast<TImagePeer&>(Peer()).Made())
+        Area->SetPicture(Picture);
 }
 
 TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(new TMenuPeer(*this))

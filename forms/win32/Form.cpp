@@ -10,51 +10,36 @@
 
 namespace {
 
-// The window's place on the screen, in the layout's pixels: the designed corner, or centred on the desktop's work
-// area. A place that the window system would choose is the designed one as well, as no window of the program has
-// one.
-TPoint Corner(const TForm& Form, UINT Dpi)
+bool Centred(TPosition Position)
 {
-    switch (Form.Position()) {
-    case poScreenCenter:
-    case poDesktopCenter:
-    case poMainFormCenter:
-    case poOwnerFormCenter: {
-        // The windows of this program are never owned by another one, so every centred kind centres on the screen.
-        RECT Work{};
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
-        const std::optional<TSize> Outer = Form.DesignedOuterSize();
-        RECT Window{};
-        GetWindowRect(WindowOf(Form).Handle(), &Window);
-        const int Width = Outer ? Win32::Scaled(Outer->Width, Dpi) : Window.right - Window.left;
-        const int Height = Outer ? Win32::Scaled(Outer->Height, Dpi) : Window.bottom - Window.top;
-        return {Win32::Unscaled((Work.left + Work.right - Width) / 2, Dpi),
-                Win32::Unscaled((Work.top + Work.bottom - Height) / 2, Dpi)};
-    }
-    case poDesigned:
-    case poDefault:
-    case poDefaultPosOnly:
-    case poDefaultSizeOnly:
-        break;
-    }
-    return {Form.Left(), Form.Top()};
+    return Position == poScreenCenter || Position == poDesktopCenter || Position == poMainFormCenter ||
+           Position == poOwnerFormCenter;
 }
 
+// The window's design as its properties give it. Its place is the designed corner, or centred on the desktop's work
+// area: the windows of this program are never owned by another one, so every centred kind centres on the screen. A
+// place that the window system would choose is the designed one as well, as no window of the program has one.
 Win32::TFormDesign DesignOf(const TForm& Form, UINT Dpi)
 {
     Win32::TFormDesign Design;
     Design.Caption = Win32::Utf16(Form.Caption());
     Design.Frame = Form.BorderStyle();
     Design.Buttons = Form.BorderIcons();
-    const TPoint At = Corner(Form, Dpi);
-    Design.Left = At.X;
-    Design.Top = At.Y;
+    Design.Left = Form.Left();
+    Design.Top = Form.Top();
     const std::optional<TSize> Outer = Form.DesignedOuterSize();
     const TSize Size = Outer ? *Outer : Form.DesignedClientSize().value_or(TSize{});
     Design.Width = Size.Width;
     Design.Height = Size.Height;
     Design.OuterSize = Outer.has_value();
     Design.Color = Form.Color();
+    if (Centred(Form.Position())) {
+        RECT Work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
+        const RECT Bounds = Win32::OuterBounds(Design, Form.Menu() != nullptr, Dpi);
+        Design.Left = Win32::Unscaled((Work.left + Work.right - (Bounds.right - Bounds.left)) / 2, Dpi);
+        Design.Top = Win32::Unscaled((Work.top + Work.bottom - (Bounds.bottom - Bounds.top)) / 2, Dpi);
+    }
     return Design;
 }
 
@@ -67,23 +52,35 @@ void TPeerRelease::operator()(TFormPeer* Peer) const noexcept
     delete Peer;
 }
 
-TFormPeer::TFormPeer(TForm& Form) : Win32::TFormWindow(ProgramWindows(), {}), Form_(Form) {}
+Win32::TFormWindow& TFormPeer::Window()
+{
+    if (Window_)
+        return *Window_;
+    // The window with its frame, place and menu, then its controls in the order of their making, which is the
+    // order in which they lie over one another, then the order of the focus among them.
+    const UINT Dpi = GetDpiForSystem();
+    TMenuPeer* Menu = Form_.Menu() ? &Form_.Menu()->Peer() : nullptr;
+    Window_ = std::make_unique<Win32::TFormWindow>(ProgramWindows(), DesignOf(Form_, Dpi), Menu, Dpi);
+    if (!Form_.FormIcon().IsNull())
+        Window_->SetIcon(Form_.FormIcon());
+    for (TComponent* Component : Form_.Components())
+        if (auto* Control = dynamic_cast<TControl*>(Component))
+            Control->Peer().Make(*Window_);
+    Form_.SetTabOrder(Form_.TabOrder());
+    return *Window_;
+}
 
 void TFormPeer::ApplyDesign()
 {
-    SetDesign(DesignOf(Form_, Dpi()));
-}
-
-TForm* FormOf(HWND Window)
-{
-    auto* Peer = static_cast<TFormPeer*>(Win32::TFormWindow::Of(Window ? GetAncestor(Window, GA_ROOT) : nullptr));
-    return Peer ? &Peer->Form() : nullptr;
+    if (Window_)
+        Window_->SetDesign(DesignOf(Form_, Window_->Dpi()));
 }
 
 void TForm::SetCaption(const std::string& Caption)
 {
     Caption_ = Caption;
-    Peer_->SetCaption(Win32::Utf16(Caption));
+    if (Win32::TFormWindow* Window = Peer_->Made())
+        Window->SetCaption(Win32::Utf16(Caption));
 }
 
 void TForm::SetLeft(int Left)
@@ -103,7 +100,10 @@ void TForm::SetTop(int Top)
 void TForm::SetColor(const TColor& Color)
 {
     Color_ = Color;
-    Peer_->SetColor(Color);
+    Win32::TFormWindow* Window = Peer_->Made();
+    if (!Window)
+        return;
+    Window->SetColor(Color);
     for (TComponent* Component : Components())
         if (auto* Label = dynamic_cast<TLabel*>(Component))
             static_cast<TLabelPeer&>(Label->Peer()).ColorChanged();
@@ -112,23 +112,28 @@ void TForm::SetColor(const TColor& Color)
 void TForm::SetFormIcon(const TPicture& Icon)
 {
     Icon_ = Icon;
-    Peer_->SetIcon(Icon);
+    if (Win32::TFormWindow* Window = Peer_->Made())
+        Window->SetIcon(Icon);
 }
 
 void TForm::SetMenu(TMainMenu* Menu)
 {
     Menu_ = Menu;
-    Peer_->SetMenuBar(Menu ? &Menu->Peer() : nullptr);
+    if (Win32::TFormWindow* Window = Peer_->Made())
+        Window->SetMenuBar(Menu ? &Menu->Peer() : nullptr);
 }
 
 void TForm::SetTabOrder(std::vector<TControl*> Controls)
 {
     TabOrder_ = std::move(Controls);
+    Win32::TFormWindow* Window = Peer_->Made();
+    if (!Window)
+        return;
     std::vector<HWND> Windows;
     for (const TControl* Control : TabOrder_)
-        if (HWND Window = WindowOf(*Control))
-            Windows.push_back(Window);
-    Peer_->SetTabOrder(Windows);
+        if (HWND Handle = WindowOf(*Control))
+            Windows.push_back(Handle);
+    Window->SetTabOrder(Windows);
 }
 
 void TForm::ApplyDesign()

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,8 +42,15 @@ HBITMAP CreateTopDownBitmap(int Width, int Height, void** Bits)
     return Bitmap;
 }
 
-// The pixels of a bitmap as 0xAARRGGBB, top row first; the alpha is whatever the bitmap holds, 0 for one without.
-std::optional<TPicture> ReadPixels(HBITMAP Bitmap)
+// The pixels of a bitmap as 0xAARRGGBB, top row first, each picture's own; the alpha is whatever the bitmap holds,
+// 0 for one without.
+struct TPixels {
+    int Width = 0;
+    int Height = 0;
+    std::shared_ptr<std::vector<std::uint32_t>> Pixels;
+};
+
+std::optional<TPixels> ReadPixels(HBITMAP Bitmap)
 {
     BITMAP Info{};
     if (!Bitmap || !GetObjectW(Bitmap, sizeof Info, &Info) || Info.bmWidth <= 0 || Info.bmHeight <= 0)
@@ -56,7 +65,36 @@ std::optional<TPicture> ReadPixels(HBITMAP Bitmap)
     ReleaseDC(nullptr, Screen);
     if (Rows != Info.bmHeight)
         return std::nullopt;
-    return TPicture{Info.bmWidth, Info.bmHeight, false, std::move(Pixels)};
+    return TPixels{Info.bmWidth, Info.bmHeight, std::move(Pixels)};
+}
+
+// A bitmap resource of 24 bits a pixel, as windres stores it: the header, then the rows from the bottom up, each
+// padded to four bytes. Read directly, without a bitmap of the system's in between; nothing for any other kind.
+std::optional<TPicture> DecodeTrueColour(const void* Bytes, DWORD Size)
+{
+    BITMAPINFOHEADER Header{};
+    if (!Bytes || Size < sizeof Header)
+        return std::nullopt;
+    std::memcpy(&Header, Bytes, sizeof Header);
+    const bool BottomUp = Header.biHeight > 0;
+    const long long Width = Header.biWidth;
+    const long long Height = BottomUp ? Header.biHeight : -static_cast<long long>(Header.biHeight);
+    if (Header.biSize < sizeof Header || Header.biBitCount != 24 || Header.biCompression != BI_RGB ||
+        Header.biClrUsed != 0 || Width <= 0 || Height <= 0 || Width > 65535 || Height > 65535)
+        return std::nullopt;
+    const std::size_t Stride = (static_cast<std::size_t>(Width) * 3 + 3) / 4 * 4;
+    if (Size - Header.biSize < Stride * static_cast<std::size_t>(Height))
+        return std::nullopt;
+    const auto* Rows = static_cast<const unsigned char*>(Bytes) + Header.biSize;
+    auto Pixels = std::make_shared<std::vector<std::uint32_t>>(static_cast<std::size_t>(Width * Height));
+    for (long long Y = 0; Y < Height; ++Y) {
+        const unsigned char* Row = Rows + Stride * static_cast<std::size_t>(BottomUp ? Height - 1 - Y : Y);
+        std::uint32_t* Out = Pixels->data() + Y * Width;
+        for (long long X = 0; X < Width; ++X, Row += 3)
+            Out[X] = 0xFF000000u | static_cast<std::uint32_t>(Row[2]) << 16 | static_cast<std::uint32_t>(Row[1]) << 8 |
+                     Row[0];
+    }
+    return TPicture{static_cast<int>(Width), static_cast<int>(Height), false, std::move(Pixels)};
 }
 
 // The resource's name for a picture's path under the resource root: the path in capitals, as resource names are
@@ -159,15 +197,13 @@ HICON CreatePictureIcon(const TPicture& Picture)
 
 std::optional<TPicture> PictureOfBitmap(HBITMAP Bitmap)
 {
-    std::optional<TPicture> Picture = ReadPixels(Bitmap);
-    if (!Picture)
+    std::optional<TPixels> Read = ReadPixels(Bitmap);
+    if (!Read)
         return std::nullopt;
     // A bitmap has no transparency: its fourth byte, if any, is no alpha.
-    auto Pixels = std::make_shared<std::vector<std::uint32_t>>(*Picture->Pixels);
-    for (std::uint32_t& Pixel : *Pixels)
+    for (std::uint32_t& Pixel : *Read->Pixels)
         Pixel |= 0xFF000000;
-    Picture->Pixels = std::move(Pixels);
-    return Picture;
+    return TPicture{Read->Width, Read->Height, false, std::move(Read->Pixels)};
 }
 
 std::optional<TPicture> PictureOfIcon(HICON Icon)
@@ -175,13 +211,13 @@ std::optional<TPicture> PictureOfIcon(HICON Icon)
     ICONINFO Info{};
     if (!Icon || !GetIconInfo(Icon, &Info))
         return std::nullopt;
-    std::optional<TPicture> Picture = ReadPixels(Info.hbmColor);
-    std::optional<TPicture> Mask = ReadPixels(Info.hbmMask);
+    std::optional<TPixels> Read = ReadPixels(Info.hbmColor);
+    std::optional<TPixels> Mask = ReadPixels(Info.hbmMask);
     DeleteObject(Info.hbmColor);
     DeleteObject(Info.hbmMask);
-    if (!Picture)
+    if (!Read)
         return std::nullopt;
-    auto Pixels = std::make_shared<std::vector<std::uint32_t>>(*Picture->Pixels);
+    auto& Pixels = Read->Pixels;
     bool AnyAlpha = false;
     for (std::uint32_t Pixel : *Pixels)
         AnyAlpha = AnyAlpha || (Pixel >> 24) != 0;
@@ -192,21 +228,25 @@ std::optional<TPicture> PictureOfIcon(HICON Icon)
             (*Pixels)[Index] = ((*Pixels)[Index] & 0xFFFFFF) | (Clear ? 0u : 0xFF000000u);
         }
     }
-    Picture->HasAlpha = true;
-    Picture->Pixels = std::move(Pixels);
-    return Picture;
+    return TPicture{Read->Width, Read->Height, true, std::move(Pixels)};
 }
 
 } // namespace Win32
 
-std::optional<TPicture> ResourcePicture(std::string_view Path)
+namespace {
+
+std::optional<TPicture> DecodeResourcePicture(std::string_view Path)
 {
     // The pictures are compiled in by the names of their paths: a bitmap, or an icon at the size it was drawn.
     const std::wstring Name = Win32::ResourceName(Path);
     if (Name.empty())
         return std::nullopt;
     const HINSTANCE Program = GetModuleHandleW(nullptr);
-    if (FindResourceW(Program, Name.c_str(), RT_BITMAP)) {
+    if (HRSRC Found = FindResourceW(Program, Name.c_str(), RT_BITMAP)) {
+        HGLOBAL Loaded = LoadResource(Program, Found);
+        if (std::optional<TPicture> Picture =
+                Win32::DecodeTrueColour(Loaded ? LockResource(Loaded) : nullptr, SizeofResource(Program, Found)))
+            return Picture;
         auto* Bitmap = static_cast<HBITMAP>(LoadImageW(Program, Name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         std::optional<TPicture> Picture = Win32::PictureOfBitmap(Bitmap);
         DeleteObject(Bitmap);
@@ -220,4 +260,16 @@ std::optional<TPicture> ResourcePicture(std::string_view Path)
         return Picture;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<TPicture> ResourcePicture(std::string_view Path)
+{
+    // Decoded once: every window's layout names the same icon, and a picture's copies share its pixels.
+    static std::map<std::string, std::optional<TPicture>, std::less<>> Decoded;
+    const auto Found = Decoded.find(Path);
+    if (Found != Decoded.end())
+        return Found->second;
+    return Decoded.emplace(std::string(Path), DecodeResourcePicture(Path)).first->second;
 }

@@ -33,8 +33,9 @@ void TWindowSystem::Register(TForm* Form)
 
 TForm* TWindowSystem::FormOf(HWND Window) const
 {
-    const auto Found = std::find_if(Forms_.begin(), Forms_.end(),
-                                    [Window](const TForm* Form) { return WindowOf(*Form).Handle() == Window; });
+    const auto Found = std::find_if(Forms_.begin(), Forms_.end(), [Window](const TForm* Form) {
+        return Window && WindowOf(*Form).Handle() == Window;
+    });
     return Found == Forms_.end() ? nullptr : *Found;
 }
 
@@ -42,12 +43,14 @@ void TWindowSystem::Show(TForm* Form)
 {
     if (Ending_)
         return;
-    System_.Show(WindowOf(*Form).Handle());
+    // A window is made on the screen at its first showing.
+    System_.Show(WindowOf(*Form).Window().Handle());
 }
 
 void TWindowSystem::Hide(TForm* Form)
 {
-    if (!Ending_)
+    // A window that was never shown has nothing to hide.
+    if (!Ending_ && WindowOf(*Form).Handle())
         System_.Hide(WindowOf(*Form).Handle());
 }
 
