@@ -90,6 +90,21 @@ class ProgramTests(unittest.TestCase):
         for title in ("Help:", "Kvirbel 3.0 About:", "Eredmény", "BONUS!"):
             self.assertIsNone(shown(title), f"{title} is hidden")
 
+    def test_main_window_at_150_percent_is_scaled_evenly(self):
+        # The program is aware of the display's density and scales its windows itself: place, client area, picture
+        # and fonts one and a half times the designed ones. Wine's virtual desktop here is 1024 by 768, so the
+        # window runs off its edge; its place and size are what count.
+        winedesktop.set_density(144)
+        self.addCleanup(winedesktop.set_density, None)
+        window = self.start_main()
+        left, top, width, height = winedesktop.geometry(window)
+        self.assertEqual((left, top), (318, 246))
+        frame = (width - 960) // 2
+        self.assertGreater(frame, 0)
+        self.assertEqual(width, 960 + 2 * frame)
+        self.assertGreater(height - 720 - 2 * frame, 20, "a title bar and a menu bar above the client area")
+        self.assertEqual(self.program.ended_by("alt+x"), 0)
+
     def answer(self, keys, count):
         for _ in range(count):
             winedesktop.keys(keys)

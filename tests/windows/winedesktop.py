@@ -135,3 +135,13 @@ def pixel(picture, left, top):
     out = subprocess.run(["convert", str(picture), "-format", channels, "info:"], check=True, capture_output=True,
                          text=True).stdout
     return tuple(int(n) for n in out.split())
+
+
+def set_density(dpi):
+    """The display's density as Windows' display settings give it (LogPixels), for the programs started from now
+    on; None puts back the default, 96 dpi."""
+    key = r"HKCU\Control Panel\Desktop"
+    command = (["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"] if dpi
+               else ["reg", "delete", key, "/v", "LogPixels", "/f"])
+    subprocess.run([SESSION, "run", *command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=30)
