@@ -1,4 +1,7 @@
 // The application object: the program's windows, its message loop, its error box and its end.
+//
+// Each backend defines it whole, with its peer (TApplicationPeer, which TPeerRelease releases): on Linux, Qt's
+// application object.
 #pragma once
 
 #include "forms/Component.h"
@@ -11,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-class TToolkitPeer;
 class TForm;
 class TWindowSystem;
 
@@ -72,8 +74,8 @@ private:
     static void CleanUpAtExit();
     [[noreturn]] static void EndProcess();
 
-    // The toolkit under the windows, where the backend has one.
-    std::unique_ptr<TToolkitPeer> Toolkit_;
+    // The backend's half of the application: on Linux, Qt's application object.
+    TPeerPtr<TApplicationPeer> Toolkit_;
     std::unique_ptr<TWindowSystem> Windows_;
     std::vector<std::unique_ptr<TForm>> Forms_;
     TForm* MainForm_ = nullptr;

@@ -29,13 +29,16 @@ private:
 // The handler of an event such as OnClick or OnActivate; it gets the object the event came from.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// The backend's halves of the windows, controls and menus. Each backend defines them, and how each is released.
+// The backend's halves of the application, the windows, controls and menus. Each backend defines them, and how each is
+// released.
+class TApplicationPeer;
 class TControlPeer;
 class TFormPeer;
 class TMenuItemPeer;
 class TMenuPeer;
 
 struct TPeerRelease {
+    void operator()(TApplicationPeer* Peer) const noexcept;
     void operator()(TControlPeer* Peer) const noexcept;
     void operator()(TFormPeer* Peer) const noexcept;
     void operator()(TMenuItemPeer* Peer) const noexcept;

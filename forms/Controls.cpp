@@ -4,6 +4,8 @@
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
 
+#include <vector>
+
 TControl::TControl(TForm& Form) : Form_(Form)
 {
     Form.InsertComponent(this);
@@ -87,10 +89,19 @@ void TMenuItem::Click()
 
 TMainMenu::~TMainMenu()
 {
+    // Each item leaves the bar as it is destroyed.
+    while (!Items_.empty())
+        delete Items_.back();
     Form_.RemoveComponent(this);
 }
 
 TMenuItem::~TMenuItem()
 {
+    while (!Items_.empty())
+        delete Items_.back();
+    std::erase(Bar_.Items_, this);
+    for (TComponent* Component : Bar_.Form().Components())
+        if (auto* Parent = dynamic_cast<TMenuItem*>(Component); Parent && Parent != this)
+            std::erase(Parent->Items_, this);
     Bar_.Form().RemoveComponent(this);
 }

@@ -241,6 +241,8 @@ public:
     TMenuPeer& Peer() const noexcept { return *Peer_; }
 
 private:
+    friend class TMenuItem; // which leaves the bar as it is destroyed
+
     TForm& Form_;
     TPeerPtr<TMenuPeer> Peer_;
     std::vector<TMenuItem*> Items_;
@@ -253,6 +255,8 @@ public:
     static constexpr std::string_view ClassName = "TMenuItem";
 
     // The item belongs to the menu bar it is part of, at whatever depth, and to the bar's window, which owns it.
+    // Destroying an item destroys the items of its list and takes it off its bar or its parent's list; destroying
+    // the bar destroys its items.
     explicit TMenuItem(TMainMenu& Bar);
     ~TMenuItem() override;
 

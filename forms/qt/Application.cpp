@@ -37,24 +37,6 @@
 #include <utility>
 #include <vector>
 
-// The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
-// window to close, which ours refuse, so the program ends here instead.
-class TToolkitPeer : public QApplication {
-public:
-    TToolkitPeer(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
-
-protected:
-    bool event(QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Quit)
-            End_();
-        return QApplication::event(Event);
-    }
-
-private:
-    void (*End_)();
-};
-
 namespace {
 
 TApplication TheApplication;
@@ -87,6 +69,33 @@ void EndOnSessionSignals(QObject* Context, void (*End)())
     for (int Signal : {SIGTERM, SIGHUP, SIGINT})
         ::sigaction(Signal, &Action, nullptr);
 }
+
+} // namespace
+
+// The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
+// window to close, which ours refuse, so the program ends here instead.
+class TApplicationPeer : public QApplication {
+public:
+    TApplicationPeer(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
+
+protected:
+    bool event(QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Quit)
+            End_();
+        return QApplication::event(Event);
+    }
+
+private:
+    void (*End_)();
+};
+
+void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
+namespace {
 
 // The program keeps nothing, so a session manager has nothing to restore: it is asked not to start the program again
 // at the next login, which would only begin a new quiz. Qt tells the manager its hint whenever the manager asks the
@@ -460,7 +469,7 @@ void TApplication::Initialize()
     {
         THeldStderr Held;
         HeldStderr = &Held;
-        Toolkit_ = std::make_unique<TToolkitPeer>(QtArgc, QtArgv, &EndProcess);
+        Toolkit_.reset(new TApplicationPeer(QtArgc, QtArgv, &EndProcess));
         HeldStderr = nullptr;
     }
     qInstallMessageHandler(QtOwnHandler);

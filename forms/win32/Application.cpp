@@ -15,7 +15,12 @@
 #include <cstdlib>
 
 // Windows is the whole toolkit here: nothing of the backend's own stands between the windows and it.
-class TToolkitPeer {};
+class TApplicationPeer {};
+
+void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
+{
+    delete Peer;
+}
 
 namespace {
 

@@ -310,7 +310,14 @@ TMenuItem::TMenuItem(TMainMenu& Bar) : Bar_(Bar), Peer_(new TMenuItemPeer(*this)
     Bar.Form().InsertComponent(this);
 }
 
-TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item.Bar().Peer().Make({}, [&Item] { Item.Click(); })) {}
+TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Bar_(Item.Bar().Peer()), Item_(Bar_.Make({}, [&Item] { Item.Click(); }))
+{
+}
+
+TMenuItemPeer::~TMenuItemPeer()
+{
+    Bar_.Remove(Item_);
+}
 
 void TMenuItem::SetCaption(std::string_view Caption)
 {

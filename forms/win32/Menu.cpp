@@ -51,6 +51,20 @@ void TMenuBar::Place(TItem* Item, TItem* Parent)
     Changed();
 }
 
+void TMenuBar::Remove(TItem* Item)
+{
+    std::erase(Bar_, Item);
+    for (const auto& Other : Items_)
+        std::erase(Other->Items, Item);
+    Item->Items.clear();
+    Item->OnClick = {};
+    // A window on the screen shows the menu without it at once; one that is not, as the process ends and its
+    // windows are released, builds it again when it next needs it.
+    Dirty_ = true;
+    if (Window_ && IsWindowVisible(Window_))
+        Changed();
+}
+
 void TMenuBar::SetCaption(TItem* Item, std::wstring_view Caption)
 {
     Item->Caption = Caption;

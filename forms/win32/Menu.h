@@ -31,6 +31,8 @@ public:
     // made whole before it is put in its place.
     TItem* Make(std::wstring_view Caption = {}, std::function<void()> OnClick = {});
     void Place(TItem* Item, TItem* Parent);
+    // Takes an item off the bar or its parent's list, for good: its command runs nothing any more.
+    void Remove(TItem* Item);
     void SetCaption(TItem* Item, std::wstring_view Caption);
     void SetVisible(TItem* Item, bool Visible);
     void SetOnClick(TItem* Item, std::function<void()> OnClick);

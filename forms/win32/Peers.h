@@ -138,14 +138,18 @@ private:
     TMainMenu& Menu_;
 };
 
-// A menu item: its place in its bar's tree of items.
+// A menu item: its place in its bar's tree of items, which it leaves as it is destroyed.
 class TMenuItemPeer final {
 public:
     explicit TMenuItemPeer(TMenuItem& Item);
+    ~TMenuItemPeer();
+    TMenuItemPeer(const TMenuItemPeer&) = delete;
+    TMenuItemPeer& operator=(const TMenuItemPeer&) = delete;
 
     Win32::TMenuBar::TItem* Item() const noexcept { return Item_; }
 
 private:
+    TMenuPeer& Bar_;
     Win32::TMenuBar::TItem* Item_;
 };
 

@@ -65,9 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     try {
         ReadLayout(*Form, Class.Published(), "FUZZ", Text);
         // A label lays its text out only when its size is asked for, as a window on the screen asks.
-        // TLabel has no meta-object of its own, so Qt's typed search would match every widget.
-        for (QWidget* Widget : Form->findChildren<QWidget*>())
-            if (auto* Label = dynamic_cast<TLabel*>(Widget))
+        for (TComponent* Component : Form->Components())
+            if (auto* Label = dynamic_cast<TLabel*>(Component))
                 (void)Label->Width();
     } catch (const Exception&) {
     }

@@ -431,6 +431,20 @@ TEST_F(TWin32ControlsTest, MenuHasItsListsMnemonicsAndSeparator)
     EXPECT_EQ(GetMenuItemCount(Menu.Handle()), 1) << "a hidden item is left out";
 }
 
+TEST_F(TWin32ControlsTest, MenuItemRemovedLeavesItsListAndRunsNothing)
+{
+    Win32::TMenuBar Menu;
+    int Runs = 0;
+    auto* Help = Menu.Add(nullptr, L"&Help");
+    Menu.Add(Help, L"Help");
+    auto* About = Menu.Add(Help, L"About", [&] { ++Runs; });
+    const UINT AboutId = GetMenuItemID(GetSubMenu(Menu.Handle(), 0), 1);
+    Menu.Remove(About);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(Menu.Handle(), 0)), 1);
+    EXPECT_TRUE(Menu.Command(static_cast<WORD>(AboutId))) << "still an id of the bar's";
+    EXPECT_EQ(Runs, 0);
+}
+
 TEST_F(TWin32ControlsTest, MenuCommandsRunByKeysAndByClicks)
 {
     Win32::TMenuBar Menu;

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -249,6 +250,51 @@ TEST(LayoutReader, TheTabChainFollowsTabOrderNotCreationOrder)
     const std::vector<TControl*> Expected{Form->Button1, Form->Control<TBitBtn>("BitBtn1"),
                                           Form->Control<TButton>("Buttonn")};
     EXPECT_EQ(Form->TabOrder(), Expected);
+}
+
+// A window owns what its layout makes; one of its components destroyed before it leaves the window, and takes
+// its own parts along, so that nothing is released twice when the window goes.
+TEST(Components, OneDestroyedLeavesItsWindowWithWhatItHolds)
+{
+    const std::string Menu = "  object MainMenu1: TMainMenu\n"
+                             "    object Help1: TMenuItem\n"
+                             "      Caption = '&Help'\n"
+                             "      object Help2: TMenuItem\n        Caption = 'Help'\n      end\n"
+                             "      object About1: TMenuItem\n        Caption = 'About'\n      end\n"
+                             "    end\n"
+                             "    object Exit1: TMenuItem\n      Caption = 'E&xit'\n    end\n"
+                             "  end\n";
+    const auto Names = [](const TForm& Form) {
+        std::vector<std::string> List;
+        for (const TComponent* Component : Form.Components())
+            List.push_back(Component->Name());
+        return List;
+    };
+    const auto Load2 = [&] {
+        return Load(Layout("  Menu = MainMenu1\n", "  object Button2: TButton\n    TabOrder = 0\n  end\n" + Menu));
+    };
+
+    auto Form = Load2();
+    EXPECT_EQ(Names(*Form), (std::vector<std::string>{"Label1", "Button1", "Button2", "MainMenu1", "Help1", "Help2",
+                                                      "About1", "Exit1"}));
+    delete Form->Control<TButton>("Button2");
+    EXPECT_EQ(Form->TabOrder(), std::vector<TControl*>{Form->Button1});
+    EXPECT_EQ(ClientOf(*Form).findChildren<QPushButton*>().size(), 1);
+    delete Form->Control<TMenuItem>("Help2");
+    auto* Help1 = Form->Control<TMenuItem>("Help1");
+    EXPECT_EQ(Help1->Items(), std::vector<TMenuItem*>{Form->Control<TMenuItem>("About1")});
+    EXPECT_EQ(ActionOf(*Help1).menu()->actions().size(), 1);
+    delete Help1;
+    EXPECT_EQ(Names(*Form), (std::vector<std::string>{"Label1", "Button1", "MainMenu1", "Exit1"}));
+    EXPECT_EQ(Form->Menu()->Items(), std::vector<TMenuItem*>{Form->Control<TMenuItem>("Exit1")});
+    EXPECT_EQ(WidgetOf(*Form->Menu()).actions().size(), 1);
+    delete Form->Menu();
+    EXPECT_EQ(Form->Menu(), nullptr);
+    EXPECT_EQ(Names(*Form), (std::vector<std::string>{"Label1", "Button1"}));
+    Form.reset();
+
+    // And the window releases the rest itself, items before their bar and lists.
+    Load2().reset();
 }
 
 TEST(LayoutReader, LoadsTheLayoutResourceNamedAfterTheClass)
