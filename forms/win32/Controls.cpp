@@ -299,6 +299,13 @@ TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(new TMenuPeer(*this))
     Form.InsertComponent(this);
 }
 
+TMenuPeer::~TMenuPeer()
+{
+    // A menu destroyed before its window, as a window releases its components before its own peer.
+    if (Win32::TFormWindow* Window = Menu_.Form().Peer().Made())
+        Window->MenuBarGone(this);
+}
+
 void TMainMenu::Add(TMenuItem* Item)
 {
     Items_.push_back(Item);

@@ -47,8 +47,8 @@ TFormWindow::TFormWindow(TWindowSystem& System, const TFormDesign& Design, TMenu
 
 TFormWindow::~TFormWindow()
 {
-    if (Menu_)
-        Menu_->Attach(nullptr);
+    // The menu is the program's to destroy, not the window's; the menu itself may be gone already.
+    ::SetMenu(Window_, nullptr);
     SetWindowLongPtrW(Window_, GWLP_USERDATA, 0);
     System_.DestroyForm(Window_);
     if (Icon_)
@@ -118,6 +118,12 @@ void TFormWindow::SetMenuBar(TMenuBar* Menu)
     else
         ::SetMenu(Window_, nullptr);
     Place();
+}
+
+void TFormWindow::MenuBarGone(TMenuBar* Menu) noexcept
+{
+    if (Menu == Menu_)
+        Menu_ = nullptr;
 }
 
 void TFormWindow::Place()

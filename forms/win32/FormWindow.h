@@ -69,6 +69,8 @@ public:
     // The menu bar above the client area; nullptr for none. The window keeps its client size if that is designed.
     void SetMenuBar(TMenuBar* Menu);
     TMenuBar* MenuBar() const noexcept { return Menu_; }
+    // The menu bar is being destroyed: the window forgets it, and shows it no more once it is gone.
+    void MenuBarGone(TMenuBar* Menu) noexcept;
 
     // A command id for a control's window, and what its click runs. Ids start at 100: the dialog manager sends
     // IDOK and IDCANCEL for keys that no control claims.

@@ -131,6 +131,7 @@ private:
 class TMenuPeer final : public Win32::TMenuBar {
 public:
     explicit TMenuPeer(TMainMenu& Menu) : Menu_(Menu) {}
+    ~TMenuPeer();
 
     TMainMenu& Menu() const noexcept { return Menu_; }
 
