@@ -21,10 +21,13 @@ void TImageArea::SetPicture(const TPicture& Picture)
 {
     if (Bitmap_)
         DeleteObject(Bitmap_);
-    Bitmap_ = CreatePictureBitmap(Picture);
-    PictureWidth_ = Bitmap_ ? Picture.Width : 0;
-    PictureHeight_ = Bitmap_ ? Picture.Height : 0;
+    Bitmap_ = nullptr;
+    Picture_ = Picture.IsNull() ? TPicture{} : Picture;
     HasAlpha_ = Picture.HasAlpha;
+    if (HasAlpha_)
+        Bitmap_ = CreatePictureBitmap(Picture);
+    PictureWidth_ = Picture.IsNull() ? 0 : Picture.Width;
+    PictureHeight_ = Picture.IsNull() ? 0 : Picture.Height;
     Repaint();
 }
 
@@ -65,29 +68,32 @@ void TImageArea::Paint(HDC Context, const RECT& Area) const
 {
     const RECT Bounds = DeviceBounds();
     RECT Visible;
-    if (!Visible_ || !Bitmap_ || !IntersectRect(&Visible, &Bounds, &Area))
+    if (!Visible_ || Picture_.IsNull() || !IntersectRect(&Visible, &Bounds, &Area))
         return;
     const int Saved = SaveDC(Context);
     IntersectClipRect(Context, Visible.left, Visible.top, Visible.right, Visible.bottom);
-    HDC Source = CreateCompatibleDC(Context);
-    HGDIOBJ Old = SelectObject(Source, Bitmap_);
     const int Width = Form_.Scaled(PictureWidth_);
     const int Height = Form_.Scaled(PictureHeight_);
-    if (HasAlpha_) {
+    if (HasAlpha_ && Bitmap_) {
+        HDC Source = CreateCompatibleDC(Context);
+        HGDIOBJ Old = SelectObject(Source, Bitmap_);
         const BLENDFUNCTION Blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         GdiAlphaBlend(Context, Bounds.left, Bounds.top, Width, Height, Source, 0, 0, PictureWidth_, PictureHeight_,
                       Blend);
-    } else if (Width == PictureWidth_ && Height == PictureHeight_) {
-        BitBlt(Context, Bounds.left, Bounds.top, Width, Height, Source, 0, 0, SRCCOPY);
+        SelectObject(Source, Old);
+        DeleteDC(Source);
     } else {
-        // Enlarged with the window on a denser display, smoothly.
-        SetStretchBltMode(Context, HALFTONE);
-        SetBrushOrgEx(Context, 0, 0, nullptr);
-        StretchBlt(Context, Bounds.left, Bounds.top, Width, Height, Source, 0, 0, PictureWidth_, PictureHeight_,
-                   SRCCOPY);
+        // The pixels as they are kept, 0xAARRGGBB top row first, are a 32-bit bitmap of Windows' own order.
+        BITMAPINFO Info{};
+        Info.bmiHeader = {sizeof(BITMAPINFOHEADER), PictureWidth_, -PictureHeight_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        if (Width != PictureWidth_ || Height != PictureHeight_) {
+            // Enlarged with the window on a denser display, smoothly.
+            SetStretchBltMode(Context, HALFTONE);
+            SetBrushOrgEx(Context, 0, 0, nullptr);
+        }
+        StretchDIBits(Context, Bounds.left, Bounds.top, Width, Height, 0, 0, PictureWidth_, PictureHeight_,
+                      Picture_.Pixels->data(), &Info, DIB_RGB_COLORS, SRCCOPY);
     }
-    SelectObject(Source, Old);
-    DeleteDC(Source);
     RestoreDC(Context, Saved);
 }
 

@@ -44,6 +44,9 @@ private:
     void Repaint() const;
 
     TFormWindow& Form_;
+    // The picture's own pixels, drawn from where they are; a picture with an alpha also as a bitmap of
+    // premultiplied colours, which blending takes.
+    TPicture Picture_;
     HBITMAP Bitmap_ = nullptr;
     int PictureWidth_ = 0;
     int PictureHeight_ = 0;
