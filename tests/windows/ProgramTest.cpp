@@ -19,6 +19,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -175,6 +176,26 @@ TEST_F(TWin32ProgramTest, MainMenuHasItsItems)
     EXPECT_EQ(GetMenuItemCount(GetSubMenu(Bar, 0)), 3);
 }
 
+TEST_F(TWin32ProgramTest, HelpChosenTwiceIsOneWindowBroughtToTheFront)
+{
+    Form1->Show();
+    Form2->Show();
+    Form1->Show();
+    ASSERT_EQ(GetActiveWindow(), Handle(Form1));
+    Form2->Show();
+    EXPECT_EQ(GetActiveWindow(), Handle(Form2)) << "the window already open is activated again";
+    int Helps = 0;
+    for (HWND Window = GetTopWindow(nullptr); Window; Window = GetWindow(Window, GW_HWNDNEXT)) {
+        wchar_t Caption[16]{};
+        GetWindowTextW(Window, Caption, 16);
+        Helps += IsWindowVisible(Window) && std::wstring_view(Caption) == L"Help:";
+    }
+    EXPECT_EQ(Helps, 1);
+    Click(Form2->Button1);
+    EXPECT_FALSE(Shown(Form2));
+    EXPECT_EQ(GetActiveWindow(), Handle(Form1));
+}
+
 // The quiz runs once per process; the tables above hold in every stage of it.
 TEST_F(TWin32ProgramTest, QuizPlayedByClicksWithABonusClaimedAndOneDeclined)
 {
@@ -200,7 +221,10 @@ TEST_F(TWin32ProgramTest, QuizPlayedByClicksWithABonusClaimedAndOneDeclined)
     Click(Form1->Buttoni);
     ASSERT_TRUE(Shown(Form5));
     EXPECT_EQ(Form5->Label2->Caption(), "Ha ennél többször!!!");
-    Click(Form5->Button1);
+    // Its title bar's close button: hidden without a claim, as "Ez kimaradt!" does.
+    SendMessageW(Handle(Form5), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(Shown(Form5));
+    EXPECT_EQ(Quiz.Score(), 4 + 5 + 7);
     for (int Answer = 14; Answer < 54; ++Answer)
         Click(Form1->Buttonn);
     ASSERT_TRUE(Shown(Form4)) << "the result after the 54th answer";
