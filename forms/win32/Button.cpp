@@ -45,8 +45,9 @@ void TButtonWindow::SetFont(const TFont& Font)
 
 void TButtonWindow::SetBounds(int Left, int Top, int Width, int Height)
 {
-    SetWindowPos(Window_, nullptr, Form_.Scaled(Left), Form_.Scaled(Top), Form_.Scaled(Width), Form_.Scaled(Height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT Origin = Form_.Origin();
+    SetWindowPos(Window_, nullptr, Origin.x + Form_.Scaled(Left), Origin.y + Form_.Scaled(Top), Form_.Scaled(Width),
+                 Form_.Scaled(Height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TButtonWindow::SetVisible(bool Visible)

@@ -6,6 +6,7 @@
 #include "forms/win32/Menu.h"
 
 #include <algorithm>
+#include <tuple>
 #include <string_view>
 
 namespace Win32 {
@@ -120,6 +121,67 @@ void TFormWindow::SetMenuBar(TMenuBar* Menu)
     Place();
 }
 
+SIZE TFormWindow::Extent() const
+{
+    // In the designed area's coordinates: where the child windows and the pictures end.
+    SIZE Extent{0, 0};
+    for (HWND Child = GetWindow(Window_, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(Child))
+            continue;
+        RECT Bounds;
+        GetWindowRect(Child, &Bounds);
+        MapWindowPoints(nullptr, Window_, reinterpret_cast<POINT*>(&Bounds), 2);
+        Extent.cx = std::max(Extent.cx, Bounds.right + Scroll_.x);
+        Extent.cy = std::max(Extent.cy, Bounds.bottom + Scroll_.y);
+    }
+    for (const TImageArea* Image : Images_)
+        if (Image->Visible()) {
+            const RECT Bounds = Image->Extent();
+            Extent.cx = std::max(Extent.cx, Bounds.right + Scroll_.x);
+            Extent.cy = std::max(Extent.cy, Bounds.bottom + Scroll_.y);
+        }
+    return Extent;
+}
+
+void TFormWindow::FitScrollBars()
+{
+    if (Design_.Frame != bsSizeable && Design_.Frame != bsSizeToolWin)
+        return;
+    const SIZE Covered = Extent();
+    // Twice: a bar that appears takes room from the other direction.
+    for (int Round = 0; Round < 2; ++Round) {
+        RECT Client;
+        GetClientRect(Window_, &Client);
+        for (const auto& [Bar, Size, Page, Position] : {std::tuple{SB_HORZ, Covered.cx, Client.right, &Scroll_.x},
+                                                        std::tuple{SB_VERT, Covered.cy, Client.bottom, &Scroll_.y}}) {
+            SCROLLINFO Info{sizeof Info,
+                            SIF_RANGE | SIF_PAGE | SIF_POS,
+                            0,
+                            static_cast<int>(Size) - 1,
+                            static_cast<UINT>(std::max<LONG>(Page, 0)),
+                            static_cast<int>(*Position),
+                            0};
+            SetScrollInfo(Window_, Bar, &Info, TRUE);
+            // A larger window scrolls back as far as the area needs.
+            const int Most = std::max<int>(0, static_cast<int>(Size - Page));
+            if (*Position > Most)
+                ScrollTo(Bar, Most);
+        }
+    }
+}
+
+void TFormWindow::ScrollTo(int Bar, int Position)
+{
+    LONG& Current = Bar == SB_HORZ ? Scroll_.x : Scroll_.y;
+    const int Delta = Position - static_cast<int>(Current);
+    if (Delta == 0)
+        return;
+    Current = Position;
+    ScrollWindowEx(Window_, Bar == SB_HORZ ? -Delta : 0, Bar == SB_VERT ? -Delta : 0, nullptr, nullptr, nullptr,
+                   nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    SetScrollPos(Window_, Bar, Position, TRUE);
+}
+
 void TFormWindow::MenuBarGone(TMenuBar* Menu) noexcept
 {
     if (Menu == Menu_)
@@ -202,6 +264,47 @@ bool TFormWindow::Message(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
             for (TLabelWindow* Label : Labels_)
                 Label->Settle();
         return false;
+    case WM_SIZE:
+        FitScrollBars();
+        return false;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        const int Bar = Message == WM_HSCROLL ? SB_HORZ : SB_VERT;
+        SCROLLINFO Info{sizeof Info, SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(Window_, Bar, &Info);
+        const int Line = Scaled(16);
+        int Position = Info.nPos;
+        switch (LOWORD(W)) {
+        case SB_LINEUP:
+            Position -= Line;
+            break;
+        case SB_LINEDOWN:
+            Position += Line;
+            break;
+        case SB_PAGEUP:
+            Position -= static_cast<int>(Info.nPage);
+            break;
+        case SB_PAGEDOWN:
+            Position += static_cast<int>(Info.nPage);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            Position = Info.nTrackPos;
+            break;
+        case SB_TOP:
+            Position = Info.nMin;
+            break;
+        case SB_BOTTOM:
+            Position = Info.nMax;
+            break;
+        default:
+            break;
+        }
+        const int Most = std::max(0, Info.nMax - static_cast<int>(Info.nPage) + 1);
+        ScrollTo(Bar, std::clamp(Position, 0, Most));
+        Result = 0;
+        return true;
+    }
     case WM_ERASEBKGND:
         // All of it is painted at once in WM_PAINT, the pictures over the colour, so nothing flickers.
         Result = 1;

@@ -42,6 +42,9 @@ RECT OuterBounds(const TFormDesign& Design, bool HasMenu, UINT Dpi);
 // are its child windows (labels and buttons) and the pictures it paints under them itself (images), in the order
 // they were made. Each control's click and each menu command is a command of the window, run from its WM_COMMAND.
 //
+// A resizable window dragged smaller than the area its controls cover shows scroll bars, and the controls keep
+// their places and sizes in the area that scrolls.
+//
 // The density is the system's, the one Windows gives the windows of a program aware of it; a test may give another.
 // FIXME: moved to a monitor of another density (WM_DPICHANGED), the window keeps the one it was made at.
 class TFormWindow {
@@ -57,6 +60,8 @@ public:
     HWND Handle() const noexcept { return Window_; }
     UINT Dpi() const noexcept { return Dpi_; }
     int Scaled(int Pixels) const { return Win32::Scaled(Pixels, Dpi_); }
+    // Where the designed area's top-left corner is in the client area: above and left of it once scrolled.
+    POINT Origin() const noexcept { return {-Scroll_.x, -Scroll_.y}; }
     const TFormDesign& Design() const noexcept { return Design_; }
 
     void SetCaption(const std::wstring& Caption);
@@ -98,6 +103,10 @@ public:
 
 private:
     void Place();
+    // The scroll bars for the area that the controls cover against the client area's size.
+    void FitScrollBars();
+    void ScrollTo(int Bar, int Position);
+    SIZE Extent() const;
 
     TWindowSystem& System_;
     TFormDesign Design_;
@@ -109,6 +118,7 @@ private:
     std::vector<std::function<void()>> Commands_;
     std::vector<TImageArea*> Images_;
     std::vector<TLabelWindow*> Labels_;
+    POINT Scroll_{0, 0};
 };
 
 // The Message callback of the window system for the windows of the program that are TFormWindows.

@@ -48,8 +48,9 @@ void TImageArea::SetVisible(bool Visible)
 
 RECT TImageArea::DeviceBounds() const
 {
-    return {Form_.Scaled(Bounds_.left), Form_.Scaled(Bounds_.top), Form_.Scaled(Bounds_.right),
-            Form_.Scaled(Bounds_.bottom)};
+    const POINT Origin = Form_.Origin();
+    return {Origin.x + Form_.Scaled(Bounds_.left), Origin.y + Form_.Scaled(Bounds_.top),
+            Origin.x + Form_.Scaled(Bounds_.right), Origin.y + Form_.Scaled(Bounds_.bottom)};
 }
 
 bool TImageArea::Contains(POINT ClientPoint) const

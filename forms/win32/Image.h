@@ -33,6 +33,8 @@ public:
     // Paints the part of it that lies in Area (client coordinates of the window).
     void Paint(HDC Context, const RECT& Area) const;
     bool Contains(POINT ClientPoint) const;
+    // Where it lies in the client area now.
+    RECT Extent() const { return DeviceBounds(); }
     void Click() const
     {
         if (OnClick)

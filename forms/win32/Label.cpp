@@ -138,7 +138,8 @@ void TLabelWindow::Layout()
         Height = Box.Height;
     }
     Device_ = {Left, Top, Left + Width, Top + Height};
-    SetWindowPos(Window_, nullptr, Left, Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const POINT Origin = Form_.Origin();
+    SetWindowPos(Window_, nullptr, Origin.x + Left, Origin.y + Top, Width, Height, SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Window_, nullptr, FALSE);
 }
 

@@ -404,6 +404,40 @@ TEST_F(TWin32ControlsTest, ButtonTakesItsFontScaledAndItsBoundsScaled)
     }
 }
 
+TEST_F(TWin32ControlsTest, ResizableWindowSmallerThanItsControlsScrollsThem)
+{
+    Win32::TFormWindow& Form = MakeForm({L"Eredmény", bsSizeable, 0, 40, 40, 435, 300, true});
+    Win32::TButtonWindow Ok(Form);
+    Ok.SetBounds(176, 219, 75, 30);
+    Ok.SetVisible(true);
+    Show(Form);
+    auto Style = [&] { return static_cast<DWORD>(GetWindowLongW(Form.Handle(), GWL_STYLE)); };
+    auto Place = [&] {
+        RECT Bounds;
+        GetWindowRect(Ok.Handle(), &Bounds);
+        MapWindowPoints(nullptr, Form.Handle(), reinterpret_cast<POINT*>(&Bounds), 2);
+        return Bounds;
+    };
+    EXPECT_FALSE(Style() & (WS_HSCROLL | WS_VSCROLL)) << "at its designed size the controls fit";
+    SetWindowPos(Form.Handle(), nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    Desktop::Settle(*System);
+    EXPECT_TRUE(Style() & WS_HSCROLL);
+    EXPECT_TRUE(Style() & WS_VSCROLL);
+    EXPECT_EQ(Place().left, 176) << "the controls keep their places until scrolled";
+    SendMessageW(Form.Handle(), WM_VSCROLL, SB_BOTTOM, 0);
+    SendMessageW(Form.Handle(), WM_HSCROLL, SB_BOTTOM, 0);
+    RECT Client;
+    GetClientRect(Form.Handle(), &Client);
+    EXPECT_EQ(Place().bottom, Client.bottom) << "scrolled to the end, the last control's edge is the client area's";
+    EXPECT_EQ(Place().right, Client.right);
+    EXPECT_EQ(Place().bottom - Place().top, 30) << "and keeps its size";
+    SetWindowPos(Form.Handle(), nullptr, 0, 0, 435, 300, SWP_NOMOVE | SWP_NOZORDER);
+    Desktop::Settle(*System);
+    EXPECT_FALSE(Style() & (WS_HSCROLL | WS_VSCROLL));
+    EXPECT_EQ(Place().left, 176) << "back in its place";
+    EXPECT_EQ(Place().top, 219);
+}
+
 TEST_F(TWin32ControlsTest, MenuHasItsListsMnemonicsAndSeparator)
 {
     Win32::TMenuBar Menu;
