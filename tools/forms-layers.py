@@ -31,6 +31,7 @@ LEVELS = [
             "Layout": ["Layout."],
             "Platform": ["Platform"],
             "Text": ["Text."],
+            "TopWindows": ["TopWindows"],
             "Unicode": ["Unicode"],
             "X11": ["X11."],
             "X11Connection": ["X11Connection"],
@@ -40,7 +41,22 @@ LEVELS = [
     ),
     (
         "a window and its controls, which share its font and colour",
-        {"Form": ["Component", "Controls", "ControlStyles", "Dispatch", "Form", "Frame", "Peers", "Published"]},
+        {
+            "Form": [
+                "Button",
+                "Component",
+                "Controls",
+                "ControlStyles",
+                "Dispatch",
+                "Form",
+                "Frame",
+                "Image",
+                "Label",
+                "Menu",
+                "Peers",
+                "Published",
+            ]
+        },
     ),
     (
         "what reads a window's layout, and what screen readers are told about it",

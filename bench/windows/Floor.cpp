@@ -89,7 +89,7 @@ int WINAPI wWinMain(HINSTANCE Instance, HINSTANCE, PWSTR, int)
     Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     Class.hIcon = LoadIconW(Instance, L"MAINICON");
-    Class.hIconSm = static_cast<HICON>(LoadImageW(Instance, L"WINDOWICON", IMAGE_ICON, 16, 16, 0));
+    Class.hIconSm = static_cast<HICON>(LoadImageW(Instance, L"ICONS/WINDOW.XPM", IMAGE_ICON, 16, 16, 0));
     Class.lpszClassName = L"KvirbelFloor";
     RegisterClassExW(&Class);
 

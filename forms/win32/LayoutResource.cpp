@@ -2,9 +2,15 @@
 
 #include "forms/Exception.h"
 #include "forms/Layout.h"
+#include "forms/LayoutReader.h"
+#include "forms/LayoutResource.h"
+#include "forms/Published.h"
 #include "forms/win32/Unicode.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace Win32 {
 
@@ -22,3 +28,11 @@ std::string_view LayoutText(const std::string& LayoutName)
 }
 
 } // namespace Win32
+
+void LoadLayout(TForm& Form, const TPublished& Published)
+{
+    std::string LayoutName = Published.ClassName();
+    std::transform(LayoutName.begin(), LayoutName.end(), LayoutName.begin(),
+                   [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
+    ReadLayout(Form, Published, LayoutName, Win32::LayoutText(LayoutName));
+}

@@ -1,363 +1,88 @@
 #include "forms/win32/WindowSystem.h"
 
+#include "forms/Dispatch.h"
+#include "forms/Form.h"
+#include "forms/win32/FormWindow.h"
+#include "forms/win32/Peers.h"
+#include "forms/win32/Unicode.h"
+
 #include <algorithm>
-#include <cstdlib>
 
-namespace Win32 {
-
-namespace {
-
-constexpr wchar_t FormClass[] = L"KvirbelForm";
-constexpr wchar_t ApplicationClass[] = L"KvirbelApplication";
-
-// A message the application window posts itself: the program came back from the taskbar, and the window that was
-// active is to be active again, once Windows has finished restoring.
-constexpr UINT ReactivateMessage = WM_APP + 1;
-
-TWindowSystem* TheSystem = nullptr;
-
-void RegisterClasses(HICON Icon)
+TWindowSystem::TWindowSystem(const std::string& Title, HICON Icon)
+    : System_(Win32::Utf16(Title), Icon,
+              {.Activated =
+                   [this](HWND Window) {
+                       TForm* Form = FormOf(Window);
+                       if (Form && Form->OnActivate && !Ending_)
+                           Dispatch(Form->OnActivate, Form);
+                   },
+               .CloseRequested =
+                   [this](HWND Window) {
+                       if (TForm* Form = FormOf(Window))
+                           CloseRequested(Form);
+                   },
+               .Message = Win32::FormMessage})
 {
-    WNDCLASSEXW Class{};
-    Class.cbSize = sizeof Class;
-    Class.hInstance = GetModuleHandleW(nullptr);
-    Class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    Class.hIcon = Icon;
-    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    Class.lpszClassName = FormClass;
-    Class.lpfnWndProc = DefWindowProcW;
-    RegisterClassExW(&Class);
-    Class.lpszClassName = ApplicationClass;
-    RegisterClassExW(&Class);
 }
 
-bool CanFocus(HWND Control)
+void TWindowSystem::Register(TForm* Form)
 {
-    return Control && IsWindowVisible(Control) && IsWindowEnabled(Control);
-}
-
-} // namespace
-
-std::wstring TitleFromExecutable(std::wstring_view Path)
-{
-    std::wstring_view Name = Path.substr(Path.find_last_of(L"\\/") + 1);
-    Name = Name.substr(0, Name.find(L'.'));
-    std::wstring Title(Name);
-    // The first character stays as it is, also where it takes two UTF-16 units.
-    const std::size_t First = Title.size() > 1 && IS_HIGH_SURROGATE(Title[0]) ? 2 : 1;
-    if (Title.size() > First)
-        CharLowerBuffW(Title.data() + First, static_cast<DWORD>(Title.size() - First));
-    return Title;
-}
-
-std::wstring ExecutablePath()
-{
-    std::wstring Path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD Length = GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
-        if (Length < Path.size()) {
-            Path.resize(Length);
-            return Path;
-        }
-        Path.resize(Path.size() * 2);
-    }
-}
-
-TWindowSystem::TWindowSystem(std::wstring Title, HICON Icon, TCallbacks Callbacks)
-    : Title_(std::move(Title)), Callbacks_(std::move(Callbacks))
-{
-    TheSystem = this;
-    RegisterClasses(Icon);
-    // Visible but of no size, as the taskbar shows only visible windows; off every screen.
-    Application_ = CreateWindowExW(0, ApplicationClass, Title_.c_str(),
-                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, -32000,
-                                   -32000, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(Application_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ApplicationProc));
-    if (Icon) {
-        SendMessageW(Application_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Icon));
-        SendMessageW(Application_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icon));
-    }
-    ShowWindow(Application_, SW_SHOWNOACTIVATE);
-}
-
-TWindowSystem::~TWindowSystem()
-{
-    for (HWND Form : Forms_)
-        DestroyWindow(Form);
-    DestroyWindow(Application_);
-    TheSystem = nullptr;
-}
-
-HWND TWindowSystem::CreateForm(const std::wstring& Caption, DWORD Style, RECT Outer, HMENU Menu, HICON Icon)
-{
-    HWND Form = CreateWindowExW(0, FormClass, Caption.c_str(), Style & ~WS_VISIBLE, Outer.left, Outer.top,
-                                Outer.right - Outer.left, Outer.bottom - Outer.top, Application_, Menu,
-                                GetModuleHandleW(nullptr), nullptr);
     Forms_.push_back(Form);
-    LastFocus_.push_back(nullptr);
-    SetWindowLongPtrW(Form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormProc));
-    if (Icon)
-        SendMessageW(Form, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Icon));
-    return Form;
+    Form->SetHost(this);
 }
 
-bool TWindowSystem::IsForm(HWND Window) const
+TForm* TWindowSystem::FormOf(HWND Window) const
 {
-    return std::find(Forms_.begin(), Forms_.end(), Window) != Forms_.end();
+    const auto Found = std::find_if(Forms_.begin(), Forms_.end(), [Window](const TForm* Form) {
+        return Window && WindowOf(*Form).Handle() == Window;
+    });
+    return Found == Forms_.end() ? nullptr : *Found;
 }
 
-void TWindowSystem::Show(HWND Form)
+void TWindowSystem::Show(TForm* Form)
 {
-    Restore();
-    if (!IsWindowVisible(Form))
-        ShowWindow(Form, SW_SHOWNORMAL);
-    SetWindowPos(Form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    if (GetActiveWindow() != Form)
-        SetActiveWindow(Form);
-    else if (Active_ != Form)
-        Activating(Form);
+    if (Ending_)
+        return;
+    // A window is made on the screen at its first showing.
+    System_.Show(WindowOf(*Form).Window().Handle());
 }
 
-void TWindowSystem::Hide(HWND Form)
+void TWindowSystem::Hide(TForm* Form)
 {
-    // While the program is minimised the window only stays off the screen when the program comes back.
-    std::erase(OffScreen_, Form);
-    if (!IsWindowVisible(Form))
+    // A window that was never shown has nothing to hide.
+    if (!Ending_ && WindowOf(*Form).Handle())
+        System_.Hide(WindowOf(*Form).Handle());
+}
+
+void TWindowSystem::CloseRequested(TForm* Form)
+{
+    if (Ending_)
         return;
-    if (Form != Active_) {
-        ShowWindow(Form, SW_HIDE);
-        return;
-    }
-    HWND Next = FrontmostOtherThan(Form);
-    ++Quiet_;
-    ShowWindow(Form, SW_HIDE);
-    --Quiet_;
-    Active_ = nullptr;
-    if (!Next)
-        return;
-    if (GetActiveWindow() != Next)
-        SetActiveWindow(Next);
+    // A close request takes the path of Close: on the main window it ends the loop, on another it hides it, as a
+    // handler would, so that what it activates runs through the dispatcher.
+    if (Form == MainForm())
+        Form->Close();
     else
-        Activating(Next);
+        Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
+}
+
+TForm* TWindowSystem::Active() const
+{
+    return FormOf(System_.Active());
+}
+
+void TWindowSystem::ShowErrorBox(const std::string& Text)
+{
+    System_.ShowErrorBox(Win32::Utf16(Text));
 }
 
 void TWindowSystem::Run()
 {
-    MSG Message;
-    while (GetMessageW(&Message, nullptr, 0, 0) > 0)
-        DispatchOne(Message);
+    System_.Run();
 }
 
-bool TWindowSystem::DispatchOne(MSG& Message)
+void TWindowSystem::End()
 {
-    if (Message.message == WM_QUIT)
-        return false;
-    // The window of the program that the message is for, its controls' messages included.
-    HWND Form = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
-    if (Form && IsForm(Form)) {
-        // Enter presses the focused button itself: the dialog manager would press the window's default button,
-        // which none is.
-        if (Message.message == WM_KEYDOWN && Message.wParam == VK_RETURN) {
-            HWND Focus = GetFocus();
-            if (Focus && IsChild(Form, Focus) &&
-                (SendMessageW(Focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-                SendMessageW(Focus, BM_CLICK, 0, 0);
-                return true;
-            }
-        }
-        // Esc does nothing: the dialog manager would send the window IDCANCEL.
-        if ((Message.message == WM_KEYDOWN || Message.message == WM_CHAR) &&
-            Message.wParam == (Message.message == WM_KEYDOWN ? VK_ESCAPE : 0x1B))
-            return true;
-        if (IsDialogMessageW(Form, &Message))
-            return true;
-    }
-    TranslateMessage(&Message);
-    DispatchMessageW(&Message);
-    return true;
+    Ending_ = true;
+    System_.HideAll();
 }
-
-void TWindowSystem::Minimize()
-{
-    if (Minimized())
-        return;
-    // Windows itself hides only the owned pop-up windows of a minimised owner, and Wine not even those: the
-    // layer takes its windows off the screen itself, front first, and minimises the application window, whose
-    // taskbar button then brings them back.
-    for (HWND Window = GetTopWindow(nullptr); Window; Window = GetWindow(Window, GW_HWNDNEXT))
-        if (IsForm(Window) && IsWindowVisible(Window))
-            OffScreen_.push_back(Window);
-    ++Quiet_;
-    for (HWND Form : OffScreen_)
-        ShowWindow(Form, SW_HIDE);
-    ShowWindow(Application_, SW_MINIMIZE);
-    --Quiet_;
-}
-
-void TWindowSystem::Restore()
-{
-    if (!Minimized())
-        return;
-    ++Quiet_;
-    if (IsIconic(Application_))
-        ShowWindow(Application_, SW_RESTORE);
-    // Back to front, so that each one shown is in front of those before it.
-    const std::vector<HWND> Windows(OffScreen_.rbegin(), OffScreen_.rend());
-    OffScreen_.clear();
-    for (HWND Form : Windows)
-        ShowWindow(Form, SW_SHOWNOACTIVATE);
-    if (Active_ && IsWindowVisible(Active_))
-        SetActiveWindow(Active_);
-    --Quiet_;
-}
-
-HWND TWindowSystem::FrontmostOtherThan(HWND Form) const
-{
-    // Windows keeps the top-level windows in their stacking order, front first.
-    for (HWND Window = GetTopWindow(nullptr); Window; Window = GetWindow(Window, GW_HWNDNEXT))
-        if (Window != Form && IsForm(Window) && IsWindowVisible(Window) && IsWindowEnabled(Window))
-            return Window;
-    return nullptr;
-}
-
-void TWindowSystem::Activating(HWND Form)
-{
-    const bool Changed = Form != Active_;
-    Active_ = Form;
-    PlaceFocus(Form);
-    if (Changed && Callbacks_.Activated)
-        Callbacks_.Activated(Form);
-}
-
-void TWindowSystem::PlaceFocus(HWND Form)
-{
-    const auto Index = static_cast<std::size_t>(std::find(Forms_.begin(), Forms_.end(), Form) - Forms_.begin());
-    HWND Target = LastFocus_[Index];
-    if (!CanFocus(Target)) {
-        // The first control in tab order that can take the focus.
-        Target = GetNextDlgTabItem(Form, nullptr, FALSE);
-        if (!CanFocus(Target) || !(GetWindowLongW(Target, GWL_STYLE) & WS_TABSTOP))
-            Target = Form;
-    }
-    SetFocus(Target);
-}
-
-LRESULT TWindowSystem::FormMessage(HWND Form, UINT Message, WPARAM W, LPARAM L)
-{
-    switch (Message) {
-    case WM_ACTIVATE:
-        if (LOWORD(W) == WA_INACTIVE) {
-            HWND Focus = GetFocus();
-            if (Focus && IsChild(Form, Focus)) {
-                const auto Index = std::find(Forms_.begin(), Forms_.end(), Form) - Forms_.begin();
-                LastFocus_[static_cast<std::size_t>(Index)] = Focus;
-            }
-        } else if (Quiet_ > 0) {
-            PlaceFocus(Form);
-        } else {
-            Activating(Form);
-        }
-        return 0;
-    case WM_CLOSE:
-        if (Callbacks_.CloseRequested)
-            Callbacks_.CloseRequested(Form);
-        return 0;
-    case WM_SYSCOMMAND:
-        // Minimising the main window minimises the program: Windows hides the windows that the application
-        // window owns, all of them, and shows them again when it is restored.
-        if ((W & 0xFFF0) == SC_MINIMIZE && !Forms_.empty() && Form == Forms_.front()) {
-            Minimize();
-            return 0;
-        }
-        break;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        // The session ends: the process ends with it, after the run time's clean-up.
-        if (W)
-            std::exit(0);
-        return 0;
-    default:
-        break;
-    }
-    LRESULT Result = 0;
-    if (Callbacks_.Message && Callbacks_.Message(Form, Message, W, L, Result))
-        return Result;
-    return DefWindowProcW(Form, Message, W, L);
-}
-
-LRESULT CALLBACK TWindowSystem::FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
-{
-    if (!TheSystem)
-        return DefWindowProcW(Window, Message, W, L);
-    return TheSystem->FormMessage(Window, Message, W, L);
-}
-
-LRESULT CALLBACK TWindowSystem::ApplicationProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
-{
-    TWindowSystem* System = TheSystem;
-    switch (Message) {
-    case WM_ACTIVATE:
-        // Restored from the taskbar, Windows activates the application window: the window that was active is
-        // active again, without its OnActivate.
-        if (LOWORD(W) != WA_INACTIVE && System && System->Active_ && !System->Quiet_)
-            PostMessageW(Window, ReactivateMessage, 0, 0);
-        return 0;
-    case ReactivateMessage:
-        if (System && System->Active_ && IsWindowVisible(System->Active_) && !IsIconic(Window))
-            SetActiveWindow(System->Active_);
-        return 0;
-    case WM_SYSCOMMAND:
-        // The taskbar button of a minimised program.
-        if ((W & 0xFFF0) == SC_RESTORE && System) {
-            System->Restore();
-            return 0;
-        }
-        if ((W & 0xFFF0) == SC_MINIMIZE && System) {
-            System->Minimize();
-            return 0;
-        }
-        return DefWindowProcW(Window, Message, W, L);
-    case WM_CLOSE:
-        // The taskbar button's close command closes the main window.
-        if (System && !System->Forms_.empty() && System->Callbacks_.CloseRequested)
-            System->Callbacks_.CloseRequested(System->Forms_.front());
-        return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        if (W)
-            std::exit(0);
-        return 0;
-    default:
-        return DefWindowProcW(Window, Message, W, L);
-    }
-}
-
-void TWindowSystem::ShowErrorBox(const std::wstring& Text)
-{
-    HWND Before = Active_;
-    std::vector<HWND> Disabled;
-    for (HWND Form : Forms_)
-        if (IsWindowVisible(Form) && IsWindowEnabled(Form)) {
-            EnableWindow(Form, FALSE);
-            Disabled.push_back(Form);
-        }
-    ++Quiet_;
-    MessageBoxW(Application_, Text.c_str(), Title_.c_str(), MB_OK | MB_ICONERROR);
-    for (HWND Form : Disabled)
-        EnableWindow(Form, TRUE);
-    if (Before && IsWindowVisible(Before))
-        SetActiveWindow(Before);
-    --Quiet_;
-    Active_ = Before;
-}
-
-void TWindowSystem::HideAll()
-{
-    for (HWND Form : Forms_)
-        ShowWindow(Form, SW_HIDE);
-    ShowWindow(Application_, SW_HIDE);
-}
-
-} // namespace Win32

@@ -1,9 +1,12 @@
 // What the Windows program carries compiled in, read back through Windows' own resource calls: the icons at their
 // sizes, the background picture, the five layouts, the version and the manifest.
+#include "forms/win32/Graphics.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -57,12 +60,12 @@ TEST(WindowsResourcesTest, MainIconHasTheSmallAndTheLargeSize)
 
 TEST(WindowsResourcesTest, WindowIconIsSixteenPixels)
 {
-    EXPECT_EQ(IconSizes(L"WINDOWICON"), (std::set<std::pair<int, int>>{{16, 32}}));
+    EXPECT_EQ(IconSizes(L"ICONS/WINDOW.XPM"), (std::set<std::pair<int, int>>{{16, 32}}));
 }
 
 TEST(WindowsResourcesTest, IconsLoadAtTheirSizes)
 {
-    for (const auto& [Name, Size] : {std::pair{L"MAINICON", 32}, {L"MAINICON", 16}, {L"WINDOWICON", 16}}) {
+    for (const auto& [Name, Size] : {std::pair{L"MAINICON", 32}, {L"MAINICON", 16}, {L"ICONS/WINDOW.XPM", 16}}) {
         auto* Icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), Name, IMAGE_ICON, Size, Size, 0));
         ASSERT_NE(Icon, nullptr) << Size;
         ICONINFO Info{};
@@ -87,6 +90,43 @@ TEST(WindowsResourcesTest, BackgroundIsTheFullWindowPicture)
     EXPECT_EQ(Info.bmHeight, 480);
     EXPECT_EQ(Info.bmBitsPixel, 24);
     DeleteObject(Picture);
+}
+
+// The pictures as the layouts name them, decoded into the common part's pictures.
+TEST(WindowsResourcesTest, BackgroundPictureDecodesWhole)
+{
+    const std::optional<TPicture> Picture = ResourcePicture("pictures/background.bmp");
+    ASSERT_TRUE(Picture);
+    EXPECT_EQ(Picture->Width, 640);
+    EXPECT_EQ(Picture->Height, 480);
+    EXPECT_FALSE(Picture->HasAlpha);
+    ASSERT_FALSE(Picture->IsNull());
+    std::set<std::uint32_t> Colours(Picture->Pixels->begin(), Picture->Pixels->end());
+    EXPECT_GT(Colours.size(), 1000u) << "a photograph, not a plain colour";
+    EXPECT_TRUE(std::all_of(Colours.begin(), Colours.end(), [](std::uint32_t Pixel) { return Pixel >> 24 == 0xFF; }));
+}
+
+TEST(WindowsResourcesTest, WindowIconDecodesAsDrawn)
+{
+    const std::optional<TPicture> Icon = ResourcePicture("icons/window.xpm");
+    ASSERT_TRUE(Icon);
+    ASSERT_EQ(Icon->Width, 16);
+    ASSERT_EQ(Icon->Height, 16);
+    const auto& Pixels = *Icon->Pixels;
+    // Red lines on black, no pixel transparent: the rows of the drawing's top-left, top-right and bottom-left.
+    EXPECT_EQ(Pixels[0], 0xFF000000u);
+    EXPECT_EQ(Pixels[15], 0xFFFF0000u);
+    EXPECT_EQ(Pixels[15 * 16 + 4], 0xFFFF0000u);
+    EXPECT_EQ(std::count(Pixels.begin(), Pixels.end(), 0xFFFF0000u) +
+                  std::count(Pixels.begin(), Pixels.end(), 0xFF000000u),
+              256);
+}
+
+TEST(WindowsResourcesTest, PictureThatIsNotThereIsNone)
+{
+    EXPECT_FALSE(ResourcePicture("pictures/missing.bmp"));
+    EXPECT_FALSE(ResourcePicture(""));
+    EXPECT_FALSE(ResourcePicture("TFORM1")) << "a layout is no picture";
 }
 
 TEST(WindowsResourcesTest, EveryLayoutIsThereByItsClassName)

@@ -1,7 +1,8 @@
 // The Win32 backend's windows in Wine's virtual desktop: activation inside Show and Hide, the focus given back,
 // the error box, the close requests and the end of the session.
+#include "Desktop.h"
 #include "forms/win32/Unicode.h"
-#include "forms/win32/WindowSystem.h"
+#include "forms/win32/TopWindows.h"
 
 #include <gtest/gtest.h>
 
@@ -254,33 +255,7 @@ TEST_F(TWin32WindowsTest, ClickIntoAnotherWindowOfTheProgramActivatesIt)
     EXPECT_EQ(GetActiveWindow(), Form(1));
 }
 
-// Keys typed as the user types them, and the message loop run until they have all been dispatched.
-void Type(Win32::TWindowSystem& System, std::initializer_list<std::vector<WORD>> Chords)
-{
-    for (const std::vector<WORD>& Chord : Chords) {
-        std::vector<INPUT> Inputs;
-        for (WORD Key : Chord) {
-            INPUT Input{};
-            Input.type = INPUT_KEYBOARD;
-            Input.ki.wVk = Key;
-            Inputs.push_back(Input);
-        }
-        for (auto Key = Chord.rbegin(); Key != Chord.rend(); ++Key) {
-            INPUT Input{};
-            Input.type = INPUT_KEYBOARD;
-            Input.ki.wVk = *Key;
-            Input.ki.dwFlags = KEYEVENTF_KEYUP;
-            Inputs.push_back(Input);
-        }
-        SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
-        for (int Round = 0; Round < 20; ++Round) {
-            Sleep(5);
-            MSG Message;
-            while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
-                System.DispatchOne(Message);
-        }
-    }
-}
+using Desktop::Type;
 
 TEST_F(TWin32WindowsTest, KeyboardWorksTheButtonsAsClicksDo)
 {

@@ -1,8 +1,7 @@
 """Win32 programs in Wine's virtual desktop, driven as a person drives them. The floor of the start-up benchmark,
 the main window made directly with Win32, shows that a program built here opens its window at the designed place,
 takes keys and ends with status 0. The probe, a program of the Win32 backend's window system alone, shows its
-activation and its ways out as a person meets them. The program's own runs join them as the Win32 window layer
-grows."""
+activation and its ways out as a person meets them. The program's own runs are in test_program.py."""
 
 import os
 import pathlib

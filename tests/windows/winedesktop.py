@@ -116,3 +116,32 @@ def end_session():
 
 def screenshot(path):
     x("import", "-window", "root", str(path), check=True)
+
+
+def texts(title, helper):
+    """What the visible window of that exact title shows, as (class, text) of each visible child window, read by the
+    helper program (win32_texts) as a screen reader reads it; None when there is no such window."""
+    run = subprocess.run([SESSION, "run", str(helper), title], stdin=subprocess.DEVNULL, capture_output=True,
+                         timeout=30)
+    if run.returncode != 0:
+        return None
+    lines = run.stdout.decode("utf-8", "replace").splitlines()
+    return [tuple(line.split("\t", 1)) for line in lines if "\t" in line]
+
+
+def pixel(picture, left, top):
+    """The colour (r, g, b) of one pixel of a screenshot."""
+    channels = " ".join(f"%[fx:int(255*p{{{left},{top}}}.{c}+0.5)]" for c in "rgb")
+    out = subprocess.run(["convert", str(picture), "-format", channels, "info:"], check=True, capture_output=True,
+                         text=True).stdout
+    return tuple(int(n) for n in out.split())
+
+
+def set_density(dpi):
+    """The display's density as Windows' display settings give it (LogPixels), for the programs started from now
+    on; None puts back the default, 96 dpi."""
+    key = r"HKCU\Control Panel\Desktop"
+    command = (["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"] if dpi
+               else ["reg", "delete", key, "/v", "LogPixels", "/f"])
+    subprocess.run([SESSION, "run", *command], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=30)

@@ -1,7 +1,7 @@
 // A program of the Win32 backend's window system alone: a main window with a button that shows a second window,
 // for the runs in Wine's virtual desktop. It writes every activation to standard output ("activate Form2"), and
 // ends with status 0 when its main window is closed or the session ends.
-#include "forms/win32/WindowSystem.h"
+#include "forms/win32/TopWindows.h"
 
 #include <cstdio>
 #include <string>

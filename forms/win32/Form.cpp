@@ -1,0 +1,161 @@
+// TForm's construction, the window properties that its window shows, and its part in activation: the program's
+// Show and Close passed on to the window's host.
+#include "forms/Form.h"
+
+#include "forms/Controls.h"
+#include "forms/FormHost.h"
+#include "forms/win32/Peers.h"
+#include "forms/win32/TopWindows.h"
+#include "forms/win32/Unicode.h"
+
+namespace {
+
+bool Centred(TPosition Position)
+{
+    return Position == poScreenCenter || Position == poDesktopCenter || Position == poMainFormCenter ||
+           Position == poOwnerFormCenter;
+}
+
+// The window's design as its properties give it. Its place is the designed corner, or centred on the desktop's work
+// area: the windows of this program are never owned by another one, so every centred kind centres on the screen. A
+// place that the window system would choose is the designed one as well, as no window of the program has one.
+Win32::TFormDesign DesignOf(const TForm& Form, UINT Dpi)
+{
+    Win32::TFormDesign Design;
+    Design.Caption = Win32::Utf16(Form.Caption());
+    Design.Frame = Form.BorderStyle();
+    Design.Buttons = Form.BorderIcons();
+    Design.Left = Form.Left();
+    Design.Top = Form.Top();
+    const std::optional<TSize> Outer = Form.DesignedOuterSize();
+    const TSize Size = Outer ? *Outer : Form.DesignedClientSize().value_or(TSize{});
+    Design.Width = Size.Width;
+    Design.Height = Size.Height;
+    Design.OuterSize = Outer.has_value();
+    Design.Color = Form.Color();
+    if (Centred(Form.Position())) {
+        RECT Work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
+        const RECT Bounds = Win32::OuterBounds(Design, Form.Menu() != nullptr, Dpi);
+        Design.Left = Win32::Unscaled((Work.left + Work.right - (Bounds.right - Bounds.left)) / 2, Dpi);
+        Design.Top = Win32::Unscaled((Work.top + Work.bottom - (Bounds.bottom - Bounds.top)) / 2, Dpi);
+    }
+    return Design;
+}
+
+} // namespace
+
+TForm::TForm(TComponent*) : Peer_(new TFormPeer(*this)) {}
+
+void TPeerRelease::operator()(TFormPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
+Win32::TFormWindow& TFormPeer::Window()
+{
+    if (Window_)
+        return *Window_;
+    // The window with its frame, place and menu, then its controls in the order of their making, which is the
+    // order in which they lie over one another, then the order of the focus among them.
+    const UINT Dpi = GetDpiForSystem();
+    TMenuPeer* Menu = Form_.Menu() ? &Form_.Menu()->Peer() : nullptr;
+    Window_ = std::make_unique<Win32::TFormWindow>(ProgramWindows(), DesignOf(Form_, Dpi), Menu, Dpi);
+    if (!Form_.FormIcon().IsNull())
+        Window_->SetIcon(Form_.FormIcon());
+    for (TComponent* Component : Form_.Components())
+        if (auto* Control = dynamic_cast<TControl*>(Component))
+            Control->Peer().Make(*Window_);
+    Form_.SetTabOrder(Form_.TabOrder());
+    return *Window_;
+}
+
+void TFormPeer::ApplyDesign()
+{
+    if (Window_)
+        Window_->SetDesign(DesignOf(Form_, Window_->Dpi()));
+}
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    Caption_ = Caption;
+    if (Win32::TFormWindow* Window = Peer_->Made())
+        Window->SetCaption(Win32::Utf16(Caption));
+}
+
+void TForm::SetLeft(int Left)
+{
+    Left_ = Left;
+    if (Designed_)
+        Peer_->ApplyDesign();
+}
+
+void TForm::SetTop(int Top)
+{
+    Top_ = Top;
+    if (Designed_)
+        Peer_->ApplyDesign();
+}
+
+void TForm::SetColor(const TColor& Color)
+{
+    Color_ = Color;
+    Win32::TFormWindow* Window = Peer_->Made();
+    if (!Window)
+        return;
+    Window->SetColor(Color);
+    for (TComponent* Component : Components())
+        if (auto* Label = dynamic_cast<TLabel*>(Component))
+            static_cast<TLabelPeer&>(Label->Peer()).ColorChanged();
+}
+
+void TForm::SetFormIcon(const TPicture& Icon)
+{
+    Icon_ = Icon;
+    if (Win32::TFormWindow* Window = Peer_->Made())
+        Window->SetIcon(Icon);
+}
+
+void TForm::SetMenu(TMainMenu* Menu)
+{
+    Menu_ = Menu;
+    if (Win32::TFormWindow* Window = Peer_->Made())
+        Window->SetMenuBar(Menu ? &Menu->Peer() : nullptr);
+}
+
+void TForm::SetTabOrder(std::vector<TControl*> Controls)
+{
+    TabOrder_ = std::move(Controls);
+    Win32::TFormWindow* Window = Peer_->Made();
+    if (!Window)
+        return;
+    std::vector<HWND> Windows;
+    for (const TControl* Control : TabOrder_)
+        if (HWND Handle = WindowOf(*Control))
+            Windows.push_back(Handle);
+    Window->SetTabOrder(Windows);
+}
+
+void TForm::ApplyDesign()
+{
+    Peer_->ApplyDesign();
+    Designed_ = true;
+}
+
+void TForm::Show()
+{
+    if (Host_)
+        Host_->Show(this);
+}
+
+void TForm::Close()
+{
+    if (!Host_)
+        return;
+    // The loop ends once the running handler has returned.
+    if (this == Host_->MainForm()) {
+        PostQuitMessage(0);
+        return;
+    }
+    Host_->Hide(this);
+}
