@@ -13,10 +13,12 @@ TButtonWindow::TButtonWindow(TFormWindow& Form) : Form_(Form)
     Window_ = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0, 0, 0, 0,
                               Form_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                               GetModuleHandleW(nullptr), nullptr);
+    Form_.AddButton(this);
 }
 
 TButtonWindow::~TButtonWindow()
 {
+    Form_.RemoveButton(this);
     DestroyWindow(Window_);
     if (Font_)
         DeleteObject(Font_);
@@ -36,8 +38,10 @@ std::wstring TButtonWindow::Caption() const
 
 void TButtonWindow::SetFont(const TFont& Font)
 {
+    LayoutFont_ = Font;
+    HasFont_ = true;
     HFONT Old = Font_;
-    Font_ = CreateLayoutFont(Font, Form_.Dpi());
+    Font_ = CreateLayoutFont(LayoutFont_, Form_.Dpi());
     SendMessageW(Window_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_), TRUE);
     if (Old)
         DeleteObject(Old);
@@ -45,6 +49,7 @@ void TButtonWindow::SetFont(const TFont& Font)
 
 void TButtonWindow::SetBounds(int Left, int Top, int Width, int Height)
 {
+    Bounds_ = {Left, Top, Left + Width, Top + Height};
     const POINT Origin = Form_.Origin();
     SetWindowPos(Window_, nullptr, Origin.x + Form_.Scaled(Left), Origin.y + Form_.Scaled(Top), Form_.Scaled(Width),
                  Form_.Scaled(Height), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -65,6 +70,14 @@ void TButtonWindow::SetVisible(bool Visible)
 void TButtonWindow::SetEnabled(bool Enabled)
 {
     EnableWindow(Window_, Enabled);
+}
+
+void TButtonWindow::Rescale()
+{
+    // A button never given a font keeps Windows' own, which Windows scales.
+    if (HasFont_)
+        SetFont(LayoutFont_);
+    SetBounds(Bounds_.left, Bounds_.top, Bounds_.right - Bounds_.left, Bounds_.bottom - Bounds_.top);
 }
 
 } // namespace Win32

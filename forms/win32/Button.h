@@ -37,12 +37,18 @@ public:
     void SetBounds(int Left, int Top, int Width, int Height);
     void SetVisible(bool Visible);
     void SetEnabled(bool Enabled);
+    // Its font and its place and size again at its window's density, which has changed.
+    void Rescale();
 
     std::function<void()> OnClick;
 
 private:
     TFormWindow& Form_;
     HWND Window_ = nullptr;
+    // The font and the bounds as the layout gives them, at 96 dpi; the font is made from them at the window's density.
+    TFont LayoutFont_;
+    bool HasFont_ = false;
+    RECT Bounds_{};
     HFONT Font_ = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "forms/win32/FormWindow.h"
 
+#include "forms/win32/Button.h"
 #include "forms/win32/Frame.h"
 #include "forms/win32/Image.h"
 #include "forms/win32/Label.h"
@@ -188,6 +189,44 @@ void TFormWindow::MenuBarGone(TMenuBar* Menu) noexcept
         Menu_ = nullptr;
 }
 
+SIZE TFormWindow::ScaledSize(UINT Dpi) const
+{
+    // A designed outer size scales as a whole; around a designed client size the frame and the menu bar are the
+    // ones Windows draws at the new density. The present size counts, not the designed one: the user may have
+    // resized the window.
+    if (Design_.OuterSize) {
+        RECT Outer;
+        GetWindowRect(Window_, &Outer);
+        return {MulDiv(Outer.right - Outer.left, static_cast<int>(Dpi), static_cast<int>(Dpi_)),
+                MulDiv(Outer.bottom - Outer.top, static_cast<int>(Dpi), static_cast<int>(Dpi_))};
+    }
+    RECT Bounds;
+    GetClientRect(Window_, &Bounds);
+    Bounds.right = MulDiv(Bounds.right, static_cast<int>(Dpi), static_cast<int>(Dpi_));
+    Bounds.bottom = MulDiv(Bounds.bottom, static_cast<int>(Dpi), static_cast<int>(Dpi_));
+    const TWindowStyle Style = StyleOf(Design_);
+    AdjustWindowRectExForDpi(&Bounds, Style.Style, Menu_ != nullptr, Style.ExStyle, Dpi);
+    return {Bounds.right - Bounds.left, Bounds.bottom - Bounds.top};
+}
+
+void TFormWindow::ChangeDpi(UINT Dpi, const RECT& Suggested)
+{
+    // The scrolled area grows with everything in it, so that the same part of it stays in view.
+    Scroll_.x = MulDiv(Scroll_.x, static_cast<int>(Dpi), static_cast<int>(Dpi_));
+    Scroll_.y = MulDiv(Scroll_.y, static_cast<int>(Dpi), static_cast<int>(Dpi_));
+    Dpi_ = Dpi;
+    // The pictures are scaled as they are painted; the child windows take their fonts, places and sizes again.
+    for (TLabelWindow* Label : Labels_)
+        Label->Rescale();
+    for (TButtonWindow* Button : Buttons_)
+        Button->Rescale();
+    SetWindowPos(Window_, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
+                 Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (Menu_)
+        DrawMenuBar(Window_);
+    RedrawWindow(Window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 void TFormWindow::Place()
 {
     const RECT Outer = OuterBounds(Design_, Menu_ != nullptr, Dpi_);
@@ -232,6 +271,16 @@ void TFormWindow::RemoveLabel(TLabelWindow* Label)
     std::erase(Labels_, Label);
 }
 
+void TFormWindow::AddButton(TButtonWindow* Button)
+{
+    Buttons_.push_back(Button);
+}
+
+void TFormWindow::RemoveButton(TButtonWindow* Button)
+{
+    std::erase(Buttons_, Button);
+}
+
 void TFormWindow::PaintClient(HDC Context, const RECT& Area) const
 {
     FillRect(Context, &Area, Brush_);
@@ -267,6 +316,19 @@ bool TFormWindow::Message(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
     case WM_SIZE:
         FitScrollBars();
         return false;
+    case WM_GETDPISCALEDSIZE:
+        // Asked before WM_DPICHANGED, whose suggested rectangle then has this size.
+        if (LOWORD(W) == 0)
+            return false;
+        *reinterpret_cast<SIZE*>(L) = ScaledSize(LOWORD(W));
+        Result = TRUE;
+        return true;
+    case WM_DPICHANGED:
+        if (HIWORD(W) == 0)
+            return false;
+        ChangeDpi(HIWORD(W), *reinterpret_cast<const RECT*>(L));
+        Result = 0;
+        return true;
     case WM_HSCROLL:
     case WM_VSCROLL: {
         const int Bar = Message == WM_HSCROLL ? SB_HORZ : SB_VERT;

@@ -14,6 +14,7 @@
 
 namespace Win32 {
 
+class TButtonWindow;
 class TImageArea;
 class TLabelWindow;
 class TMenuBar;
@@ -46,7 +47,10 @@ RECT OuterBounds(const TFormDesign& Design, bool HasMenu, UINT Dpi);
 // their places and sizes in the area that scrolls.
 //
 // The density is the system's, the one Windows gives the windows of a program aware of it; a test may give another.
-// FIXME: moved to a monitor of another density (WM_DPICHANGED), the window keeps the one it was made at.
+// Moved to a monitor of another density, or with the display's scale changed, the window takes the new one: the
+// size it asks for is its own scaled evenly, and in the rectangle Windows then gives it its client size, its
+// controls' places, sizes and fonts and its menu bar are as if it had been made at that density. Nothing else of it
+// changes: it is not activated, and the focus stays where it is.
 class TFormWindow {
 public:
     TFormWindow(TWindowSystem& System, const TFormDesign& Design, TMenuBar* Menu = nullptr, UINT Dpi = 0);
@@ -90,6 +94,9 @@ public:
     // The labels, which measure their texts as the window comes on the screen; each adds and removes itself.
     void AddLabel(TLabelWindow* Label);
     void RemoveLabel(TLabelWindow* Label);
+    // The push buttons, which make their fonts again at a new density; each adds and removes itself.
+    void AddButton(TButtonWindow* Button);
+    void RemoveButton(TButtonWindow* Button);
     // Paints the client area: the colour, then the visible pictures. Area is in client coordinates.
     void PaintClient(HDC Context, const RECT& Area) const;
     // Paints what lies under one of its child windows into that window's context: its background when it has none
@@ -107,6 +114,10 @@ private:
     void FitScrollBars();
     void ScrollTo(int Bar, int Position);
     SIZE Extent() const;
+    // The outer size that the window's present one is at another density.
+    SIZE ScaledSize(UINT Dpi) const;
+    // Takes that density in the rectangle Windows suggests for it, in screen coordinates.
+    void ChangeDpi(UINT Dpi, const RECT& Suggested);
 
     TWindowSystem& System_;
     TFormDesign Design_;
@@ -118,6 +129,7 @@ private:
     std::vector<std::function<void()>> Commands_;
     std::vector<TImageArea*> Images_;
     std::vector<TLabelWindow*> Labels_;
+    std::vector<TButtonWindow*> Buttons_;
     POINT Scroll_{0, 0};
 };
 

@@ -63,6 +63,11 @@ void TLabelWindow::SetFont(const TFont& Font)
     Changed();
 }
 
+void TLabelWindow::Rescale()
+{
+    SetFont(Font_);
+}
+
 void TLabelWindow::SetBackground(std::optional<TColor> Color)
 {
     Background_ = Color;

@@ -52,6 +52,8 @@ public:
     RECT Bounds();
     // Measures the text, if it has changed, and sizes and places the window by it.
     void Settle();
+    // Its font made again at its window's density, which has changed, and its text measured in it.
+    void Rescale();
     // Runs when the label is clicked.
     std::function<void()> OnClick;
 
