@@ -9,15 +9,23 @@
 // loaded machine it often is not; then a held Alt+N or Return answers several questions. These rules tell the
 // repeats by the server's times alone, so that the layer can drop them before Qt sees them.
 //
-// A scripted tap can release a key and press it again within the same millisecond. The server repeats a key only
-// once it has been held for the repeat delay, hundreds of milliseconds by default, so a press at the very time of
-// a release that ended a shorter hold than MinHold is a new press of the user's.
+// A release and the next press can also come with the same time when they are the user's: a scripted tap within one
+// millisecond, or two taps that Xwayland passes on together (it stamps both with the time it sends them). The
+// server repeats a key only once it has been held for its repeat delay, so a press at the very time of a release
+// that ended a hold shorter than half that delay is a new press of the user's. Until the delay is known, a hold
+// of MinHold counts.
 class TKeyRepeats {
 public:
     using TTime = std::uint32_t; // the X server's time in milliseconds; it wraps around after 49 days
     using TKey = std::uint8_t;   // a key code
 
     static constexpr TTime MinHold = 50;
+
+    // The server's repeat delay, as its keyboard extension gives it.
+    void SetRepeatDelay(TTime Delay) noexcept { MinHold_ = Delay / 2 > MinHold ? Delay / 2 : MinHold; }
+    // Whether Press would judge a press of Key at Time by the repeat delay: the press comes at the very time of the
+    // key's release, after a hold of at least MinHold.
+    bool MayBeRepeat(TKey Key, TTime Time) const noexcept;
 
     // A press of the key: true when it is the server's repeat of the key held down, false when the user pressed it.
     bool Press(TKey Key, TTime Time) noexcept;
@@ -31,4 +39,5 @@ private:
         TTime ReleasedAt = 0; // the latest release
     };
     std::array<TKeyState, 256> Keys_{};
+    TTime MinHold_ = MinHold;
 };

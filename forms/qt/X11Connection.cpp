@@ -7,6 +7,9 @@
 #include <cstring>
 #include <map>
 
+// Last: Xlib's macros (None, Bool, Status ...) would clash with Qt's names.
+#include <X11/XKBlib.h>
+
 namespace X11 {
 
 namespace {
@@ -39,6 +42,17 @@ xcb_connection_t* QtConnection()
 {
     auto* Native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return Native ? Native->connection() : nullptr;
+}
+
+std::optional<std::uint32_t> KeyRepeatDelay()
+{
+    auto* Native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    Display* Xlib = Native ? Native->display() : nullptr;
+    unsigned Delay = 0;
+    unsigned Interval = 0;
+    if (!Xlib || !XkbGetAutoRepeatRate(Xlib, XkbUseCoreKbd, &Delay, &Interval) || Delay == 0)
+        return std::nullopt;
+    return Delay;
 }
 
 xcb_window_t Root(xcb_connection_t* C)

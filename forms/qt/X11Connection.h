@@ -19,6 +19,10 @@ template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 // Qt's connection to the X server; null without one (another platform, or before the application exists).
 xcb_connection_t* QtConnection();
 
+// How long the server waits before it repeats a key held down, in milliseconds; nothing without an X server or its
+// keyboard extension. One round trip.
+std::optional<std::uint32_t> KeyRepeatDelay();
+
 // The root window of the screen that the display names (":0.1" is the second screen's), on which the program's
 // windows are and where that screen's window manager listens; a display of several screens has a manager on each.
 xcb_window_t Root(xcb_connection_t* C);

@@ -158,6 +158,12 @@ bool TInputWatch::nativeEventFilter(const QByteArray& EventType, void* Message, 
         Repeats_.Release(Key->detail, Key->time);
     } else if (Type == XCB_KEY_PRESS) {
         const auto* Key = static_cast<const xcb_key_press_event_t*>(Message);
+        // Asked at the first press that needs it rather than at start-up, which waits for every round trip.
+        if (!RepeatDelayAsked_ && Repeats_.MayBeRepeat(Key->detail, Key->time)) {
+            RepeatDelayAsked_ = true;
+            if (const std::optional<std::uint32_t> Delay = KeyRepeatDelay())
+                Repeats_.SetRepeatDelay(*Delay);
+        }
         if (Repeats_.Press(Key->detail, Key->time)) {
             qCDebug(InputTrace) << "key repeated" << Key->time;
             return true;

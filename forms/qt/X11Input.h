@@ -51,6 +51,7 @@ private:
 
     TFocusRules* Rules_ = nullptr;
     TKeyRepeats Repeats_;
+    bool RepeatDelayAsked_ = false;
     xcb_connection_t* Own_ = nullptr;
     std::unique_ptr<QSocketNotifier> Notifier_;
     std::uint8_t InputOpcode_ = 0;

@@ -28,6 +28,8 @@ TKeyEvent Release(TKeyRepeats::TKey Key, TKeyRepeats::TTime Time)
 struct TKeyCase {
     std::string Name;
     std::vector<TKeyEvent> Events;
+    // The server's repeat delay; none when it was not read.
+    TKeyRepeats::TTime Delay = 0;
 };
 
 void PrintTo(const TKeyCase& Case, std::ostream* Out)
@@ -43,6 +45,8 @@ class KeyRepeats : public testing::TestWithParam<TKeyCase> {};
 TEST_P(KeyRepeats, TellsTheServersRepeatsFromTheUsersPresses)
 {
     TKeyRepeats Repeats;
+    if (GetParam().Delay)
+        Repeats.SetRepeatDelay(GetParam().Delay);
     for (std::size_t I = 0; I < GetParam().Events.size(); ++I) {
         const TKeyEvent& Event = GetParam().Events[I];
         if (!Event.Press) {
@@ -70,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
                   Press(N, 700, true)}},
         TKeyCase{"ARepeatAcrossTheWrapOfTheServersClock",
                  {Press(Return, 0xFFFFFF00u), Release(Return, 0x00000100u), Press(Return, 0x00000100u, true)}},
-        TKeyCase{"APressWithoutAReleaseBefore", {Press(Return, 100), Press(Return, 100)}}),
+        TKeyCase{"APressWithoutAReleaseBefore", {Press(Return, 100), Press(Return, 100)}},
+        // Two taps of N that Xwayland passed on together, the release and the next press with the same time, as
+        // recorded under weston; the server repeats only after its delay of 400 ms.
+        TKeyCase{"TwoTapsThatXwaylandStampsAlike",
+                 {Press(N, 12950057), Release(N, 12950124), Press(N, 12950124)},
+                 400},
+        TKeyCase{"AKeyHeldDownOnAServerOfShortDelay",
+                 {Press(Return, 0), Release(Return, 120), Press(Return, 120, true), Release(Return, 150),
+                  Press(Return, 150, true)},
+                 120}),
     [](const testing::TestParamInfo<TKeyCase>& Info) { return Info.param.Name; });
 
 } // namespace
