@@ -77,9 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{"APressWithoutAReleaseBefore", {Press(Return, 100), Press(Return, 100)}},
         // Two taps of N that Xwayland passed on together, the release and the next press with the same time, as
         // recorded under weston; the server repeats only after its delay of 400 ms.
-        TKeyCase{"TwoTapsThatXwaylandStampsAlike",
-                 {Press(N, 12950057), Release(N, 12950124), Press(N, 12950124)},
-                 400},
+        TKeyCase{"TwoTapsThatXwaylandStampsAlike", {Press(N, 12950057), Release(N, 12950124), Press(N, 12950124)}, 400},
         TKeyCase{"AKeyHeldDownOnAServerOfShortDelay",
                  {Press(Return, 0), Release(Return, 120), Press(Return, 120, true), Release(Return, 150),
                   Press(Return, 150, true)},
