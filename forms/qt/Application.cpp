@@ -451,11 +451,6 @@ std::string TApplication::TitleFromExecutable(const std::string& Path)
     return (Letters.left(First) + Letters.mid(First).toLower()).toStdString();
 }
 
-std::string TApplication::ErrorText(const Exception& E)
-{
-    return E.Message() + ".";
-}
-
 void TApplication::Initialize()
 {
     if (Toolkit_)
@@ -507,22 +502,6 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
     Window.setWindowIcon(Icon);
     Windows_->Register(Form.get());
     Forms_.push_back(std::move(Form));
-}
-
-std::vector<TForm*> TApplication::Forms() const
-{
-    std::vector<TForm*> List;
-    for (const auto& Form : Forms_)
-        List.push_back(Form.get());
-    return List;
-}
-
-TForm* TApplication::FindForm(std::string_view Name) const
-{
-    for (const auto& Form : Forms_)
-        if (Form->Name() == Name)
-            return Form.get();
-    return nullptr;
 }
 
 void TApplication::Run()

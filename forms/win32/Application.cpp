@@ -45,11 +45,6 @@ std::string TApplication::TitleFromExecutable(const std::string& Path)
     return Win32::Utf8(Win32::TitleFromExecutable(Win32::Utf16(Path)));
 }
 
-std::string TApplication::ErrorText(const Exception& E)
-{
-    return E.Message() + ".";
-}
-
 void TApplication::Initialize()
 {
     if (Windows_)
@@ -66,22 +61,6 @@ void TApplication::Adopt(std::unique_ptr<TForm> Form)
         MainForm_ = Form.get();
     Windows_->Register(Form.get());
     Forms_.push_back(std::move(Form));
-}
-
-std::vector<TForm*> TApplication::Forms() const
-{
-    std::vector<TForm*> List;
-    for (const auto& Form : Forms_)
-        List.push_back(Form.get());
-    return List;
-}
-
-TForm* TApplication::FindForm(std::string_view Name) const
-{
-    for (const auto& Form : Forms_)
-        if (Form->Name() == Name)
-            return Form.get();
-    return nullptr;
 }
 
 void TApplication::Run()
