@@ -19,6 +19,7 @@
 #include <QStyleOptionButton>
 #include <QTextLine>
 #include <QTextOption>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -534,6 +535,18 @@ void TButtonPeer::keyPressEvent(QKeyEvent* Event)
         return;
     }
     QPushButton::keyPressEvent(Event);
+}
+
+void TButtonPeer::mouseReleaseEvent(QMouseEvent* Event)
+{
+    // Qt draws the button released before it runs the click's handler. The window's picture of the pressed button
+    // was handed to the X server with the press, and before painting over it Qt waits until the server is done
+    // reading it: a round trip, which would hold back the handler's change (the next question). So the button is
+    // drawn released at the next turn of the message loop, after the change, in the same frame; a turn of a loop
+    // that the handler runs itself (an error box) draws it too.
+    setUpdatesEnabled(false);
+    QTimer::singleShot(0, this, [this] { setUpdatesEnabled(true); });
+    QPushButton::mouseReleaseEvent(Event);
 }
 
 void TButton::FontChanged()

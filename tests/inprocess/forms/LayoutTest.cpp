@@ -940,6 +940,84 @@ TEST(Keys, AMnemonicClicksAsItsKeyGoesDownAndLeavesTheButtonUp)
     EXPECT_EQ(Form->Clicks, std::vector<std::string>{"Buttonn"});
 }
 
+// Which of a window's controls each of its repaints drew, and whether a button was drawn down.
+class TRepaintLog : public QObject {
+public:
+    TRepaintLog(QWidget& Window, std::vector<QWidget*> Watched) : Window_(Window), Watched_(std::move(Watched))
+    {
+        Window_.installEventFilter(this);
+        for (QWidget* Widget : Watched_)
+            Widget->installEventFilter(this);
+    }
+
+    // One line per repaint of the window: the names of the controls drawn in it, a "down" button marked so.
+    std::vector<std::string> Passes;
+
+protected:
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Object == &Window_ && Event->type() == QEvent::UpdateRequest) {
+            Pass_.clear();
+            const bool Handled = Object->event(Event);
+            if (!Pass_.empty())
+                Passes.push_back(Pass_);
+            return Handled;
+        }
+        if (Event->type() == QEvent::Paint) {
+            const auto* Button = qobject_cast<QAbstractButton*>(Object);
+            Pass_ += (Pass_.empty() ? "" : " ") + Object->objectName().toStdString() +
+                     (Button && Button->isDown() ? "(down)" : "");
+        }
+        return false;
+    }
+
+private:
+    QWidget& Window_;
+    std::vector<QWidget*> Watched_;
+    std::string Pass_;
+};
+
+// A click's handler changes the window (the next question): that change is drawn first and the button's released
+// look after it; a message loop that the handler runs itself (as the error box does) draws both.
+TEST(Button, AClicksChangeIsDrawnFirstAndTheButtonReleasedAfterIt)
+{
+    struct TCase {
+        bool OwnLoop;
+        std::vector<std::string> Passes;
+    };
+    for (const TCase& Case :
+         {TCase{false, {"Button1(down)", "Label1", "Button1"}}, TCase{true, {"Button1(down)", "Label1 Button1"}}}) {
+        SCOPED_TRACE(Case.OwnLoop ? "the handler runs its own loop" : "the handler changes a caption");
+        const auto Form = Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n  BorderStyle = bsSingle\n"));
+        Form->Label1->SetBounds(10, 10, 200, 30);
+        Form->Button1->SetBounds(10, 100, 100, 30);
+        Form->Button1->SetCaption("Igen");
+        ShowActive(WidgetOf(*Form));
+        QWidget& Label = WidgetOf(*Form->Label1);
+        QWidget& Button = WidgetOf(*Form->Button1);
+        Label.setObjectName("Label1");
+        Button.setObjectName("Button1");
+        TRepaintLog Log(WidgetOf(*Form), {&Label, &Button});
+        std::vector<std::string> InOwnLoop;
+        Form->Button1->OnClick = [&](TObject*) {
+            Form->Label1->SetCaption("Következő kérdés");
+            if (Case.OwnLoop) {
+                QTest::qWait(50);
+                InOwnLoop = Log.Passes;
+            }
+        };
+
+        QTest::mousePress(&Button, Qt::LeftButton);
+        QTest::mouseRelease(&Button, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_EQ(Log.Passes, Case.Passes);
+        if (Case.OwnLoop) {
+            EXPECT_EQ(InOwnLoop, Case.Passes);
+        }
+        EXPECT_TRUE(Button.updatesEnabled());
+    }
+}
+
 // A key held down repeats: the server sends the press again and again until the key is let go. One key is one
 // click, or a Yes held a moment too long would answer the next question as well.
 struct THeldKey {
