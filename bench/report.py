@@ -85,7 +85,7 @@ def inprocess_figures(entries):
     """The figures the in-process benchmarks print, found by the names of their fields. The answer's latency is run
     more than once: its median and worst are the medians of the runs' own, over the runs that gave them."""
     figures = {}
-    medians, worsts = [], []
+    medians, worsts, presses, press_worsts = [], [], [], []
     for entry in entries:
         result = entry.get("result")
         if entry["target"] == "answer_latency":
@@ -93,11 +93,10 @@ def inprocess_figures(entries):
         if not isinstance(result, dict):
             continue
         if entry["target"] == "answer_latency":
-            for key, value in result.items():
-                if "median" in key and key.endswith("ms"):
-                    medians.append(value)
-                if ("worst" in key or "max" in key) and key.endswith("ms"):
-                    worsts.append(value)
+            for key, found in (("median_ms", medians), ("worst_ms", worsts), ("press_median_ms", presses),
+                               ("press_worst_ms", press_worsts)):
+                if isinstance(result.get(key), (int, float)):
+                    found.append(result[key])
         elif entry["target"] == "help_window_memory":
             if isinstance(result.get("showings"), int):
                 figures["showings"] = result["showings"]
@@ -115,6 +114,9 @@ def inprocess_figures(entries):
     if worsts:
         figures["answer_worst_ms"] = median(worsts)
         figures["answer_worsts_ms"] = worsts
+    if presses and press_worsts:
+        figures["press_median_ms"] = median(presses)
+        figures["press_worst_ms"] = median(press_worsts)
     return figures
 
 
@@ -224,6 +226,11 @@ def main():
         if answer_runs > len(worsts):
             answer_note += f"; {answer_runs - len(worsts)} of its {answer_runs} runs failed"
         answer_note += ".\n"
+    if "press_median_ms" in figures:
+        answer_note += (f"Each answer is a click as a person gives it: the press, the button held down a tenth of a "
+                        f"second, then the release, from which the answer is timed. The press's own time, to the "
+                        f"button's pressed look handed to the X server: median {number(figures['press_median_ms'], 2)}"
+                        f" ms, worst {number(figures['press_worst_ms'], 2)} ms (medians over the runs).\n")
     # Where Kvirbel is slow against zenity only as far as Qt itself is, the cause is the toolkit's start-up.
     floor_speed = ratio(s["zenity"]["startup"], s["floor"]["startup"])
     zenity_note = ""

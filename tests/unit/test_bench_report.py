@@ -70,6 +70,14 @@ class ReportTests(unittest.TestCase):
             with self.subTest(runs=runs):
                 self.assertIn(said, report(times, list(range(15)), inprocess_runs=runs))
 
+    def test_the_press_is_reported_beside_the_answer_and_never_as_it(self):
+        times = dict.fromkeys(PROGRAMS, 70)
+        runs = [{"target": "answer_latency", "result": {"median_ms": 0.9, "worst_ms": 2.5, "press_median_ms": 1.2,
+                                                        "press_worst_ms": 9.0}}]
+        text = report(times, list(range(15)), inprocess_runs=runs)
+        self.assertIn("| 0.90 / 2.50 ms | met |", text)
+        self.assertIn("button's pressed look handed to the X server: median 1.20 ms, worst 9.00 ms", text)
+
     def test_the_counts_are_the_runs(self):
         times = dict.fromkeys(PROGRAMS, 70)
         runs = ONE_ANSWER_RUN + [{"target": "help_window_memory", "result": {"showings": 2500, "growth_bytes": 2048}}]
