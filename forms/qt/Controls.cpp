@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -545,8 +546,24 @@ void TButtonPeer::mouseReleaseEvent(QMouseEvent* Event)
     // drawn released at the next turn of the message loop, after the change, in the same frame; a turn of a loop
     // that the handler runs itself (an error box) draws it too.
     setUpdatesEnabled(false);
-    QTimer::singleShot(0, this, [this] { setUpdatesEnabled(true); });
+    ReleasedLookDue_ = true;
+    QTimer::singleShot(0, this, &TButtonPeer::DrawReleasedLook);
     QPushButton::mouseReleaseEvent(Event);
+}
+
+void TButtonPeer::DrawReleasedLook()
+{
+    if (std::exchange(ReleasedLookDue_, false))
+        setUpdatesEnabled(true);
+}
+
+void TButtonPeer::setVisible(bool Visible)
+{
+    // Qt clears the place of a hidden widget only while the widget's updates are on: a button that a click's
+    // handler hides takes its picture away with it.
+    if (!Visible)
+        DrawReleasedLook();
+    QPushButton::setVisible(Visible);
 }
 
 void TButton::FontChanged()

@@ -122,6 +122,8 @@ public:
     // The button's font has changed: its caption is fitted anew, in the font's colour.
     void FontChanged();
 
+    void setVisible(bool Visible) override;
+
 protected:
     bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
@@ -131,9 +133,11 @@ protected:
 
 private:
     void FitCaption();
+    void DrawReleasedLook();
 
     TButton& Button_;
     bool FitDirty_ = true;
+    bool ReleasedLookDue_ = false;
 };
 
 // A picture's widget.

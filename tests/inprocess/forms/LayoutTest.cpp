@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -952,6 +953,8 @@ public:
 
     // One line per repaint of the window: the names of the controls drawn in it, a "down" button marked so.
     std::vector<std::string> Passes;
+    // What each control drew, in its own coordinates.
+    std::map<std::string, QRegion> Drawn;
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override
@@ -964,6 +967,7 @@ protected:
             return Handled;
         }
         if (Event->type() == QEvent::Paint) {
+            Drawn[Object->objectName().toStdString()] += static_cast<QPaintEvent*>(Event)->region();
             const auto* Button = qobject_cast<QAbstractButton*>(Object);
             Pass_ += (Pass_.empty() ? "" : " ") + Object->objectName().toStdString() +
                      (Button && Button->isDown() ? "(down)" : "");
@@ -977,45 +981,73 @@ private:
     std::string Pass_;
 };
 
+// Loads a window with a label and a button that runs Handler, and shows it.
+std::unique_ptr<TTestForm> ShowButtonAndLabel(TNotifyEvent Handler)
+{
+    auto Form = Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n  BorderStyle = bsSingle\n"));
+    Form->Label1->SetBounds(10, 10, 200, 30);
+    Form->Button1->SetBounds(10, 100, 100, 30);
+    Form->Button1->SetCaption("Igen");
+    Form->Button1->OnClick = std::move(Handler);
+    ClientOf(*Form).setObjectName("Client");
+    WidgetOf(*Form->Label1).setObjectName("Label1");
+    WidgetOf(*Form->Button1).setObjectName("Button1");
+    ShowActive(WidgetOf(*Form));
+    return Form;
+}
+
+void Click(QWidget& Button)
+{
+    QTest::mousePress(&Button, Qt::LeftButton);
+    QTest::mouseRelease(&Button, Qt::LeftButton);
+    QTest::qWait(50);
+}
+
 // A click's handler changes the window (the next question): that change is drawn first and the button's released
 // look after it; a message loop that the handler runs itself (as the error box does) draws both.
 TEST(Button, AClicksChangeIsDrawnFirstAndTheButtonReleasedAfterIt)
 {
-    struct TCase {
-        bool OwnLoop;
-        std::vector<std::string> Passes;
-    };
-    for (const TCase& Case :
-         {TCase{false, {"Button1(down)", "Label1", "Button1"}}, TCase{true, {"Button1(down)", "Label1 Button1"}}}) {
-        SCOPED_TRACE(Case.OwnLoop ? "the handler runs its own loop" : "the handler changes a caption");
-        const auto Form = Load(Layout("  ClientWidth = 300\n  ClientHeight = 200\n  BorderStyle = bsSingle\n"));
-        Form->Label1->SetBounds(10, 10, 200, 30);
-        Form->Button1->SetBounds(10, 100, 100, 30);
-        Form->Button1->SetCaption("Igen");
-        ShowActive(WidgetOf(*Form));
-        QWidget& Label = WidgetOf(*Form->Label1);
-        QWidget& Button = WidgetOf(*Form->Button1);
-        Label.setObjectName("Label1");
-        Button.setObjectName("Button1");
-        TRepaintLog Log(WidgetOf(*Form), {&Label, &Button});
+    for (const bool OwnLoop : {false, true}) {
+        SCOPED_TRACE(OwnLoop ? "the handler runs its own loop" : "the handler changes a caption");
+        std::unique_ptr<TTestForm> Form;
+        std::unique_ptr<TRepaintLog> Log;
         std::vector<std::string> InOwnLoop;
-        Form->Button1->OnClick = [&](TObject*) {
+        Form = ShowButtonAndLabel([&](TObject*) {
             Form->Label1->SetCaption("Következő kérdés");
-            if (Case.OwnLoop) {
+            if (OwnLoop) {
                 QTest::qWait(50);
-                InOwnLoop = Log.Passes;
+                InOwnLoop = Log->Passes;
             }
-        };
+        });
+        QWidget& Button = WidgetOf(*Form->Button1);
+        Log = std::make_unique<TRepaintLog>(WidgetOf(*Form), std::vector<QWidget*>{&WidgetOf(*Form->Label1), &Button});
 
-        QTest::mousePress(&Button, Qt::LeftButton);
-        QTest::mouseRelease(&Button, Qt::LeftButton);
-        QTest::qWait(50);
-        EXPECT_EQ(Log.Passes, Case.Passes);
-        if (Case.OwnLoop) {
-            EXPECT_EQ(InOwnLoop, Case.Passes);
+        Click(Button);
+        const std::vector<std::string> Passes = OwnLoop
+                                                    ? std::vector<std::string>{"Button1(down)", "Label1 Button1"}
+                                                    : std::vector<std::string>{"Button1(down)", "Label1", "Button1"};
+        EXPECT_EQ(Log->Passes, Passes);
+        if (OwnLoop) {
+            EXPECT_EQ(InOwnLoop, Passes);
         }
         EXPECT_TRUE(Button.updatesEnabled());
     }
+}
+
+TEST(Button, OneThatItsClickHidesLeavesTheWindowBehind)
+{
+    std::unique_ptr<TTestForm> Form;
+    Form = ShowButtonAndLabel([&](TObject*) { Form->Button1->Hide(); });
+    QWidget& Button = WidgetOf(*Form->Button1);
+    const QRect Place = Button.geometry();
+    TRepaintLog Log(WidgetOf(*Form), {&ClientOf(*Form)});
+
+    QTest::mousePress(&Button, Qt::LeftButton);
+    Log.Drawn.clear();
+    QTest::mouseRelease(&Button, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_TRUE(Log.Drawn["Client"].contains(Place));
+    EXPECT_TRUE(Button.updatesEnabled());
 }
 
 // A key held down repeats: the server sends the press again and again until the key is let go. One key is one
