@@ -540,6 +540,21 @@ void TButtonPeer::keyPressEvent(QKeyEvent* Event)
 
 void TButtonPeer::mouseReleaseEvent(QMouseEvent* Event)
 {
+    if (isDown())
+        HoldReleasedLook();
+    QPushButton::mouseReleaseEvent(Event);
+}
+
+void TButtonPeer::keyReleaseEvent(QKeyEvent* Event)
+{
+    // Space clicks as it comes up.
+    if (isDown())
+        HoldReleasedLook();
+    QPushButton::keyReleaseEvent(Event);
+}
+
+void TButtonPeer::HoldReleasedLook()
+{
     // Qt draws the button released before it runs the click's handler. The window's picture of the pressed button
     // was handed to the X server with the press, and before painting over it Qt waits until the server is done
     // reading it: a round trip, which would hold back the handler's change (the next question). So the button is
@@ -548,7 +563,6 @@ void TButtonPeer::mouseReleaseEvent(QMouseEvent* Event)
     setUpdatesEnabled(false);
     ReleasedLookDue_ = true;
     QTimer::singleShot(0, this, &TButtonPeer::DrawReleasedLook);
-    QPushButton::mouseReleaseEvent(Event);
 }
 
 void TButtonPeer::DrawReleasedLook()

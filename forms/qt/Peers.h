@@ -127,12 +127,14 @@ public:
 protected:
     bool event(QEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void FitCaption();
+    void HoldReleasedLook();
     void DrawReleasedLook();
 
     TButton& Button_;

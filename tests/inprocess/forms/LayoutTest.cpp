@@ -996,39 +996,47 @@ std::unique_ptr<TTestForm> ShowButtonAndLabel(TNotifyEvent Handler)
     return Form;
 }
 
-void Click(QWidget& Button)
-{
-    QTest::mousePress(&Button, Qt::LeftButton);
-    QTest::mouseRelease(&Button, Qt::LeftButton);
-    QTest::qWait(50);
-}
-
 // A click's handler changes the window (the next question): that change is drawn first and the button's released
-// look after it; a message loop that the handler runs itself (as the error box does) draws both.
+// look after it, for a click of the mouse and of the space bar; a message loop that the handler runs itself (as
+// the error box does) draws both.
 TEST(Button, AClicksChangeIsDrawnFirstAndTheButtonReleasedAfterIt)
 {
-    for (const bool OwnLoop : {false, true}) {
-        SCOPED_TRACE(OwnLoop ? "the handler runs its own loop" : "the handler changes a caption");
+    struct TCase {
+        const char* Name;
+        bool Mouse;
+        bool OwnLoop;
+        std::vector<std::string> Passes;
+    };
+    for (const TCase& Case :
+         {TCase{"mouse", true, false, {"Button1(down)", "Label1", "Button1"}},
+          TCase{"space bar", false, false, {"Button1(down)", "Label1", "Button1"}},
+          TCase{"mouse, the handler's own loop", true, true, {"Button1(down)", "Label1 Button1"}}}) {
+        SCOPED_TRACE(Case.Name);
         std::unique_ptr<TTestForm> Form;
         std::unique_ptr<TRepaintLog> Log;
         std::vector<std::string> InOwnLoop;
         Form = ShowButtonAndLabel([&](TObject*) {
             Form->Label1->SetCaption("Következő kérdés");
-            if (OwnLoop) {
+            if (Case.OwnLoop) {
                 QTest::qWait(50);
                 InOwnLoop = Log->Passes;
             }
         });
         QWidget& Button = WidgetOf(*Form->Button1);
+        Button.setFocus();
         Log = std::make_unique<TRepaintLog>(WidgetOf(*Form), std::vector<QWidget*>{&WidgetOf(*Form->Label1), &Button});
 
-        Click(Button);
-        const std::vector<std::string> Passes = OwnLoop
-                                                    ? std::vector<std::string>{"Button1(down)", "Label1 Button1"}
-                                                    : std::vector<std::string>{"Button1(down)", "Label1", "Button1"};
-        EXPECT_EQ(Log->Passes, Passes);
-        if (OwnLoop) {
-            EXPECT_EQ(InOwnLoop, Passes);
+        if (Case.Mouse) {
+            QTest::mousePress(&Button, Qt::LeftButton);
+            QTest::mouseRelease(&Button, Qt::LeftButton);
+        } else {
+            QTest::keyPress(&Button, Qt::Key_Space);
+            QTest::keyRelease(&Button, Qt::Key_Space);
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(Log->Passes, Case.Passes);
+        if (Case.OwnLoop) {
+            EXPECT_EQ(InOwnLoop, Case.Passes);
         }
         EXPECT_TRUE(Button.updatesEnabled());
     }
