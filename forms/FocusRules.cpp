@@ -107,6 +107,14 @@ TFocusRules::TRecovery TFocusRules::Recover(const TState& State, const TFacts& F
     // when several were mapped together.
     if (Facts.ManagerDecidesFocus)
         return TRecovery::RegainLater;
+    // The server's focus is on the active window already: Qt reports an older change late (the focus that a menu's
+    // end gave back to its window, while the manager answered the layer's request). A request now would be
+    // answered after whatever the user does next: a manager that stamps the focus change it makes for a request
+    // with the time it handles it (kwin does, metacity and mutter for a request stamped CurrentTime) makes the
+    // server ignore the focus change of a click that came in between, and the window clicked is raised but not
+    // focused.
+    if (Facts.ActiveHoldsFocus)
+        return TRecovery::Nothing;
     ++Overrides_;
     return TRecovery::Request;
 }

@@ -467,6 +467,7 @@ void TApplication::Initialize()
         Toolkit_.reset(new TApplicationPeer(QtArgc, QtArgv, &EndProcess));
         HeldStderr = nullptr;
     }
+    Platform::ReleaseProbe();
     qInstallMessageHandler(QtOwnHandler);
     UseDesignedPalette();
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.

@@ -44,8 +44,22 @@ std::string NoDisplay(const TDisplays& Displays, bool WaylandWanted)
     return "there is no display to show the windows on (DISPLAY is not set)";
 }
 
-// Whether a process accepts connections on the Unix socket at Path (in the abstract namespace if Abstract).
-bool Listening(const std::string& Path, bool Abstract)
+// The probe's connection to the X server, held open until the toolkit has opened its own. An X server that has no
+// client yet (and was not started with -noreset) resets itself when the last connection closes: closed at once,
+// the probe's connection made the server reset while the toolkit's own waited for its answer, and the server
+// dropped that one unanswered, so that the program did not start (seen in 8 of 120 starts on a loaded machine).
+int HeldProbe = -1;
+
+void Hold(int Socket)
+{
+    if (HeldProbe >= 0)
+        ::close(HeldProbe);
+    HeldProbe = Socket;
+}
+
+// Whether a process accepts connections on the Unix socket at Path (in the abstract namespace if Abstract). The
+// connection is held (see HeldProbe) if Keep.
+bool Listening(const std::string& Path, bool Abstract, bool Keep = false)
 {
     sockaddr_un Address{};
     Address.sun_family = AF_UNIX;
@@ -62,7 +76,10 @@ bool Listening(const std::string& Path, bool Abstract)
     do
         Result = ::connect(Socket, reinterpret_cast<const sockaddr*>(&Address), Length);
     while (Result != 0 && errno == EINTR);
-    ::close(Socket);
+    if (Result == 0 && Keep)
+        Hold(Socket);
+    else
+        ::close(Socket);
     return Result == 0;
 }
 
@@ -95,9 +112,11 @@ std::string TcpProblem(const addrinfo& Address)
                 Error = errno;
         }
     }
-    ::close(Socket);
-    if (Error == 0)
+    if (Error == 0) {
+        Hold(Socket);
         return {};
+    }
+    ::close(Socket);
     if (Error == ECONNREFUSED)
         return "refused";
     if (Error == ETIMEDOUT)
@@ -169,7 +188,7 @@ std::string XDisplayProblem(const char* Display)
     }
     const std::string Path = "/tmp/.X11-unix/X" + std::string(Number);
     // The X server listens on the abstract name first, as libxcb tries it first.
-    if (Listening(Path, true) || Listening(Path, false))
+    if (Listening(Path, true, true) || Listening(Path, false, true))
         return {};
     return "no X server listens there";
 }
@@ -177,6 +196,11 @@ std::string XDisplayProblem(const char* Display)
 bool XDisplayReachable(const char* Display)
 {
     return XDisplayProblem(Display).empty();
+}
+
+void ReleaseProbe()
+{
+    Hold(-1);
 }
 
 std::string XConnectionProblem(std::string_view Written)

@@ -34,6 +34,9 @@ TChoice Choose(const TDisplays& Displays);
 // takes a connection at the display's port. A display at a path is left to Qt's own connection.
 std::string XDisplayProblem(const char* Display);
 bool XDisplayReachable(const char* Display);
+// The connection that the probe of a display that answered keeps open, closed once the toolkit has its own: an X
+// server without clients resets when its last connection closes, and drops a connection still being set up.
+void ReleaseProbe();
 
 // Why the X server refused or broke off the connection that the toolkit opened, from what libxcb wrote about it (the
 // server's own reason, such as "Authorization required, ..."); for the message of a start that failed.

@@ -60,17 +60,23 @@ class Trace:
         layer reports them, and has kept it for SETTLE seconds: a compositor hands the keyboard to a window some
         time after it was shown or another one closed, and keys typed before that go nowhere."""
         activated = re.compile(r'^kvirbel\.activation: OnActivate "(.*)"$')
-        focused = re.compile(r'^kvirbel\.activation: focus "(.*)" depth')
+        focused = re.compile(r'^kvirbel\.activation: focus "(.*)" depth .* decision (\w+)$')
         deadline = time.monotonic() + timeout
         settled = None
         with self.changed:
             while True:
-                window, keyboard = None, None
+                window, keyboard, chosen = None, None, None
                 for line in self.lines:
                     if match := activated.match(line):
-                        window, keyboard = match.group(1), None
+                        # The activation that the user's focus change made (on Wayland alone every change of the
+                        # compositor's counts as the user's) comes after the focus it follows: that window has
+                        # the keyboard already.
+                        window = match.group(1)
+                        keyboard = window if chosen == window else None
+                        chosen = None
                     elif match := focused.match(line):
                         keyboard = match.group(1)
+                        chosen = keyboard if match.group(2) == "user" else None
                 now = time.monotonic()
                 if window is not None and keyboard == window:
                     settled = settled or now + SETTLE

@@ -86,6 +86,9 @@ class Manager:
     # It fades a window that it maps into its place and loses a press that comes before the screen shows it there;
     # its frames hold their title bars' pixels (kwin's compositor draws its title bars itself).
     fades_in: bool = False
+    # It stamps the focus change that answers an activation request with the server's time when it gets to it, so
+    # that a click that came before it answered, on a loaded machine, is ignored by the server as older.
+    answers_late: bool = False
 
 
 # Each fact as measured under Xvfb with the program (Debian 12's packages): _NET_WM_ALLOWED_ACTIONS and
@@ -117,8 +120,12 @@ MANAGERS = {
     # kwin 5.27.5 offers MINIMIZE on every window whatever the hints say, and MAXIMIZE on the result window. It
     # refuses a close request on a window without a close button: after wmctrl -c, and after Alt+F4, on the
     # help window the program's trace shows no close request and the window stays.
+    # Under kwin a taskbar's request held back until after a click on another window's title bar (kwin stopped
+    # with SIGSTOP meanwhile) leaves the focus on the window asked for, whether the request is stamped with the
+    # server's time before the click or with CurrentTime, in 3 runs of 3 each (metacity, mutter and openbox let
+    # the click win over a request stamped before it).
     "kwin": Manager((0, 0, 41, 0), adds=frozenset({"MINIMIZE"}), maximises_resizable=True,
-                    closes_buttonless=False),
+                    closes_buttonless=False, answers_late=True),
 }
 
 
@@ -608,6 +615,12 @@ class ProgramTests(ProgramTestCase):
         if self.manager.fades_in:
             self.x.wait_for(lambda: self.x.drawn(window, point[0] - 4, point[1] - 2, 9, 5), WAIT,
                             f"{what}: the screen does not show '{clicked}' under the pointer")
+        if self.manager.answers_late:
+            # Seen on two loaded cores, where the Help menu took 16 s to come up: the help window up, a click 0.15
+            # to 0.2 s later on the main window's title bar reached the server before kwin focused the help window
+            # for the program's request, and the focus stayed there. A person sees the new window's title bar lit
+            # once the manager has answered; the click follows that.
+            self.wait_active(self.window_of(run.pid, shown), f"{what}: the window shown")
         self.x.tool("xdotool", "click", "1")
         what = f"a click {time.monotonic() - came:.2f} s after {what} came up"
         self.wait_active(window, f"the window clicked, {what}")

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -142,6 +144,42 @@ TEST(XDisplayTest, ADisplayThatIsNotThereDoesNotAnswer)
     EXPECT_EQ(Platform::XDisplayProblem("nohost.invalid:0").rfind("the host \"nohost.invalid\" is not known", 0), 0u);
 }
 
+// Whether the peer of a connection that the listener accepted has closed its end.
+bool PeerClosed(int Connection)
+{
+    char Byte;
+    return ::recv(Connection, &Byte, 1, MSG_DONTWAIT) == 0;
+}
+
+// An X server with no client yet resets when the last connection closes, and drops a connection still waiting for
+// its answer: the probe's stays open until the toolkit has connected.
+TEST(XDisplayTest, TheProbesConnectionStaysOpenUntilTheToolkitHasItsOwn)
+{
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(Socket, 0);
+    int Number = 50000 + static_cast<int>(::getpid() % 9000);
+    for (;; ++Number) {
+        // The abstract name that an X server listens on, which leaves no file behind.
+        sockaddr_un Address{};
+        Address.sun_family = AF_UNIX;
+        const std::string Name = "/tmp/.X11-unix/X" + std::to_string(Number);
+        Name.copy(Address.sun_path + 1, sizeof(Address.sun_path) - 2);
+        const auto Length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Name.size());
+        if (::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), Length) == 0)
+            break;
+        ASSERT_EQ(errno, EADDRINUSE);
+    }
+    ASSERT_EQ(::listen(Socket, 1), 0);
+    EXPECT_EQ(Platform::XDisplayProblem((":" + std::to_string(Number)).c_str()), "");
+    const int Probe = ::accept(Socket, nullptr, nullptr);
+    ASSERT_GE(Probe, 0);
+    EXPECT_FALSE(PeerClosed(Probe));
+    Platform::ReleaseProbe();
+    EXPECT_TRUE(PeerClosed(Probe));
+    ::close(Probe);
+    ::close(Socket);
+}
+
 TEST(XDisplayTest, ADisplayAtAPathIsLeftToTheToolkit)
 {
     EXPECT_TRUE(Platform::XDisplayReachable("/private/tmp/launch/org.xquartz:0"));
@@ -163,6 +201,12 @@ TEST(XDisplayTest, ADisplayElsewhereAnswersWhileItsPortTakesConnections)
     ASSERT_GT(Port, 6000);
     const std::string Display = "127.0.0.1:" + std::to_string(Port - 6000) + ".0";
     EXPECT_EQ(Platform::XDisplayProblem(Display.c_str()), "");
+    const int Probe = ::accept(Socket, nullptr, nullptr);
+    ASSERT_GE(Probe, 0);
+    EXPECT_FALSE(PeerClosed(Probe));
+    Platform::ReleaseProbe();
+    EXPECT_TRUE(PeerClosed(Probe));
+    ::close(Probe);
     // The ssh connection has gone: nothing listens at the port any more.
     ::close(Socket);
     EXPECT_EQ(Platform::XDisplayProblem(Display.c_str()),
