@@ -151,6 +151,17 @@ bool PeerClosed(int Connection)
     return ::recv(Connection, &Byte, 1, MSG_DONTWAIT) == 0;
 }
 
+// The probe's connection, taken at Socket, stays open until the probe is released.
+void ExpectProbeHeldUntilReleased(int Socket)
+{
+    const int Probe = ::accept(Socket, nullptr, nullptr);
+    ASSERT_GE(Probe, 0);
+    EXPECT_FALSE(PeerClosed(Probe));
+    Platform::ReleaseProbe();
+    EXPECT_TRUE(PeerClosed(Probe));
+    ::close(Probe);
+}
+
 // An X server with no client yet resets when the last connection closes, and drops a connection still waiting for
 // its answer: the probe's stays open until the toolkit has connected.
 TEST(XDisplayTest, TheProbesConnectionStaysOpenUntilTheToolkitHasItsOwn)
@@ -171,12 +182,7 @@ TEST(XDisplayTest, TheProbesConnectionStaysOpenUntilTheToolkitHasItsOwn)
     }
     ASSERT_EQ(::listen(Socket, 1), 0);
     EXPECT_EQ(Platform::XDisplayProblem((":" + std::to_string(Number)).c_str()), "");
-    const int Probe = ::accept(Socket, nullptr, nullptr);
-    ASSERT_GE(Probe, 0);
-    EXPECT_FALSE(PeerClosed(Probe));
-    Platform::ReleaseProbe();
-    EXPECT_TRUE(PeerClosed(Probe));
-    ::close(Probe);
+    ExpectProbeHeldUntilReleased(Socket);
     ::close(Socket);
 }
 
@@ -201,12 +207,7 @@ TEST(XDisplayTest, ADisplayElsewhereAnswersWhileItsPortTakesConnections)
     ASSERT_GT(Port, 6000);
     const std::string Display = "127.0.0.1:" + std::to_string(Port - 6000) + ".0";
     EXPECT_EQ(Platform::XDisplayProblem(Display.c_str()), "");
-    const int Probe = ::accept(Socket, nullptr, nullptr);
-    ASSERT_GE(Probe, 0);
-    EXPECT_FALSE(PeerClosed(Probe));
-    Platform::ReleaseProbe();
-    EXPECT_TRUE(PeerClosed(Probe));
-    ::close(Probe);
+    ExpectProbeHeldUntilReleased(Socket);
     // The ssh connection has gone: nothing listens at the port any more.
     ::close(Socket);
     EXPECT_EQ(Platform::XDisplayProblem(Display.c_str()),
