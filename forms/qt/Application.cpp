@@ -25,7 +25,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <malloc.h>
 #include <new>
@@ -560,23 +559,6 @@ void TApplication::ArmCleanUp()
     std::atexit(CleanUpAtExit);
 }
 
-namespace {
-
-// Once the process has begun to end, Qt's logging set-up is gone, and a category of Qt's used for the first time then
-// writes even its debugging notes: the X event reader, which keeps reading while the windows are released, notes
-// each event it has to queue beyond its pool ("[heap] 3"). They tell a player nothing, and are dropped.
-QtMessageHandler HandlerBeforeEnd = nullptr;
-
-void DropReaderNotesAtEnd(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
-{
-    if (Type == QtDebugMsg && Context.category && std::strcmp(Context.category, "qt.qpa.events.reader") == 0)
-        return;
-    if (HandlerBeforeEnd)
-        HandlerBeforeEnd(Type, Context, Message);
-}
-
-} // namespace
-
 void TApplication::CleanUpAtExit()
 {
     // Qt ends the process with status 1 when the X server has gone, which is how a desktop session ends too.
@@ -590,7 +572,6 @@ void TApplication::CleanUpAtExit()
     TApplication& App = TheApplication;
     if (!App.Windows_)
         return;
-    HandlerBeforeEnd = qInstallMessageHandler(DropReaderNotesAtEnd);
     // An open drop-down menu is a window of its own, which the windows' hiding leaves on the screen. It goes
     // first: a menu on the screen lays itself out anew as its items are released, with fonts whose cache the
     // toolkit has already torn down by now, and the process would crash on its way out.
@@ -602,7 +583,10 @@ void TApplication::CleanUpAtExit()
     while (!App.Forms_.empty())
         App.Forms_.pop_back();
     App.Windows_.reset();
-    // The toolkit itself is left to the end of the process: the message loop may still be on the stack when a
-    // handler calls exit(), and Qt's own clean-up has partly run by now.
-    static QApplication* const Toolkit [[maybe_unused]] = App.Toolkit_.release();
+    // Then the toolkit, though the message loop may still be on the stack when a handler calls exit(): it never
+    // returns there. Its X event reader thread reads on until the toolkit ends; left running into the destructors
+    // of the statics, it logged through Qt's logging as that was destroyed, and the process aborted on a corrupted
+    // heap now and then.
+    FirstEvents = nullptr;
+    App.Toolkit_.reset();
 }

@@ -259,8 +259,8 @@ class ProgramTestCase(XTestCase):
 
     # Running the program.
 
-    def launch(self, program=PROGRAM, args=(), trace=False):
-        child = self.start(program, env=TRACE_ENV if trace else None, args=args)
+    def launch(self, program=PROGRAM, args=(), trace=False, env=None):
+        child = self.start(program, env={**(TRACE_ENV if trace else {}), **(env or {})}, args=args)
         events = Events(child) if trace else None
         main = self.window_of(child.pid, "Kvirbel")
         self.wait_active(main, "the main window")
@@ -775,9 +775,13 @@ class ProgramTests(ProgramTestCase):
             "Alt+X": lambda run: self.x.press("alt+x"),
             "SIGTERM": lambda run: run.child.send_signal(signal.SIGTERM),
         }
+        # Each way out also ends the toolkit's threads before the statics are destroyed (the sanitized build's
+        # runtime must come first among the libraries, so it runs without the check).
+        sanitized = os.environ.get("KVIRBEL_SANITIZED") == "1"
+        threads_at_end = {} if sanitized else {"LD_PRELOAD": os.environ["THREADS_AT_END"]}
         for way, take in ways.items():
             with self.subTest(way=way):
-                run = self.launch()
+                run = self.launch(env=threads_at_end)
                 self.choose(run, "Help")
                 self.click_main(run)
                 take(run)
