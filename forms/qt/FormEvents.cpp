@@ -51,6 +51,8 @@ bool TFormPeer::event(QEvent* Event)
     case QEvent::Move:
     case QEvent::Resize:
         FitFrame();
+        if (!FrameFitted_ && !FrameAwaited_ && X11::Reparented(this))
+            FrameAwaited_ = true;
         break;
     case QEvent::WindowActivate:
         // A manager that tells the window nothing once it has framed it (weston's) has framed it by the time it
@@ -63,6 +65,20 @@ bool TFormPeer::event(QEvent* Event)
         break;
     }
     return QWidget::event(Event);
+}
+
+bool TFormPeer::nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result)
+{
+    // mutter now and then sets the frame's extents only after the move or resize that tells of the framing, when
+    // Qt knew no frame yet; with no other event to come, the fit follows the extents, once Qt has read them as it
+    // handles the change. Fitted on extents that come before that move, the window came out a title bar above its
+    // designed place.
+    if (FrameAwaited_ && !FrameFitted_ && EventType == "xcb_generic_event_t" &&
+        X11::FrameExtentsChanged(this, Message)) {
+        qCDebug(EventTrace).noquote() << "frame extents after framing" << QString::fromStdString(Form_.Name());
+        QMetaObject::invokeMethod(this, &TFormPeer::FitFrame, Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(EventType, Message, Result);
 }
 
 void TFormPeer::closeEvent(QCloseEvent* Event)

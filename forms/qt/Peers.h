@@ -36,6 +36,7 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    bool nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) override;
     void closeEvent(QCloseEvent* Event) override;
 
 private:
@@ -46,6 +47,8 @@ private:
     QWidget* Client_;
     QScrollArea* Scroller_ = nullptr;
     bool FrameFitted_ = false;
+    // The window manager has framed the window and told of it while Qt knew no frame yet.
+    bool FrameAwaited_ = false;
 };
 
 // What every control's widget shares: the control it belongs to.

@@ -314,4 +314,24 @@ std::optional<QMargins> UnreportedFrame(const QWidget* Window)
     return Drawn;
 }
 
+bool FrameExtentsChanged(const QWidget* Window, const void* Event)
+{
+    const auto* Generic = static_cast<const xcb_generic_event_t*>(Event);
+    if ((Generic->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* Property = static_cast<const xcb_property_notify_event_t*>(Event);
+    xcb_connection_t* C = QtConnection();
+    return C && Property->window == IdOf(Window) && Property->atom == Atom(C, "_NET_FRAME_EXTENTS");
+}
+
+bool Reparented(const QWidget* Window)
+{
+    xcb_connection_t* C = QtConnection();
+    const xcb_window_t Id = IdOf(Window);
+    if (!C || Id == XCB_WINDOW_NONE)
+        return false;
+    const TReply<xcb_query_tree_reply_t> Tree(xcb_query_tree_reply(C, xcb_query_tree(C, Id), nullptr), &std::free);
+    return Tree && Tree->parent != XCB_WINDOW_NONE && Tree->parent != Root(C);
+}
+
 } // namespace X11

@@ -49,4 +49,11 @@ bool ManagerIgnoresActivation();
 // while the window is not framed.
 std::optional<QMargins> UnreportedFrame(const QWidget* Window);
 
+// Whether Event, one of Qt's xcb events, tells that the window manager has set or changed the window's
+// _NET_FRAME_EXTENTS.
+bool FrameExtentsChanged(const QWidget* Window, const void* Event);
+
+// Whether the window manager has put the window into a frame window of its own: its parent is not the root.
+bool Reparented(const QWidget* Window);
+
 } // namespace X11
