@@ -69,10 +69,10 @@ bool TFormPeer::event(QEvent* Event)
 
 bool TFormPeer::nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result)
 {
-    // mutter now and then sets the frame's extents only after the move or resize that tells of the framing, when
-    // Qt knew no frame yet; with no other event to come, the fit follows the extents, once Qt has read them as it
-    // handles the change. Fitted on extents that come before that move, the window came out a title bar above its
-    // designed place.
+    // mutter now and then tells the window of its framing before it has grown the frame to its full size and set
+    // _NET_FRAME_EXTENTS, when the frame is not known yet (FitFrame). With no other move or resize to come, the fit
+    // follows the extents, once Qt has read them as it handles the change. Fitted on extents that come before the
+    // framing's move, the window came out a title bar above its designed place.
     if (FrameAwaited_ && !FrameFitted_ && EventType == "xcb_generic_event_t" &&
         X11::FrameExtentsChanged(this, Message)) {
         qCDebug(EventTrace).noquote() << "frame extents after framing" << QString::fromStdString(Form_.Name());
@@ -98,7 +98,9 @@ void TFormPeer::FitFrame()
     if (FrameFitted_ || !windowHandle())
         return;
     const QMargins Frame = X11::UnreportedFrame(this).value_or(windowHandle()->frameMargins());
-    if (Frame.isNull())
+    // Without _NET_FRAME_EXTENTS Qt reads the frame off the window tree, where a frame that the manager has not
+    // grown to its full size yet ends above the window's lower edge (mutter's, now and then): not known yet.
+    if (Frame.isNull() || Frame.left() < 0 || Frame.top() < 0 || Frame.right() < 0 || Frame.bottom() < 0)
         return;
     FrameFitted_ = true;
     if (const std::optional<TSize> Outer = Form_.DesignedOuterSize())

@@ -25,6 +25,18 @@ DESIGN = {
 }
 
 
+def wait_designed(test, n, window):
+    """Waits for window n to stand at its designed place, with its designed client or outer size."""
+    design = DESIGN[n]
+    x = test.x
+    x.wait_for(lambda: x.outer_geometry(window)[:2] == design["pos"], 5, f"window {n} at {x.outer_geometry(window)}")
+    if "client" in design:
+        test.assertEqual(x.client_geometry(window)[2:], design["client"])
+    else:
+        x.wait_for(lambda: x.outer_geometry(window)[2:] == design["outer"], 5,
+                   f"window {n} is {x.outer_geometry(window)}")
+
+
 class Probe:
     """The probe program: its commands, and the lines it reports."""
 
@@ -344,15 +356,7 @@ class IcewmTests(LayerTests):
     def test_frames_positions_and_sizes(self):
         for n in (HELP, ABOUT, RESULT, BONUS):
             with self.subTest(window=n):
-                window = self.show(n)
-                design = DESIGN[n]
-                self.x.wait_for(lambda: self.x.outer_geometry(window)[:2] == design["pos"], 5,
-                                f"window {n} at {self.x.outer_geometry(window)}")
-                if "client" in design:
-                    self.assertEqual(self.x.client_geometry(window)[2:], design["client"])
-                else:
-                    self.x.wait_for(lambda: self.x.outer_geometry(window)[2:] == design["outer"], 5,
-                                    f"window {n} is {self.x.outer_geometry(window)}")
+                wait_designed(self, n, self.show(n))
 
     def test_title_bar_buttons(self):
         expected = {
@@ -411,6 +415,25 @@ class MutterTests(LayerTests):
 
 class KwinTests(LayerTests):
     wm = "kwin"
+
+
+class LateFrameTests(XTestCase):
+    """A manager that frames a window at once, but gives the frame its full size and the window its
+    _NET_FRAME_EXTENTS only a moment later, as mutter now and then does: until then the frame that the window tree
+    shows ends above the window's lower edge. Each window still comes out at its designed place and size."""
+
+    wm = "lateframe"
+    program_variable = "PROBE"
+
+    def test_frames_positions_and_sizes(self):
+        probe = Probe(self.x)
+        self.addCleanup(lambda: probe.process.poll() is None and (probe.process.kill(), probe.process.wait()))
+        probe.expect("activate 1")
+        for n in (MAIN, HELP, ABOUT, RESULT, BONUS):
+            with self.subTest(window=n):
+                if n != MAIN:
+                    probe.send(f"show {n}")
+                wait_designed(self, n, probe.window(n))
 
 
 if __name__ == "__main__":

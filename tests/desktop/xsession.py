@@ -37,6 +37,9 @@ WINDOW_MANAGERS = {
     "metacity": ["metacity", "--replace"],
     "mutter": ["mutter", "--x11", "--replace", "--sm-disable"],
     "kwin": ["kwin_x11", "--replace"],
+    # Not a desktop's: the tests' own, which frames a window at once and gives the frame its full size and the
+    # window its _NET_FRAME_EXTENTS only 0.3 s later, as mutter now and then does (tests/desktop/lateframe).
+    "lateframe": [os.environ.get("LATE_FRAME_MANAGER", "lateframe"), "300"],
 }
 
 
