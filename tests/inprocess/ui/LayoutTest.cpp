@@ -423,8 +423,8 @@ TEST_P(AutoSizeLabelTest, TakesTheSizeOfItsText)
     const TMeasuredLabel& Row = GetParam();
     auto* Label = dynamic_cast<TLabel*>(ControlNamed(Row.Name));
     ASSERT_NE(Label, nullptr);
-    const int LineHeight = QFontMetrics(WidgetOf(*Label).font()).height();
-    ASSERT_GT(LineHeight, 0);
+    const int LineHeight = Label->TextBox().LineHeight;
+    ASSERT_GT(LineHeight, Label->Font().Height) << "a whole cell of the face high";
     EXPECT_EQ(Label->Height() % LineHeight, 0) << "whole lines";
     if (Row.Wraps) {
         EXPECT_LE(Label->Width(), Row.DesignedWidth);
