@@ -106,7 +106,7 @@ void TForm::SetColor(const TColor& Color)
     Window->SetColor(Color);
     for (TComponent* Component : Components())
         if (auto* Label = dynamic_cast<TLabel*>(Component))
-            static_cast<TLabelPeer&>(Label->Peer()).ColorChanged();
+            static_cast<TLabelPeer&>(Label->Peer()).Changed(TLabelChange::Look);
 }
 
 void TForm::SetFormIcon(const TPicture& Icon)
