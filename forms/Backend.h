@@ -23,10 +23,31 @@ class TImage;
 class TMainMenu;
 class TMenuItem;
 
+// The backend's window system takes each window in as it is created and becomes its host: the window passes the
+// program's Show and Close on to it, and it shows, hides, raises and activates the real windows. Where the platform
+// does not activate windows synchronously itself, the host keeps the activation model (TActivationModel), which
+// decides which window is active and runs OnActivate inside the call, and only then asks the real windows to follow.
+class TFormHost {
+public:
+    // The first window taken in; closing it ends the message loop.
+    virtual TForm* MainForm() const = 0;
+
+    // The program's own requests: visible, in front and active; hidden, and the next window active.
+    virtual void Show(TForm* Form) = 0;
+    virtual void Hide(TForm* Form) = 0;
+
+    // The user minimised or restored the window (BackendEvents::StateChanged).
+    virtual void StateChanged(TForm* Form) = 0;
+    // The process is ending and the windows are leaving the screen: nothing the window system reports is acted on.
+    virtual bool Ending() const noexcept = 0;
+
+protected:
+    ~TFormHost() = default;
+};
+
 namespace Backend {
 
-// A window. It is made hidden; the window system (the window's host, TFormHost) shows, hides, raises and activates
-// it, and TPeerRelease destroys it.
+// A window. It is made hidden; its host shows, hides, raises and activates it, and TPeerRelease destroys it.
 TPeerPtr<TFormPeer> MakeWindow(TForm& Form);
 void CaptionChanged(TForm& Form);
 // The frame, size and place, as the layout gave them once it is read (TForm::ApplyDesign).
