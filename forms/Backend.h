@@ -14,6 +14,9 @@
 #include "forms/Component.h"
 #include "forms/Geometry.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TButton;
@@ -22,6 +25,7 @@ class TForm;
 class TImage;
 class TMainMenu;
 class TMenuItem;
+class TWindowSystem;
 
 // The backend's window system takes each window in as it is created and becomes its host: the window passes the
 // program's Show and Close on to it, and it shows, hides, raises and activates the real windows. Where the platform
@@ -46,6 +50,28 @@ protected:
 };
 
 namespace Backend {
+
+// The toolkit, set up once before the first window (TApplication::Initialize), with the program's title. End is
+// for the toolkit to end the process the program's own way (the desktop session's end); ArmCleanUp registers the
+// clean-up at exit again, for a toolkit that makes statics of its own only on first use.
+TPeerPtr<TApplicationPeer> Start(const std::string& Title, void (*End)(), void (*ArmCleanUp)());
+// The window system that hosts the windows, for the tests.
+TWindowSystem& Windows(TApplicationPeer& Application);
+// A window is the program's from now on; the main window, the first, carries the program's taskbar entry.
+void Adopt(TApplicationPeer& Application, TForm& Form, bool Main);
+// Runs the message loop until EndLoop's request.
+void RunLoop(TApplicationPeer& Application);
+// Runs a handler the way the message loop dispatches an event; what it throws passes on to the caller.
+void RunHandler(TApplicationPeer& Application, const std::function<void()>& Handler);
+// The error box: Text, captioned with the title, an error icon and one OK button, every window of the program
+// disabled until it is dismissed.
+void ShowErrorBox(TApplicationPeer& Application, const std::string& Text);
+// At the end of the process, before the windows are released: every window leaves the screen at once.
+void EndWindows(TApplicationPeer& Application);
+// The characters that end a folder's name in the executable's path.
+std::string_view PathSeparators();
+// Text in lower case by the platform's rule, by Unicode rather than byte by byte (KVÍZ gives kvíz).
+std::string LowerCase(std::string_view Text);
 
 // A window. It is made hidden; its host shows, hides, raises and activates it, and TPeerRelease destroys it.
 TPeerPtr<TFormPeer> MakeWindow(TForm& Form);
