@@ -1,15 +1,10 @@
 // The controls that layouts place in a window: labels, push buttons, pictures and the main menu.
 //
 // Each control keeps its properties itself, the same on every platform, and has a peer in the backend: the real
-// control that paints and takes input, and calls back into its control (Click). Where the methods are defined:
-// - in forms/Controls.cpp, the same for every platform: the destructors, TControl's constructor, the getters, the
-//   setters of the designed bounds (which pass them on through BoundsChanged) and of the font (which pass it on
-//   through ApplyFont), the label's every setter and its text box, the loading brackets and Click;
-// - in each backend: the constructors of the kinds of control and of the menu and its items, which make the peer
-//   (and TPeerRelease, which releases it); what reads the control as it is on the screen (Left, Top, Width,
-//   Height, BoundsRect, Visible); every other setter that the screen shows at once (SetVisible, SetBoundsGiven,
-//   the buttons' captions, the picture, the menu's items); LabelChanged, which tells a label's peer; and the
-//   hooks ApplyFont, BoundsChanged and the buttons' FontChanged.
+// control that paints and takes input, and calls back into its control (Click). The methods are defined in
+// forms/Controls.cpp, the same for every platform: a setter stores the value and tells the backend, through the
+// functions that forms/Backend.h declares. A label's text box is laid out here too (forms/TextBox.h), measured
+// with the backend's font metrics; the backend draws its lines where the box puts them.
 #pragma once
 
 #include "forms/Component.h"
@@ -60,7 +55,7 @@ public:
     void SetBoundsGiven();
 
     // The control's own setting, whether or not its window is on the screen.
-    bool Visible() const;
+    bool Visible() const noexcept { return Visible_; }
     void SetVisible(bool Visible);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
@@ -110,6 +105,7 @@ private:
     TRect Bounds_;
     TFont Font_;
     bool ParentFont_ = true;
+    bool Visible_ = true;
     bool Loading_ = false;
 };
 
@@ -181,11 +177,6 @@ private:
     mutable std::optional<TTextBox> Box_;
 };
 
-// What a label's peer is told by the label: its caption changed (it repaints, an auto-sized one takes its new
-// size, a screen reader hears of it); its text box may have changed otherwise (font, bounds, alignment, wrapping);
-// or only its background. While the label is Loading, the peer measures nothing yet. Each backend defines it.
-void LabelChanged(TLabel& Label, TLabelChange What);
-
 // A push button. Its caption's '&' marks the mnemonic (Alt with the letter presses it at once while the button is
 // visible); Enter, Return and Space press the focused button; Esc does nothing. It is never a default or cancel
 // button.
@@ -202,9 +193,6 @@ public:
     // The button's place in its window's Tab chain; the layout reader orders the chain by it. -1 until set.
     int TabOrder() const noexcept { return TabOrder_; }
     void SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
-
-protected:
-    void FontChanged() override;
 
 private:
     std::string Caption_;

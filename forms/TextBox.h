@@ -68,10 +68,3 @@ TTextBox LayOutText(std::string_view Text, const TTextMeasure& Measure, const TT
 
 // The code points of UTF-8 text; a byte that starts no valid sequence stands for itself, as Latin-1.
 std::u32string CodePoints(std::string_view Text);
-
-struct TFont;
-
-// What every backend measures for the text boxes, in the font as it draws it (forms/qt/Text.cpp,
-// forms/win32/Text.cpp): the metrics of its face, and the advance of one character.
-TFaceMetrics MeasureFace(const TFont& Font);
-double MeasureAdvance(const TFont& Font, char32_t Character);

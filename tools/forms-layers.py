@@ -22,7 +22,6 @@ LEVELS = [
         "modules that know no other part of the layer",
         {
             "ActivationModel": ["ActivationModel"],
-            "ControlStyles": ["ControlStyles"],
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
@@ -31,7 +30,6 @@ LEVELS = [
             "Graphics": ["FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
-            "Text": ["Text"],
             "TopWindows": ["TopWindows"],
             "Unicode": ["Unicode"],
             "X11": ["X11."],
@@ -44,9 +42,11 @@ LEVELS = [
         "a window and its controls, which share its font and colour",
         {
             "Form": [
+                "Backend",
                 "Button",
                 "Component",
                 "Controls",
+                "ControlStyles",
                 "Dispatch",
                 "Form",
                 "Frame",
@@ -55,6 +55,7 @@ LEVELS = [
                 "Menu",
                 "Peers",
                 "Published",
+                "Text",
             ]
         },
     ),
@@ -74,10 +75,6 @@ ALLOWED = {
     ("Layout", "Exception"): "a layout that does not parse raises an Exception",
     ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
     ("Graphics", "Unicode"): "a font's face name goes to Windows in UTF-16",
-    ("ControlStyles", "EnumNames"): "the controls' styles are named beside their enumerations",
-    ("Text", "Graphics"): "a text is measured and drawn in a layout's font",
-    ("Text", "ControlStyles"): "a text box is aligned as its label is",
-    ("Text", "Unicode"): "a text goes to Windows in UTF-16",
     ("X11", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Input", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Stacking", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",

@@ -1,3 +1,4 @@
+#include "forms/Backend.h"
 #include "forms/qt/Text.h"
 
 #include "forms/qt/Graphics.h"
@@ -81,12 +82,12 @@ quint32 GlyphOf(TDrawnFont& Font, char32_t Character)
 
 } // namespace
 
-TFaceMetrics MeasureFace(const TFont& Font)
+TFaceMetrics Backend::MeasureFace(const TFont& Font)
 {
     return Drawn(Font).Metrics;
 }
 
-double MeasureAdvance(const TFont& Font, char32_t Character)
+double Backend::MeasureAdvance(const TFont& Font, char32_t Character)
 {
     TDrawnFont& Face = Drawn(Font);
     if (!Face.Design.isValid())

@@ -1,3 +1,4 @@
+#include "forms/Backend.h"
 #include "forms/win32/Text.h"
 
 #include "forms/win32/Graphics.h"
@@ -74,14 +75,14 @@ std::wstring Utf16(const std::u32string& Text, std::vector<std::size_t>* Points 
 
 } // namespace
 
-TFaceMetrics MeasureFace(const TFont& Font)
+TFaceMetrics Backend::MeasureFace(const TFont& Font)
 {
     const TDesignFace& Face = DesignFace(Font);
     const double Scale = Font.Height / Face.EmSquare;
     return {Face.Units.Ascent * Scale, Face.Units.Descent * Scale};
 }
 
-double MeasureAdvance(const TFont& Font, char32_t Character)
+double Backend::MeasureAdvance(const TFont& Font, char32_t Character)
 {
     TDesignFace& Face = DesignFace(Font);
     const double Scale = Font.Height / Face.EmSquare;

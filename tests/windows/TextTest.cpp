@@ -1,6 +1,7 @@
 // Labels' texts drawn whole by the Win32 backend: every pixel of ink that a text has, accents of capitals
 // included, lies inside the box it is measured to take. Under Wine the layouts' faces are Liberation's, drawn in
 // place of the Windows faces that the layouts name.
+#include "forms/Backend.h"
 #include "forms/TextBox.h"
 #include "forms/win32/Graphics.h"
 #include "forms/win32/Text.h"
@@ -74,8 +75,8 @@ class TWholeTextTest : public ::testing::TestWithParam<TTextCase> {};
 class TWin32Measure final : public TTextMeasure {
 public:
     explicit TWin32Measure(const TFont& Font) : Font_(Font) {}
-    TFaceMetrics Face() const override { return MeasureFace(Font_); }
-    double Advance(char32_t Character) const override { return MeasureAdvance(Font_, Character); }
+    TFaceMetrics Face() const override { return Backend::MeasureFace(Font_); }
+    double Advance(char32_t Character) const override { return Backend::MeasureAdvance(Font_, Character); }
 
 private:
     const TFont& Font_;

@@ -1,5 +1,6 @@
 // Layouts read into windows, the faults they report, and the controls they build, under Qt's offscreen platform.
 #include "forms/Application.h"
+#include "forms/Backend.h"
 #include "forms/Controls.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
@@ -601,8 +602,8 @@ TEST(Label, AutoSizeKeepsThePlaceAndTakesTheSizeOfOneLine)
     // In the window's small font the text is much narrower than designed, and keeps the face's design advances.
     double Advances = 0;
     for (const char32_t Character : CodePoints(Label->Caption()))
-        Advances += MeasureAdvance(Label->Font(), Character);
-    const TFaceMetrics Face = MeasureFace(Label->Font());
+        Advances += Backend::MeasureAdvance(Label->Font(), Character);
+    const TFaceMetrics Face = Backend::MeasureFace(Label->Font());
     const int LineHeight = static_cast<int>(std::ceil(Face.Ascent) + std::ceil(Face.Descent));
     EXPECT_EQ(Label->Left(), 37);
     EXPECT_EQ(Label->Top(), 47);
