@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"Kvirbel", bsSingle, biSystemMenu | biMinimize, 212, 164, 640, 480, false},
                    true,
                    144,
-                   {318, 246, 960, 720}},
+                   // 318, 246 scaled, moved inside the desktop of 1024 by 768: 966 by 782 with its frame and menu.
+                   {58, 0, 960, 720}},
         TPlaceCase{"HelpWindowWithoutButtons",
                    {L"Help:", bsSingle, 0, 328, 296, 389, 202, false},
                    false,
@@ -132,12 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"BONUS!", bsSizeable, biSystemMenu | biMinimize | biMaximize, 333, 171, 435, 300, true},
                    false,
                    144,
-                   {500, 257, 653, 450}},
+                   // 500, 257 scaled, moved left inside the desktop of 1024 by 768.
+                   {371, 257, 653, 450}},
         TPlaceCase{"BonusWindowAt200Percent",
                    {L"BONUS!", bsSizeable, biSystemMenu | biMinimize | biMaximize, 333, 171, 435, 300, true},
                    false,
                    192,
-                   {666, 342, 870, 600}}),
+                   // 666, 342 scaled, moved left and up inside the desktop of 1024 by 768.
+                   {154, 168, 870, 600}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TWin32ControlsTest, WindowHasItsCaptionFrameAndIcon)
