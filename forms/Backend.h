@@ -73,6 +73,10 @@ std::string_view PathSeparators();
 // Text in lower case by the platform's rule, by Unicode rather than byte by byte (KVÍZ gives kvíz).
 std::string LowerCase(std::string_view Text);
 
+// The text of a window's layout as compiled into the program, by its name ("TFORM1"). Raises Exception naming the
+// layout when the program has none of that name.
+std::string LayoutText(const std::string& LayoutName);
+
 // A window. It is made hidden; its host shows, hides, raises and activates it, and TPeerRelease destroys it.
 TPeerPtr<TFormPeer> MakeWindow(TForm& Form);
 void CaptionChanged(TForm& Form);
