@@ -7,8 +7,9 @@
 //
 // Every function is told which window, control or menu item it is about; the properties are already stored there
 // (the common part's setters store the value first, then tell the backend), and the backend's half of it is its
-// Peer(), which only that backend knows the inside of. A backend that makes its real windows later (Win32 makes a
-// window at its first showing, with its controls) remembers nothing itself: it reads the properties then.
+// Peer(), which only that backend knows the inside of: these functions are the one interface of every peer. A backend
+// that makes its real windows later (Win32 makes a window at its first showing, with its controls) remembers nothing
+// itself: it reads the properties then.
 #pragma once
 
 #include "forms/Component.h"
