@@ -7,8 +7,9 @@
 //
 // Every function is told which window, control or menu item it is about; the properties are already stored there
 // (the common part's setters store the value first, then tell the backend), and the backend's half of it is its
-// Peer(), which only that backend knows the inside of. A backend that makes its real windows later (Win32 makes a
-// window at its first showing, with its controls) remembers nothing itself: it reads the properties then.
+// Peer(), which only that backend knows the inside of: these functions are the one interface of every peer. A backend
+// that makes its real windows later (Win32 makes a window at its first showing, with its controls) remembers nothing
+// itself: it reads the properties then.
 #pragma once
 
 #include "forms/Component.h"
@@ -76,6 +77,10 @@ void EndWindows(TApplicationPeer& Application);
 std::string_view PathSeparators();
 // Text in lower case by the platform's rule, by Unicode rather than byte by byte (KVÍZ gives kvíz).
 std::string LowerCase(std::string_view Text);
+
+// The text of a window's layout as compiled into the program, by its name ("TFORM1"). Raises Exception naming the
+// layout when the program has none of that name.
+std::string LayoutText(const std::string& LayoutName);
 
 // A window. It is made hidden; its host shows, hides, raises and activates it, and TPeerRelease destroys it.
 TPeerPtr<TFormPeer> MakeWindow(TForm& Form);

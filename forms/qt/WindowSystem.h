@@ -2,7 +2,7 @@
 #pragma once
 
 #include "forms/ActivationModel.h"
-#include "forms/FocusRules.h"
+#include "forms/qt/X11FocusRules.h"
 #include "forms/Backend.h"
 
 #include <QObject>
