@@ -11,6 +11,7 @@ import subprocess
 import types
 
 BUILD_DIR = os.environ.get("KVIRBEL_BUILD_DIR", "")
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 APP_ID = "io.github.kvirbel.Kvirbel"
 
 DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
@@ -160,10 +161,18 @@ class InstalledTreeChecks:
         self.assertTrue(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
         paragraphs = [p for p in text.split("\n\n") if p.strip()]
         files = [p for p in paragraphs if p.startswith("Files:")]
+        stated = {re.match(r"License: (\S+)\n \S", p).group(1) for p in paragraphs
+                  if re.match(r"License: (\S+)\n \S", p)}
         self.assertTrue(files)
         for paragraph in files:
             self.assertRegex(paragraph, r"(?m)^Copyright: \S")
-            self.assertRegex(paragraph, r"(?m)^License: \S.*\n \S", "the licence has no text")
+            for licence in re.findall(r"(?m)^License: (.+)$", paragraph):
+                for name in re.split(r" (?:and|or) ", licence):
+                    self.assertIn(name, stated, f"the licence {name} has no text")
+        # The whole program is under the MIT licence (Expat, in Debian's words) of LICENSE, with its copyright.
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as licence:
+            copyright_line = re.search(r"(?m)^Copyright \(c\) (.+)$", licence.read()).group(1)
+        self.assertIn(f"Files: *\nCopyright: {copyright_line}\nLicense: Expat\n", text)
         # A native package's changelog: its newest entry is this version, signed off by a maintainer.
         with gzip.open(self.path(CHANGELOG), "rt", encoding="utf-8") as changelog:
             entry = changelog.read()
