@@ -40,11 +40,18 @@ class WithoutRootOrSudo(unittest.TestCase):
         write_script(os.path.join(self.bin, "apt-get"), f"#!/bin/sh\n: > {self.mark}\nexit 1\n")
         os.chmod(self.work, os.stat(self.work).st_mode | stat.S_IRWXO | stat.S_IRWXG)
         os.chmod(self.bin, 0o755)
+        # The script runs from a copy, since the user nobody may not reach the checkout (under /root, say); it needs
+        # nothing else of the tree before it installs.
+        self.setup_copy = os.path.join(self.work, "tree", "scripts", "setup")
+        os.makedirs(os.path.dirname(self.setup_copy))
+        shutil.copy(SETUP, self.setup_copy)
+        for folder in (os.path.join(self.work, "tree"), os.path.dirname(self.setup_copy)):
+            os.chmod(folder, 0o755)
 
     def setup(self, *options):
         # As root the script runs as the user nobody, which is what it meets on a machine without sudo.
         user = {"user": 65534, "group": 65534, "extra_groups": []} if os.geteuid() == 0 else {}
-        return subprocess.run([SETUP, *options], env={"PATH": self.bin, "HOME": self.work, "LC_ALL": "C.UTF-8"},
+        return subprocess.run([self.setup_copy, *options], env={"PATH": self.bin, "HOME": self.work, "LC_ALL": "C.UTF-8"},
                               capture_output=True, text=True, timeout=60, cwd=self.work, **user)
 
     def test_names_the_command_to_run_as_root_and_stops(self):
