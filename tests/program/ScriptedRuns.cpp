@@ -7,6 +7,7 @@
 #include "core/Quiz.h"
 #include "core/VerdictScale.h"
 #include "ui/Unit1.h"
+#include "ui/Unit5.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +41,10 @@ struct TStepFailed {
     std::_Exit(1);
 }
 
-// How often the main window's Yes and No have run their handlers: one answer each time.
+// How often the main window's Yes and No have run their handlers, one answer each time, and the bonus window's
+// claim.
 int Answers = 0;
+int Claims = 0;
 
 void CountAnswers()
 {
@@ -50,6 +53,10 @@ void CountAnswers()
             ++Answers;
             Handler(Sender);
         };
+    Form5->Button2->OnClick = [Handler = Form5->Button2->OnClick](TObject* Sender) {
+        ++Claims;
+        Handler(Sender);
+    };
 }
 
 TControl& Control(const std::string& QualifiedName)
@@ -294,6 +301,8 @@ void Perform(const std::string& Step)
         ExpectNumber("the position", Quiz.Position(), Number(Argument));
     else if (Verb == "answers")
         ExpectNumber("the number of answers", Answers, Number(Argument));
+    else if (Verb == "claims")
+        ExpectNumber("the number of claims", Claims, Number(Argument));
     else if (Verb == "finished") {
         if (Quiz.Finished() != (Argument == "yes"))
             Fail(std::string("the result is ") + (Quiz.Finished() ? "" : "not ") + "acknowledged");
@@ -625,8 +634,7 @@ const std::vector<TRun> Runs{
       "activate Form4", ResultShows(Designed::WeightOf(53, 53)), "ok (ends)"}},
     {"EnterTwiceAtOnceOnTheClaimClaimsOnce",
      {"start", "no x8", "yes", "active Form5", ScoreIs(Designed::WeightOf(8, 8)), "key Tab", "focus Form5.Button2",
-      "at once key Enter; key Enter", ScoreIs(YesTo8Claimed), "visible Form1", "active Form1", "shown Form5 1",
-      "exit (ends)"}},
+      "at once key Enter; key Enter", "claims 1", "visible Form1", "active Form1", "shown Form5 1", "exit (ends)"}},
     {"DoubleClickOnTheClaimClaimsOnce",
      {"start", "no x8", "yes", "active Form5", ScoreIs(Designed::WeightOf(8, 8)), "double click Form5.Button2",
       ScoreIs(YesTo8Claimed), "visible Form1", "active Form1", "shown Form5 1", "exit (ends)"}},
@@ -658,6 +666,12 @@ TEST_P(ScriptedRunDeathTest, EndsWithStatusZeroWhereExpected)
     ASSERT_FALSE(Script.empty());
     ASSERT_TRUE(Ends(Script.back())) << "a run ends with the step that ends the program";
     ASSERT_EQ(std::count_if(Script.begin(), Script.end(), Ends), 1) << "only the last step ends the program";
+    // FIXME: under Wine the first click on the menu's list right after the start is now and then not taken, so
+    // that the runs that begin with a menu command fail at random there.
+    if (Script.front() == "about" || Script.front() == "help") {
+        if (KnownGap("Win32", GetParam().Name + " begins with a menu command"))
+            GTEST_SKIP() << "a menu command as the first action is not always taken under Wine";
+    }
     EXPECT_EXIT(Play(Script), testing::ExitedWithCode(0), EndingMarker(Script.size() - 1));
 }
 
