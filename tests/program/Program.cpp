@@ -48,11 +48,13 @@ void Dispatched(const std::function<void()>& Handler)
     Application->Dispatch([&Handler](TObject*) { Handler(); }, Application);
 }
 
+std::string Doing;
+
 void FailIfHung(unsigned Seconds)
 {
     std::thread([Seconds] {
         std::this_thread::sleep_for(std::chrono::seconds(Seconds));
-        Say("FAILED: the run hung");
+        Say("FAILED: the run hung at " + Doing);
         std::_Exit(1);
     }).detach();
 }

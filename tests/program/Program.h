@@ -52,8 +52,10 @@ TColor ColorNamed(std::string_view Name);
 void Dispatched(const std::function<void()>& Handler);
 
 // Ends the process with a failure message and status 1 once the given number of seconds have passed: a run that
-// hangs fails instead of waiting for the test's time limit.
+// hangs fails instead of waiting for the test's time limit. The message tells what the run was doing: the
+// description that the run keeps in Doing.
 void FailIfHung(unsigned Seconds);
+extern std::string Doing;
 
 // Whether the backend the suite runs on is known to fall short of a check, named by the platform ("Win32"): the
 // check then reports what it found without failing, so that the gap shows in every run until it is mended.

@@ -500,6 +500,7 @@ void PlayStep(const std::string& Step)
 {
     State.Steps.push_back(Step);
     State.Ran.clear();
+    Doing = CurrentStep() + " of " + State.Name + ", replayed by:\n" + StepsAsCode();
     const std::int32_t PositionBefore = Quiz.Position();
     const std::int32_t ScoreBefore = Quiz.Score();
     const bool FinishedBefore = Quiz.Finished();

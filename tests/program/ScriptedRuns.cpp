@@ -346,6 +346,7 @@ void Play(const TSteps& Steps)
         const std::string Label = "step " + std::to_string(Index + 1) + " \"" + Step + "\"";
         if (Ends(Written))
             Say(EndingMarker(Index) + ": " + Step);
+        Doing = Label;
         try {
             Perform(Step);
         } catch (const TStepFailed& Failure) {
@@ -666,12 +667,6 @@ TEST_P(ScriptedRunDeathTest, EndsWithStatusZeroWhereExpected)
     ASSERT_FALSE(Script.empty());
     ASSERT_TRUE(Ends(Script.back())) << "a run ends with the step that ends the program";
     ASSERT_EQ(std::count_if(Script.begin(), Script.end(), Ends), 1) << "only the last step ends the program";
-    // FIXME: under Wine the first click on the menu's list right after the start is now and then not taken, so
-    // that the runs that begin with a menu command fail at random there.
-    if (Script.front() == "about" || Script.front() == "help") {
-        if (KnownGap("Win32", GetParam().Name + " begins with a menu command"))
-            GTEST_SKIP() << "a menu command as the first action is not always taken under Wine";
-    }
     EXPECT_EXIT(Play(Script), testing::ExitedWithCode(0), EndingMarker(Script.size() - 1));
 }
 

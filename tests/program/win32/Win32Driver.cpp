@@ -82,49 +82,22 @@ std::uint32_t FromColorRef(COLORREF Color)
 
 std::map<HWND, int> Shows;
 
-void Send(const std::vector<INPUT>& Inputs);
+// The key that follows the user's input, unseen by the program, so that the driver knows when the window system
+// has delivered all of it: input arrives in the order it was given. The markers given and not yet seen.
+constexpr WORD MarkerKey = VK_F24;
+int MarkersDue = 0;
+
+void Send(const std::vector<INPUT>& Inputs, bool Always = false);
 INPUT Mouse(POINT At, DWORD Button);
 std::vector<INPUT> Chord(const std::string& Name);
 
-// The item of an open list that the user is about to click, once the list is on the screen; a separator or none
-// (-1) leaves the list by Esc, and the bar by a second Esc.
-struct TPendingChoice {
-    HMENU List = nullptr;
-    int Item = -1;
-};
-TPendingChoice Pending;
-
-// Counts the windows' showings, and clicks the pending item when the menu's loop has shown the list and waits.
+// Counts the windows' showings.
 LRESULT CALLBACK Watch(int Code, WPARAM W, LPARAM L)
 {
     if (Code == HC_ACTION) {
         const auto* Message = reinterpret_cast<const CWPSTRUCT*>(L);
         if (Message->message == WM_SHOWWINDOW && Message->wParam)
             ++Shows[Message->hwnd];
-        if (Message->message == WM_ENTERIDLE && Message->wParam == MSGF_MENU && Pending.List) {
-            if (Pending.Item >= 0) {
-                // Down from no item chosen to the item, past the separators, and Enter.
-                std::vector<INPUT> Inputs;
-                for (int Index = 0; Index <= Pending.Item; ++Index) {
-                    MENUITEMINFOW Info{};
-                    Info.cbSize = sizeof Info;
-                    Info.fMask = MIIM_FTYPE;
-                    GetMenuItemInfoW(Pending.List, static_cast<UINT>(Index), TRUE, &Info);
-                    if (!(Info.fType & MFT_SEPARATOR))
-                        for (const INPUT& Input : Chord("Down"))
-                            Inputs.push_back(Input);
-                }
-                for (const INPUT& Input : Chord("Enter"))
-                    Inputs.push_back(Input);
-                Send(Inputs);
-            } else {
-                std::vector<INPUT> Inputs = Chord("Esc");
-                for (const INPUT& Input : Chord("Esc"))
-                    Inputs.push_back(Input);
-                Send(Inputs);
-            }
-            Pending = {};
-        }
     }
     return CallNextHookEx(nullptr, Code, W, L);
 }
@@ -177,10 +150,15 @@ INPUT Mouse(POINT At, DWORD Button)
     return Input;
 }
 
-void Send(const std::vector<INPUT>& Inputs)
+void Send(const std::vector<INPUT>& Inputs, bool Always)
 {
-    if (!Inputs.empty())
-        SendInput(static_cast<UINT>(Inputs.size()), const_cast<INPUT*>(Inputs.data()), sizeof(INPUT));
+    if (Inputs.empty() && !Always)
+        return;
+    std::vector<INPUT> Marked = Inputs;
+    Marked.push_back(Key(MarkerKey, false));
+    Marked.push_back(Key(MarkerKey, true));
+    ++MarkersDue;
+    SendInput(static_cast<UINT>(Marked.size()), Marked.data(), sizeof(INPUT));
 }
 
 class TWin32Driver final : public TDriver {
@@ -200,8 +178,10 @@ public:
                                  150, 60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         Dispatched([] { Application->MainForm()->Show(); });
         SetForegroundWindow(HandleOf(*Application->MainForm()));
-        // Wine's desktop takes a moment to give the new window the input; a user's first click comes later too.
-        Wait(200);
+        // Input that an earlier program on the desktop left unread when it ended comes to the new foreground
+        // window: it is no input of this user's.
+        Send({}, true);
+        Settle(true);
     }
 
     void Click(const std::string& Name, TClickManner Manner) override
@@ -241,41 +221,55 @@ public:
         Settle();
     }
 
-    // Windows' menu runs a loop of its own while a list is open, which takes the input until the list closes: a
-    // click on a title with a list opens it, and the keys that follow, given together with the click, choose the
-    // item (Down to it, Enter), or leave the list and the bar (Esc, Esc).
+    // Windows' menu runs a loop of its own while a list is open, which takes the input until the list closes. The
+    // user brings the window to the front and picks the command with the keys given together: Alt with the
+    // title's mnemonic, which opens its list with the first item chosen, Down to the item, Enter; or for a title
+    // alone, Esc and Esc, which close the list and leave the bar. Windows' clicks on a menu bar in Wine's desktop
+    // are now and then taken for another item of the bar.
     void Choose(const std::string& Name, bool) override
     {
         TMenuItem& Item = MenuItem(Name);
         TForm& Form = Item.Bar().Form();
         HWND Window = HandleOf(Form);
-        if (!Window || !IsWindowVisible(Window) || IsIconic(Window))
+        if (!Window || !IsWindowVisible(Window) || IsIconic(Window) || ProgramWindows().Minimized())
             return;
         HMENU Bar = GetMenu(Window);
         const TMenuItem* Title = TitleOf(Item);
         const int Index = BarIndexOf(Bar, Title->Caption());
-        RECT OnBar{};
-        if (Index < 0 || !GetMenuItemRect(Window, Bar, static_cast<UINT>(Index), &OnBar))
-            Abort("the menu bar does not show " + Quoted(Title->Caption()));
-        const POINT At{(OnBar.left + OnBar.right) / 2, (OnBar.top + OnBar.bottom) / 2};
+        const char Letter = Mnemonic(Title->Caption());
+        if (Index < 0 || !Letter)
+            Abort("the menu bar does not show " + Quoted(Title->Caption()) + " with a mnemonic");
+        UserActivates(Window);
+        std::vector<std::string> Keys{std::string("Alt+") + Letter};
         if (HMENU List = GetSubMenu(Bar, Index)) {
-            Pending = {List, Title != &Item ? IndexIn(List, Item) : -1};
+            const int Place = Title != &Item ? IndexIn(List, Item) : -1;
+            if (Place < 0) {
+                Keys.insert(Keys.end(), {"Esc", "Esc"});
+            } else {
+                for (int Before = 0; Before < Place; ++Before)
+                    if (ItemCaption(List, Before) != "-")
+                        Keys.push_back("Down");
+                Keys.push_back("Enter");
+            }
         }
-        // A click that reaches the bar before the window has the input, as the program's first, opens nothing;
-        // the user clicks again.
-        for (int Attempt = 0; Attempt < 3; ++Attempt) {
-            Send({Mouse(At, MOUSEEVENTF_LEFTDOWN), Mouse(At, MOUSEEVENTF_LEFTUP)});
-            Settle();
-            if (!Pending.List)
-                break;
-        }
-        Pending = {};
+        std::vector<INPUT> Inputs;
+        for (const std::string& Key : Keys)
+            for (const INPUT& Input : Chord(Key))
+                Inputs.push_back(Input);
+        Send(Inputs);
+        Settle();
     }
 
     // Alt with a title's mnemonic opens the title's list in the menu's own loop: the keys after it are given
     // together with it, and when they leave the list open, Esc and Esc close it.
     void Type(const std::vector<std::string>& Keys) override
     {
+        // Keys reach the program only while one of its windows on the screen has the keyboard focus; Windows would
+        // turn them into commands of the active window's system menu otherwise, and they go to another program.
+        HWND Focus = GetFocus();
+        const TForm* Form = FormNamed(Focus ? GetAncestor(Focus, GA_ROOT) : nullptr);
+        if (!Form || ProgramWindows().Minimized() || !IsWindowVisible(HandleOf(*Form)) || IsIconic(HandleOf(*Form)))
+            return;
         std::vector<INPUT> Inputs;
         bool ListOpen = false;
         for (const std::string& Name : Keys) {
@@ -775,24 +769,37 @@ private:
         return "a window \"" + TextOf(Window) + "\"";
     }
 
-    // Dispatches what the queue holds, the user's input among it, through the layer's message loop, until it has
-    // been quiet for a moment.
-    static void Settle()
+    // Dispatches what the queue holds through the layer's message loop until every marker given after the user's
+    // input has come, and the queue is empty after the thread has given up the rest of its time once.
+    static void Settle(bool DropInput = false)
     {
-        for (int Quiet = 0; Quiet < 2;) {
+        const DWORD Deadline = GetTickCount() + 3000;
+        for (int Round = 0; Round < 2;) {
             MSG Message;
-            bool Any = false;
             while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-                Any = true;
+                Round = 0;
                 if (Message.message == WM_QUIT) {
                     PostQuitMessage(static_cast<int>(Message.wParam));
                     return;
                 }
+                if ((Message.message == WM_KEYDOWN || Message.message == WM_KEYUP) && Message.wParam == MarkerKey) {
+                    if (Message.message == WM_KEYUP && MarkersDue > 0)
+                        --MarkersDue;
+                    continue;
+                }
+                const bool Input = (Message.message >= WM_KEYFIRST && Message.message <= WM_KEYLAST) ||
+                                   (Message.message >= WM_MOUSEFIRST && Message.message <= WM_MOUSELAST);
+                if (DropInput && Input && MarkersDue > 0)
+                    continue;
                 ProgramWindows().DispatchOne(Message);
             }
-            Quiet = Any ? 0 : Quiet + 1;
-            if (!Any)
+            if (MarkersDue > 0 && GetTickCount() < Deadline) {
                 Sleep(1);
+                continue;
+            }
+            MarkersDue = 0;
+            Sleep(1);
+            ++Round;
         }
     }
 
