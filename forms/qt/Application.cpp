@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <malloc.h>
 #include <new>
 #include <pthread.h>
@@ -37,6 +38,28 @@
 #include <vector>
 
 namespace {
+
+// A program started with a standard stream closed, as some launchers and service managers start programs, gives
+// the descriptor to the first file it opens: an X connection that got descriptor 2 took every warning into its
+// requests, and the program waited for ever for an answer. Each closed one is opened on /dev/null before anything
+// else runs: the executable's pre-initialisers run before the initialisers of every shared library (Qt's and
+// libxcb's too) and before any static of the program is made. Only ld.so itself opens files earlier, and it
+// closes them again.
+void OpenClosedStandardStreams(int, char**, char**)
+{
+    for (int Descriptor = STDIN_FILENO; Descriptor <= STDERR_FILENO; ++Descriptor) {
+        if (::fcntl(Descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lower ones are open by now, so the lowest free descriptor is this one.
+        const int Null = ::open("/dev/null", O_RDWR);
+        if (Null >= 0 && Null != Descriptor)
+            ::close(Null);
+    }
+}
+
+using TPreInitialiser = void (*)(int, char**, char**);
+[[gnu::used, gnu::section(".preinit_array")]] const TPreInitialiser OpenStandardStreamsFirst =
+    OpenClosedStandardStreams;
 
 TApplication TheApplication;
 
