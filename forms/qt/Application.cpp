@@ -8,6 +8,7 @@
 #include "forms/qt/Peers.h"
 #include "forms/qt/WindowSystem.h"
 #include "forms/qt/X11.h"
+#include "forms/qt/X11Connection.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -20,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cerrno>
 #include <csignal>
@@ -374,6 +376,42 @@ THeldStderr* HeldStderr = nullptr;
 // made at the start, such as the reader of the X server's events, is one the windows cannot do without.
 QtMessageHandler QtOwnHandler = nullptr;
 
+// When the X server goes away, as at the end of an X session, the program ends at once with status 0 and one line
+// of its own, whichever part finds out first: Qt's event reader, which would write "The X11 connection broke ...",
+// or Xlib, whose handler would add "XIO: fatal IO error ...". Nothing can be shown or hidden any more.
+[[noreturn]] void EndForLostDisplay()
+{
+    static std::atomic_flag Told;
+    if (Told.test_and_set()) {
+        // Another thread is writing the line and ends the process.
+        for (;;)
+            ::pause();
+    }
+    const char* const Display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: the connection to the display \"%s\" (DISPLAY) was lost\n", program_invocation_short_name,
+                 Display ? Display : "");
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// What Qt writes that the program says in its own words, or not at all: true for a message that is not to be
+// passed on. Outside a desktop session Qt warns as it starts that XDG_RUNTIME_DIR is not set (it looks for a file
+// of Flatpak's in the runtime folder); the program needs no runtime folder, and the user could do nothing about it.
+bool SaidOtherwise(QtMsgType Type, const QString& Message)
+{
+    if (Type != QtWarningMsg)
+        return false;
+    if (Message.startsWith(QLatin1String("The X11 connection broke")))
+        EndForLostDisplay();
+    return Message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
+void PassOnMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (!SaidOtherwise(Type, Message))
+        QtOwnHandler(Type, Context, Message);
+}
+
 std::string FatalStartProblem(const QString& Message)
 {
     const std::string Written = HeldStderr ? HeldStderr->Take() : std::string();
@@ -383,8 +421,10 @@ std::string FatalStartProblem(const QString& Message)
     const std::string Plugin = Requested ? Requested : "";
     if (Plugin.starts_with("xcb")) {
         const char* const Display = std::getenv("DISPLAY");
-        return "cannot open the display \"" + std::string(Display ? Display : "") +
-               "\" (DISPLAY): " + Platform::XConnectionProblem(Written);
+        std::string Problem = Platform::XScreenProblem(Display);
+        if (Problem.empty())
+            Problem = Platform::XConnectionProblem(Written);
+        return "cannot open the display \"" + std::string(Display ? Display : "") + "\" (DISPLAY): " + Problem;
     }
     return "the windows cannot be shown: Qt's platform plugin \"" + Plugin + "\" could not be started";
 }
@@ -393,6 +433,8 @@ void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QS
 {
     if (Message.startsWith(QLatin1String("QThread::start: Thread creation error")))
         EndForWantOfMemory();
+    if (SaidOtherwise(Type, Message))
+        return;
     if (Type != QtFatalMsg) {
         QtOwnHandler(Type, Context, Message);
         return;
@@ -490,7 +532,8 @@ void TApplication::Initialize()
         HeldStderr = nullptr;
     }
     Platform::ReleaseProbe();
-    qInstallMessageHandler(QtOwnHandler);
+    qInstallMessageHandler(PassOnMessage);
+    X11::OnConnectionLost(&EndForLostDisplay);
     UseDesignedPalette();
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();
