@@ -414,18 +414,20 @@ void PassOnMessage(QtMsgType Type, const QMessageLogContext& Context, const QStr
 
 std::string FatalStartProblem(const QString& Message)
 {
-    const std::string Written = HeldStderr ? HeldStderr->Take() : std::string();
-    if (!Message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin")))
-        return "the windows cannot be shown: " + Message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    const bool NoPlugin =
+        Message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin"));
     const char* const Requested = std::getenv("QT_QPA_PLATFORM");
     const std::string Plugin = Requested ? Requested : "";
-    if (Plugin.starts_with("xcb")) {
-        const char* const Display = std::getenv("DISPLAY");
-        std::string Problem = Platform::XScreenProblem(Display);
-        if (Problem.empty())
-            Problem = Platform::XConnectionProblem(Written);
-        return "cannot open the display \"" + std::string(Display ? Display : "") + "\" (DISPLAY): " + Problem;
-    }
+    const bool X = NoPlugin && Plugin.starts_with("xcb");
+    const char* const Display = std::getenv("DISPLAY");
+    // Asked while stderr is still held back: libxcb writes the reason of a server that refuses the connection.
+    const std::string NoScreen = X ? Platform::XScreenProblem(Display) : std::string();
+    const std::string Written = HeldStderr ? HeldStderr->Take() : std::string();
+    if (!NoPlugin)
+        return "the windows cannot be shown: " + Message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    if (X)
+        return "cannot open the display \"" + std::string(Display ? Display : "") +
+               "\" (DISPLAY): " + (NoScreen.empty() ? Platform::XConnectionProblem(Written) : NoScreen);
     return "the windows cannot be shown: Qt's platform plugin \"" + Plugin + "\" could not be started";
 }
 
