@@ -344,6 +344,75 @@ class EndOfSessionTests(unittest.TestCase):
                 x.stop()
 
 
+@needs_program
+class SecondScreenTests(unittest.TestCase):
+    """A display of two screens with a window manager on each, the program on the second. When a window of the
+    program hides, the focus goes to no window, and the manager of the other screen may take it up onto a window
+    of its own (openbox its check window, in 7 of 16 whole runs; icewm one that it names no client for) while this
+    screen's manager still holds the main window active: the keys that follow were lost until a click."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession("icewm", screens=2)
+        cls.first_screen = dict(cls.x.env, DISPLAY=cls.x.display.rsplit(".", 1)[0] + ".0")
+        cls.other = subprocess.Popen(["icewm", "--replace"], env=cls.first_screen, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True)
+        cls.other_manager = cls.x.wait_for(cls.first_screens_manager, WAIT, "icewm did not start on the first screen")
+
+    @classmethod
+    def first_screens_manager(cls):
+        """icewm's window on the first screen that it gives the focus when none of its clients has it."""
+        children = subprocess.run(["xwininfo", "-root", "-children"], env=cls.first_screen, capture_output=True,
+                                  text=True, timeout=WAIT).stdout
+        match = re.search(r'(0x[0-9a-f]+) "IceTopWin"', children)
+        return match and match.group(1)
+
+    @classmethod
+    def tearDownClass(cls):
+        os.killpg(cls.other.pid, signal.SIGTERM)
+        cls.other.wait()
+        cls.x.stop()
+
+    def test_the_keys_after_a_bonus_window_closed_by_the_mouse_reach_the_main_window(self):
+        """Each bonus window closed with a click, then the first screen's manager takes the focus, as it does in a
+        race with this screen's manager after the hide; then keys."""
+        x = self.x
+        run = Running(x.env)
+        self.addCleanup(run.kill)
+        run.trace.wait("handler Form1.FormActivate")
+        main = x.window("Kvirbel")
+        x.wait_for(lambda: x.active_window() == main and x.focus() == main, WAIT, "the main window has no keyboard")
+        x.press("Return")
+        run.trace.wait("handler Form1.Button1Click")
+        bonuses = sorted(BONUS_QUESTIONS)[:2]
+        for position in range(bonuses[-1] + 2):
+            yes = position in bonuses
+            x.press("alt+i" if yes else "alt+n")
+            run.trace.wait(ANSWER if yes else ANSWER_NO,
+                           bonuses.index(position) + 1 if yes else position + 1 - sum(b < position for b in bonuses))
+            if not yes:
+                continue
+            shown = bonuses.index(position) + 1
+            run.trace.wait("handler Form5.FormActivate", shown)
+            bonus = x.window("BONUS!")
+            x.wait_managed(bonus)
+            left, top = x.client_geometry(bonus)[:2]
+            # "Ez kimaradt!", at 40, 203 in the window's client area, 105 by 30. The pointer starts on the first
+            # screen, and xdotool moves it on the screen it is on unless told; the server moves it before the press
+            # (xdotool's --sync waits seconds for a move to another screen).
+            x.tool("xdotool", "mousemove", "--screen", "1", str(left + 92), str(top + 218), "click", "1")
+            run.trace.wait(BONUS_ANSWER, shown)
+            run.trace.wait("handler Form1.FormActivate", shown + 1)
+            run.trace.wait_for_keyboard()
+            lost = run.trace.count('focus "none"')
+            subprocess.run(["xdotool", "windowfocus", self.other_manager], env=self.first_screen, check=True,
+                           timeout=WAIT)
+            run.trace.wait('focus "none"', lost + 1)
+            run.trace.wait_for_keyboard()
+        x.press("alt+x")
+        self.assertEqual(run.end(), 0)
+
+
 class FileTrace(Trace):
     """The trace of a program whose stderr goes to a file: the file read as it grows, a line once it is whole (the
     program may be halfway through writing one when the reader reaches the end of the file)."""
