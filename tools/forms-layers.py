@@ -22,6 +22,7 @@ LEVELS = [
         "modules that know no other part of the layer",
         {
             "ActivationModel": ["ActivationModel"],
+            "Dpi": ["Dpi"],
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
