@@ -28,7 +28,7 @@ LEVELS = [
             "Exception": ["Exception"],
             "FocusRules": ["FocusRules"],
             "KeyRepeats": ["KeyRepeats"],
-            "Graphics": ["FontStyles", "Geometry", "Graphics"],
+            "Graphics": ["FontFaces", "FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
             "Text": ["Text."],

@@ -67,8 +67,8 @@ class ImportsTest(unittest.TestCase):
         for dll, function in found:
             with self.subTest(dll=dll, function=function):
                 self.assertIsNotNone(function, f"{dll} imported by ordinal: its name cannot be checked")
-                self.assertIn((dll, function), allowed,
-                              f"{function} from {dll} is not in windows7-imports.txt: look it up when the program "
+                if (dll, function) not in allowed:
+                    self.fail(f"{function} from {dll} is not in windows7-imports.txt: look it up when the program "
                               "starts unless Windows 7 has it")
 
     def test_header_declares_windows_7(self):
