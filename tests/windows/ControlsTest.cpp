@@ -152,7 +152,8 @@ TEST_F(TWin32ControlsTest, WindowHasItsCaptionFrameAndIcon)
     const auto Style = static_cast<DWORD>(GetWindowLongW(Form.Handle(), GWL_STYLE));
     EXPECT_TRUE(Style & WS_THICKFRAME);
     EXPECT_TRUE(Style & WS_MAXIMIZEBOX);
-    EXPECT_EQ(GetWindow(Form.Handle(), GW_OWNER), System->ApplicationWindow());
+    Show(Form);
+    EXPECT_EQ(GetWindow(Form.Handle(), GW_OWNER), System->ApplicationWindow()) << "once shown, also under Wine";
     auto* Icon = reinterpret_cast<HICON>(SendMessageW(Form.Handle(), WM_GETICON, ICON_SMALL, 0));
     ASSERT_NE(Icon, nullptr);
     const std::optional<TPicture> Back = Win32::PictureOfIcon(Icon);
