@@ -8,7 +8,6 @@
 #include "forms/Form.h"
 #include "forms/win32/Graphics.h"
 #include "forms/win32/Peers.h"
-#include "forms/win32/Text.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -22,6 +21,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -54,10 +54,14 @@ TEST(MissingFacesTest, SerifTextIsDrawnInAFaceOfItsMetrics)
     // few pixels (183 under Wine), a sans face 207.
     HFONT Made = Win32::CreateLayoutFont(Font, 96);
     HDC Context = CreateCompatibleDC(nullptr);
-    const Win32::TTextBox Box = Win32::MeasureText(Context, Made, L"A te züllöttséged értéke:", 0, false);
+    HGDIOBJ Old = SelectObject(Context, Made);
+    const std::wstring_view Text = L"A te züllöttséged értéke:";
+    SIZE Box{};
+    GetTextExtentPoint32W(Context, Text.data(), static_cast<int>(Text.size()), &Box);
+    SelectObject(Context, Old);
     DeleteDC(Context);
     DeleteObject(Made);
-    EXPECT_NEAR(Box.Width, 177, 7);
+    EXPECT_NEAR(Box.cx, 177, 7);
 }
 
 // Every question answered "Igen" and every bonus left open: the highest score without bonuses, three digits.
