@@ -4,6 +4,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/win32/Button.h"
+#include "forms/win32/Dpi.h"
 #include "forms/win32/FormWindow.h"
 #include "forms/win32/Image.h"
 #include "forms/win32/Label.h"
@@ -98,7 +99,7 @@ TEST_P(TWin32FormPlaceTest, PlaceAndSizeAreTheDesignedScaled)
     if (Row.Design.OuterSize) {
         EXPECT_EQ(Outer.right - Outer.left, Row.Expected.right);
         EXPECT_EQ(Outer.bottom - Outer.top, Row.Expected.bottom);
-    } else if (Row.Dpi == GetDpiForSystem()) {
+    } else if (Row.Dpi == Win32::SystemDpi()) {
         EXPECT_EQ(Client.right, Row.Expected.right);
         EXPECT_EQ(Client.bottom, Row.Expected.bottom);
     }
@@ -155,7 +156,8 @@ TEST_F(TWin32ControlsTest, WindowHasItsCaptionFrameAndIcon)
     const auto Style = static_cast<DWORD>(GetWindowLongW(Form.Handle(), GWL_STYLE));
     EXPECT_TRUE(Style & WS_THICKFRAME);
     EXPECT_TRUE(Style & WS_MAXIMIZEBOX);
-    EXPECT_EQ(GetWindow(Form.Handle(), GW_OWNER), System->ApplicationWindow());
+    Show(Form);
+    EXPECT_EQ(GetWindow(Form.Handle(), GW_OWNER), System->ApplicationWindow()) << "once shown, also under Wine";
     auto* Icon = reinterpret_cast<HICON>(SendMessageW(Form.Handle(), WM_GETICON, ICON_SMALL, 0));
     ASSERT_NE(Icon, nullptr);
     const std::optional<TPicture> Back = Win32::PictureOfIcon(Icon);

@@ -7,6 +7,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/win32/Button.h"
+#include "forms/win32/Dpi.h"
 #include "forms/win32/FormWindow.h"
 #include "forms/win32/Label.h"
 #include "forms/win32/Menu.h"
