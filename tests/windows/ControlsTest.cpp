@@ -70,7 +70,9 @@ struct TPlaceCase {
     Win32::TFormDesign Design;
     bool Menu;
     UINT Dpi;
-    RECT Expected; // the outer corner and, for a designed outer size, the outer size, else the client size
+    // The outer corner scaled (which the desktop of 1024 by 768 may not hold at 150 percent and more) and, for a
+    // designed outer size, the outer size, else the client size.
+    RECT Expected;
 };
 
 void PrintTo(const TPlaceCase& Row, std::ostream* Out)
@@ -94,8 +96,18 @@ TEST_P(TWin32FormPlaceTest, PlaceAndSizeAreTheDesignedScaled)
     GetWindowRect(Form.Handle(), &Outer);
     RECT Client;
     GetClientRect(Form.Handle(), &Client);
-    EXPECT_EQ(Outer.left, Row.Expected.left);
-    EXPECT_EQ(Outer.top, Row.Expected.top);
+    // The designed corner scaled, moved inside the desktop's work area where the window would run past it.
+    RECT Work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
+    const TPoint Corner =
+        PlacedInside(Bounds(Row.Expected.left, Row.Expected.top, Outer.right - Outer.left, Outer.bottom - Outer.top),
+                     {static_cast<int>(Work.left), static_cast<int>(Work.top), static_cast<int>(Work.right),
+                      static_cast<int>(Work.bottom)});
+    EXPECT_EQ(Outer.left, Corner.X);
+    EXPECT_EQ(Outer.top, Corner.Y);
+    if (Row.Expected.left + (Outer.right - Outer.left) > Work.right) {
+        EXPECT_EQ(Outer.right, Work.right) << "moved inside, as little as it must";
+    }
     if (Row.Design.OuterSize) {
         EXPECT_EQ(Outer.right - Outer.left, Row.Expected.right);
         EXPECT_EQ(Outer.bottom - Outer.top, Row.Expected.bottom);
@@ -118,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"Kvirbel", bsSingle, biSystemMenu | biMinimize, 212, 164, 640, 480, false},
                    true,
                    144,
-                   // 318, 246 scaled, moved inside the desktop of 1024 by 768: 966 by 782 with its frame and menu.
-                   {58, 0, 960, 720}},
+                   {318, 246, 960, 720}},
         TPlaceCase{"HelpWindowWithoutButtons",
                    {L"Help:", bsSingle, 0, 328, 296, 389, 202, false},
                    false,
@@ -134,14 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {L"BONUS!", bsSizeable, biSystemMenu | biMinimize | biMaximize, 333, 171, 435, 300, true},
                    false,
                    144,
-                   // 500, 257 scaled, moved left inside the desktop of 1024 by 768.
-                   {371, 257, 653, 450}},
+                   {500, 257, 653, 450}},
         TPlaceCase{"BonusWindowAt200Percent",
                    {L"BONUS!", bsSizeable, biSystemMenu | biMinimize | biMaximize, 333, 171, 435, 300, true},
                    false,
                    192,
-                   // 666, 342 scaled, moved left and up inside the desktop of 1024 by 768.
-                   {154, 168, 870, 600}}),
+                   {666, 342, 870, 600}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(TWin32ControlsTest, WindowHasItsCaptionFrameAndIcon)

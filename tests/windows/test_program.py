@@ -103,7 +103,7 @@ class ProgramTests(unittest.TestCase):
         self.addCleanup(winedesktop.set_density, None)
         window = self.start_main()
         left, top, width, height = winedesktop.geometry(window)
-        self.assertEqual((left, top), (1024 - width, 0))
+        self.assertEqual((left, top), (min(318, 1024 - width), max(0, min(246, 768 - height))))
         frame = (width - 960) // 2
         self.assertGreater(frame, 0)
         self.assertEqual(width, 960 + 2 * frame)
