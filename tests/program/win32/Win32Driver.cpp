@@ -806,7 +806,7 @@ private:
                 continue;
             }
             MarkersDue = 0;
-            Sleep(1);
+            Sleep(0);
             ++Round;
         }
     }
