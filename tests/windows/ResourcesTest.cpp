@@ -142,7 +142,9 @@ TEST(WindowsResourcesTest, EveryLayoutIsThereByItsClassName)
     }
 }
 
-TEST(WindowsResourcesTest, VersionIsKvirbelThreeNought)
+// What Explorer's properties of the file show: the program, its version, its file's own name and its copyright, the
+// licence's line with its holders as the company.
+TEST(WindowsResourcesTest, VersionNamesTheProgramItsFileAndItsCopyright)
 {
     wchar_t Path[MAX_PATH];
     GetModuleFileNameW(nullptr, Path, MAX_PATH);
@@ -150,11 +152,21 @@ TEST(WindowsResourcesTest, VersionIsKvirbelThreeNought)
     ASSERT_GT(Bytes, 0u);
     std::string Info(Bytes, '\0');
     ASSERT_TRUE(GetFileVersionInfoW(Path, 0, Bytes, Info.data()));
-    void* Value = nullptr;
-    UINT Length = 0;
-    ASSERT_TRUE(VerQueryValueW(Info.data(), L"\\StringFileInfo\\040E04B0\\FileDescription", &Value, &Length));
-    EXPECT_EQ(std::wstring_view(static_cast<const wchar_t*>(Value)), L"Kvirbel 3.0");
+    for (const auto& [Name, Expected] : {std::pair{L"FileDescription", L"Kvirbel 3.0"},
+                                         {L"FileVersion", L"3.0"},
+                                         {L"ProductName", L"Kvirbel"},
+                                         {L"ProductVersion", L"3.0"},
+                                         {L"OriginalFilename", L"kvirbel.exe"},
+                                         {L"LegalCopyright", L"Copyright (c) 2026-2027 The Kvirbel developers"},
+                                         {L"CompanyName", L"The Kvirbel developers"}}) {
+        const std::wstring Query = std::wstring(L"\\StringFileInfo\\040E04B0\\") + Name;
+        void* Value = nullptr;
+        UINT Length = 0;
+        ASSERT_TRUE(VerQueryValueW(Info.data(), Query.c_str(), &Value, &Length)) << Query;
+        EXPECT_EQ(std::wstring_view(static_cast<const wchar_t*>(Value)), Expected);
+    }
     VS_FIXEDFILEINFO* Fixed = nullptr;
+    UINT Length = 0;
     ASSERT_TRUE(VerQueryValueW(Info.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Length));
     EXPECT_EQ(Fixed->dwFileVersionMS, MAKELONG(0, 3));
 }
@@ -163,8 +175,19 @@ TEST(WindowsResourcesTest, ManifestAsksForVisualStylesAndIsAwareOfEachMonitorsSc
 {
     const std::string_view Manifest = ResourceBytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
     EXPECT_NE(Manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), Manifest.npos);
-    EXPECT_NE(Manifest.find(">PerMonitorV2<"), Manifest.npos);
+    // Version 2 where Windows 10 has it, the per-monitor kind of 1607 and of 8.1 before it, and the system's
+    // density on 7 and 8.
+    EXPECT_NE(Manifest.find(">PerMonitorV2, PerMonitor<"), Manifest.npos);
     EXPECT_NE(Manifest.find(">true/pm<"), Manifest.npos);
+}
+
+// Without its entry a version of Windows treats the program as one written for an older version.
+TEST(WindowsResourcesTest, ManifestNamesEveryWindowsVersionFromSevenOn)
+{
+    const std::string_view Manifest = ResourceBytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
+    for (const char* Version : {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                                "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+        EXPECT_NE(Manifest.find(std::string("<supportedOS Id=\"") + Version + "\"/>"), Manifest.npos) << Version;
 }
 
 } // namespace
