@@ -394,6 +394,13 @@ bool TFormWindow::Message(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
             return Menu_->Command(Id) ? (Result = 0, true) : false;
         const std::size_t Index = static_cast<std::size_t>(Id) - FirstCommand;
         if (L != 0 && HIWORD(W) == BN_CLICKED && Id >= FirstCommand && Index < Commands_.size()) {
+            // A click that Windows had queued for a control before its window was hidden still reaches the
+            // control, as the second click of a quick double click on a button that closes its window; it is
+            // no user's click on anything on the screen, and runs nothing.
+            if (!IsWindowVisible(Window_) || !IsWindowVisible(reinterpret_cast<HWND>(L))) {
+                Result = 0;
+                return true;
+            }
             // Copied: the command may change the window's commands.
             const std::function<void()> Run = Commands_[Index];
             if (Run)
