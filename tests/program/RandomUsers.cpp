@@ -411,12 +411,6 @@ void CheckWindows()
     const std::string Active = Driver().ActiveWindow();
     if (Active == "other")
         return;
-    // FIXME: Wine leaves a minimised bonus window the active one, where Windows activates the next window; and
-    // after the program is restored from the taskbar, Windows' active window is the hidden application window.
-    if (((Contains(Inventory.Windows, Active) && !Contains(Shown, Active)) ||
-         Active.starts_with("the application window")) &&
-        KnownGap("Win32", "the active window is " + Active))
-        return;
     Expect(Contains(Inventory.Windows, Active) && Contains(Shown, Active),
            "the active window is " + Active + ", not one of the program's windows on the screen");
     const std::vector<std::string> Order = Driver().FrontToBack();

@@ -208,6 +208,16 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowRowTest, testing::ValuesIn(Designed::Win
                              return RowName(Info.param.Name);
                          });
 
+// How far apart two colours are: the largest difference of their red, green and blue.
+int Distance(std::uint32_t One, std::uint32_t Other)
+{
+    int Largest = 0;
+    for (int Shift : {0, 8, 16})
+        Largest = std::max(
+            Largest, std::abs(static_cast<int>((One >> Shift) & 0xFF) - static_cast<int>((Other >> Shift) & 0xFF)));
+    return Largest;
+}
+
 class ControlRowTest : public ProgramWindowsTest, public testing::WithParamInterface<Designed::TControlRow> {};
 
 const std::type_info& TypeOf(Designed::TKind Kind)
@@ -292,6 +302,17 @@ TEST_P(ControlRowTest, MatchesItsRowOnTheScreen)
         EXPECT_EQ(Drawn.Height, Expected.Height);
         EXPECT_EQ(Drawn.Bold, (Expected.Style & fsBold) != 0);
         EXPECT_EQ(Drawn.Italic, (Expected.Style & fsItalic) != 0);
+        if (Row.Kind != Designed::TKind::Label && Driver().OnScreen(Name)) {
+            // The caption is drawn in the font's colour on the button's face.
+            const TScreenPicture Picture = Driver().Picture(WindowPart(Name));
+            const std::uint32_t Ink = Driver().ScreenColor(Expected.Color);
+            const int Contrast = Distance(Ink, Driver().ScreenColor(TColor::FromSystem(TSystemColor::BtnFace)));
+            int Inked = 0;
+            for (int Y = Bounds.Top + 4; Y < Bounds.Bottom - 4; ++Y)
+                for (int X = Bounds.Left + 4; X < Bounds.Right - 4; ++X)
+                    Inked += 2 * Distance(Picture.At(X, Y), Ink) < Contrast;
+            EXPECT_GT(Inked, Expected.Height) << "the caption is drawn in its font's colour";
+        }
         if (Row.Kind != Designed::TKind::Label || !Driver().OnScreen(Name))
             return;
         // What a screen reader reads is the caption.
@@ -445,16 +466,6 @@ void ExpectTextInside(const std::string& Label)
     // FIXME: Win32 breaks a long verdict into one line more than its box holds.
     if (!Inside && !KnownGap("Win32", Found))
         ADD_FAILURE() << Found;
-}
-
-// How far apart two colours are: the largest difference of their red, green and blue.
-int Distance(std::uint32_t One, std::uint32_t Other)
-{
-    int Largest = 0;
-    for (int Shift : {0, 8, 16})
-        Largest = std::max(
-            Largest, std::abs(static_cast<int>((One >> Shift) & 0xFF) - static_cast<int>((Other >> Shift) & 0xFF)));
-    return Largest;
 }
 
 // The ink of a label's text, the pixels nearer its font's colour than its background's in the box where its lines

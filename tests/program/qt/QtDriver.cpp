@@ -148,6 +148,14 @@ public:
         Other_->show();
         Application->Dispatch([](TObject*) { Application->MainForm()->Show(); }, Application);
         Settle();
+        // The program must never raise its error box in a run; one that comes up inside an action would wait for a
+        // click forever, so it is also looked for while an action runs.
+        auto* Watch = new QTimer(qApp);
+        QObject::connect(Watch, &QTimer::timeout, [this] {
+            if (const std::string Box = ErrorBox(); !Box.empty())
+                Abort("an error box came up: " + Box);
+        });
+        Watch->start(50);
     }
 
     void Click(const std::string& Name, TClickManner Manner) override
@@ -247,7 +255,8 @@ public:
             if (Action.starts_with("key ")) {
                 const auto [Key, Modifiers] = KeyCode(Argument);
                 QPointer<QWindow> Target = QGuiApplication::focusWindow();
-                Queued.push_back([Target, Key, Modifiers] {
+                // Captured by name: clang 14, Debian 12's, does not yet capture structured bindings.
+                Queued.push_back([Target, Key = Key, Modifiers = Modifiers] {
                     if (Target)
                         QTest::keyClick(Target, Key, Modifiers);
                 });

@@ -316,8 +316,9 @@ public:
     void Activate(const std::string& Name) override
     {
         HWND Target = Name == "other" ? Other_ : HandleOf(Window(Name));
-        if (Target && IsWindowVisible(Target) && !ProgramWindows().Minimized())
-            SetActiveWindow(Target);
+        // A click into it: none reaches a window that is off the screen, minimised among them.
+        if (Target && IsWindowVisible(Target) && !IsIconic(Target) && !ProgramWindows().Minimized())
+            BringToFront(Target);
         Settle();
     }
 
@@ -656,9 +657,16 @@ private:
     static void UserActivates(HWND Form)
     {
         if (Form && GetActiveWindow() != Form) {
-            SetActiveWindow(Form);
+            BringToFront(Form);
             Settle();
         }
+    }
+
+    // What a click into a window does to it: Windows puts it in front of the others and activates it.
+    static void BringToFront(HWND Window)
+    {
+        SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        SetActiveWindow(Window);
     }
 
     static RECT ClientBox(HWND Window)
@@ -801,7 +809,7 @@ private:
                 continue;
             }
             MarkersDue = 0;
-            Sleep(1);
+            Sleep(0);
             ++Round;
         }
     }
