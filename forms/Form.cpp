@@ -1,11 +1,36 @@
 // What a window keeps and decides itself, the same on every platform.
 #include "forms/Form.h"
 
+#include "forms/Backend.h"
 #include "forms/Controls.h"
+#include "forms/EventTrace.h"
 
 #include <algorithm>
+#include <utility>
+
+TForm::TForm(TComponent*) : Peer_(Backend::MakeWindow(*this)) {}
 
 TForm::~TForm() = default;
+
+void TForm::Show()
+{
+    if (EventTraceEnabled())
+        TraceEvent("show " + Name());
+    if (Host_)
+        Host_->Show(this);
+}
+
+void TForm::Close()
+{
+    if (EventTraceEnabled())
+        TraceEvent("close " + Name());
+    if (!Host_)
+        return;
+    if (this == Host_->MainForm())
+        Backend::EndLoop();
+    else
+        Host_->Hide(this);
+}
 
 TForm::TOwned::~TOwned()
 {
@@ -89,4 +114,56 @@ void TForm::SetFont(const TFont& Font)
     for (TComponent* Component : Components())
         if (auto* Control = dynamic_cast<TControl*>(Component); Control && Control->ParentFont())
             Control->SetParentFont(true);
+}
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    Caption_ = Caption;
+    Backend::CaptionChanged(*this);
+}
+
+void TForm::SetLeft(int Left)
+{
+    Left_ = Left;
+    if (Designed_)
+        Backend::PlaceChanged(*this);
+}
+
+void TForm::SetTop(int Top)
+{
+    Top_ = Top;
+    if (Designed_)
+        Backend::PlaceChanged(*this);
+}
+
+void TForm::SetColor(const TColor& Color)
+{
+    Color_ = Color;
+    Backend::ColorChanged(*this);
+}
+
+void TForm::SetFormIcon(const TPicture& Icon)
+{
+    Icon_ = Icon;
+    Backend::IconChanged(*this);
+}
+
+void TForm::SetMenu(TMainMenu* Menu)
+{
+    if (Menu == Menu_)
+        return;
+    TMainMenu* Old = std::exchange(Menu_, Menu);
+    Backend::MenuChanged(*this, Old);
+}
+
+void TForm::SetTabOrder(std::vector<TControl*> Controls)
+{
+    TabOrder_ = std::move(Controls);
+    Backend::TabOrderChanged(*this);
+}
+
+void TForm::ApplyDesign()
+{
+    Backend::ApplyDesign(*this);
+    Designed_ = true;
 }

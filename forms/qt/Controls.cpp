@@ -1,14 +1,16 @@
 #include "forms/Controls.h"
 
+#include "forms/Backend.h"
+#include "forms/BackendEvents.h"
 #include "forms/Dispatch.h"
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
 #include "forms/qt/Graphics.h"
 #include "forms/qt/Peers.h"
+#include "forms/qt/Text.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QGlyphRun>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -17,8 +19,6 @@
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextLine>
-#include <QTextOption>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,39 +27,9 @@
 
 namespace {
 
-// Wide enough for any line that is not to be wrapped.
-constexpr qreal UnwrappedLineWidth = 1e6;
-
-// No widget is larger than this; a label sized to an absurdly long text stops here.
-constexpr qreal MaxExtent = QWIDGETSIZE_MAX;
-
-int ClampedExtent(qreal Extent)
-{
-    return static_cast<int>(std::ceil(std::clamp(Extent, qreal(0), MaxExtent)));
-}
-
 QString FromUtf8(std::string_view Text)
 {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
-
-struct TLineMeasure {
-    qreal Width = 0;
-    qsizetype Glyphs = 0;
-};
-
-// The width of Text as one line in Font, by the advances that the label's layout uses, and its number of glyphs.
-TLineMeasure MeasureLine(const QFont& Font, const QString& Text)
-{
-    QTextLayout Layout(Text, Font);
-    Layout.beginLayout();
-    QTextLine Line = Layout.createLine();
-    Line.setLineWidth(UnwrappedLineWidth);
-    Layout.endLayout();
-    TLineMeasure Measure{Line.naturalTextWidth(), 0};
-    for (const QGlyphRun& Run : Line.glyphRuns())
-        Measure.Glyphs += Run.glyphIndexes().size();
-    return Measure;
 }
 
 // The same font a pixel smaller; false when it cannot be.
@@ -69,25 +39,6 @@ bool Smaller(QFont& Font)
         return false;
     Font.setPixelSize(Font.pixelSize() - 1);
     return true;
-}
-
-// Font with its letters spaced so that Text, one line, is Width wide. Faces of the designer's metrics differ by a
-// few pixels over a line, which spacing takes up unseen; a face that is wider by more is taken smaller first, so
-// that it does not run into what stands beside it.
-QFont FittedToWidth(QFont Font, const QString& Text, qreal Width)
-{
-    constexpr qreal MostSpacedShare = 1.08;
-    TLineMeasure Natural = MeasureLine(Font, Text);
-    if (Natural.Width > Width * MostSpacedShare && Font.pixelSize() > 1) {
-        Font.setPixelSize(std::max(1, static_cast<int>(Font.pixelSize() * Width / Natural.Width)));
-        Natural = MeasureLine(Font, Text);
-    }
-    // A line much narrower than designed is another text or font than the designer's; it keeps its own width.
-    if (Natural.Width < Width / MostSpacedShare || Natural.Glyphs < 1)
-        return Font;
-    // Spacing is added after every glyph. Half a pixel short of the width, which the label rounds up to.
-    Font.setLetterSpacing(QFont::AbsoluteSpacing, (Width - 0.5 - Natural.Width) / qreal(Natural.Glyphs));
-    return Font;
 }
 
 // The caption a button shows: its mnemonic's '&' is not drawn.
@@ -132,54 +83,32 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-int TControl::Left() const
+TPoint Backend::Position(const TControl& Control)
 {
-    return Peer_->Widget().x();
+    const QWidget& Widget = WidgetOf(Control);
+    return {Widget.x(), Widget.y()};
 }
 
-int TControl::Top() const
+TRect Backend::Bounds(const TControl& Control)
 {
-    return Peer_->Widget().y();
+    Control.Peer().SettleSize();
+    return FromQRect(WidgetOf(Control).geometry());
 }
 
-int TControl::Width() const
+void Backend::BoundsGiven(TControl& Control)
 {
-    Peer_->SettleSize();
-    return Peer_->Widget().width();
+    WidgetOf(Control).setAttribute(Qt::WA_Resized);
 }
 
-int TControl::Height() const
+void Backend::BoundsChanged(TControl& Control)
 {
-    Peer_->SettleSize();
-    return Peer_->Widget().height();
+    WidgetOf(Control).setGeometry(ToQRect(Control.DesignedBounds()));
 }
 
-TRect TControl::BoundsRect() const
+void Backend::VisibleChanged(TControl& Control)
 {
-    Peer_->SettleSize();
-    return FromQRect(Peer_->Widget().geometry());
-}
-
-void TControl::SetBoundsGiven()
-{
-    Peer_->Widget().setAttribute(Qt::WA_Resized);
-}
-
-void TControl::BoundsChanged()
-{
-    Peer_->Widget().setGeometry(ToQRect(Bounds_));
-}
-
-bool TControl::Visible() const
-{
-    // A control that was never hidden becomes visible with its window.
-    const QWidget& Widget = Peer_->Widget();
-    return !(Widget.isHidden() && Widget.testAttribute(Qt::WA_WState_ExplicitShowHide));
-}
-
-void TControl::SetVisible(bool Visible)
-{
-    QWidget& Widget = Peer_->Widget();
+    QWidget& Widget = WidgetOf(Control);
+    const bool Visible = Control.Visible();
     const bool HadFocus = Widget.hasFocus();
     Widget.setVisible(Visible);
     // Qt passes the focus on to the next control that can take it at this moment, and when there is none it
@@ -188,247 +117,87 @@ void TControl::SetVisible(bool Visible)
         Widget.window()->setFocus(Qt::OtherFocusReason);
 }
 
-void TControl::ApplyFont(const TFont& Font)
+void Backend::FontChanged(TControl& Control)
 {
-    Font_ = Font;
-    Peer_->Widget().setFont(ToQFont(Font));
-    FontChanged();
+    WidgetOf(Control).setFont(ToQFont(Control.Font()));
+    Control.Peer().FontChanged();
 }
 
-TLabel::TLabel(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeLabel(TLabel& Label)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this, ClientOf(Form))));
+    return TPeerPtr<TControlPeer>(new TLabelPeer(Label, ClientOf(Label.Form())));
 }
-
-namespace {
-
-TLabelPeer& PeerOf(const TLabel& Label)
-{
-    return static_cast<TLabelPeer&>(Label.Peer());
-}
-
-} // namespace
 
 TLabelPeer::TLabelPeer(TLabel& Label, QWidget& Parent) : QWidget(&Parent), Label_(Label)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::SetCaption(std::string_view Caption)
+void Backend::LabelChanged(TLabel& Label, TLabelChange What)
 {
-    Caption_ = std::string(Caption);
-    PeerOf(*this).SetText(FromUtf8(Caption));
+    static_cast<TLabelPeer&>(Label.Peer()).Changed(What);
 }
 
-void TLabelPeer::SetText(const QString& Text)
+void TLabelPeer::Changed(TLabelChange What)
 {
-    Text_ = Text;
-    qCDebug(EventTrace).noquote() << "caption" << TraceName(Label_) << ("'" + Text_ + "'");
-    TextChanged();
-    // A screen reader announces the new text as it appears.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent Event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&Event);
+    if (What == TLabelChange::Caption) {
+        qCDebug(EventTrace).noquote() << "caption" << TraceName(Label_)
+                                      << ("'" + QString::fromStdString(Label_.Caption()) + "'");
+        // A screen reader announces the new text as it appears.
+        if (QAccessible::isActive()) {
+            QAccessibleEvent Event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&Event);
+        }
     }
-}
-
-void TLabel::SetAlignment(TAlignment Alignment)
-{
-    Alignment_ = Alignment;
-    PeerOf(*this).update();
-}
-
-void TLabel::SetAutoSize(bool AutoSize)
-{
-    AutoSize_ = AutoSize;
-    PeerOf(*this).FitChanged();
-    BoundsChanged();
-}
-
-void TLabel::SetWordWrap(bool WordWrap)
-{
-    WordWrap_ = WordWrap;
-    PeerOf(*this).FitChanged();
-    PeerOf(*this).TextChanged();
-}
-
-void TLabel::SetTransparent(bool Transparent)
-{
-    Transparent_ = Transparent;
-    PeerOf(*this).update();
-}
-
-void TLabel::SetColor(const TColor& Color)
-{
-    Color_ = Color;
-    ParentColor_ = false;
-    PeerOf(*this).update();
-}
-
-void TLabel::SetParentColor(bool ParentColor)
-{
-    ParentColor_ = ParentColor;
-    PeerOf(*this).update();
-}
-
-void TLabel::FontChanged()
-{
-    PeerOf(*this).FitChanged();
-    PeerOf(*this).TextChanged();
-}
-
-void TLabel::DesignLoaded()
-{
-    PeerOf(*this).DesignLoaded();
-}
-
-void TLabel::BoundsChanged()
-{
-    PeerOf(*this).BoundsChanged();
-}
-
-TRect TLabel::TextBounds() const
-{
-    return FromQRect(PeerOf(*this).TextBounds());
-}
-
-void TLabelPeer::DesignLoaded()
-{
-    DesignedText_ = Text_;
-    FitDirty_ = true;
-    TextDirty_ = true;
-}
-
-QFont TLabelPeer::LineFont()
-{
-    if (FitDirty_) {
-        FitDirty_ = false;
-        Fitted_ = WithDesignedAdvances(font(), Label_.Font());
-        Spaced_ = Fitted_;
+    if (What != TLabelChange::Look) {
         const TRect& Designed = Label_.DesignedBounds();
-        if (Label_.AutoSize() && !Label_.WordWrap() && !DesignedText_.trimmed().isEmpty() && Designed.Width() > 0)
-            Spaced_ = FittedToWidth(Fitted_, DesignedText_, Designed.Width());
+        if (Label_.AutoSize())
+            move(Designed.Left, Designed.Top);
+        else
+            setGeometry(ToQRect(Designed));
+        // The size of an auto-sized label is its text's, and whoever holds the widget may read it at once. While
+        // the layout reader sets the properties one by one, each of which changes the text box, it waits instead.
+        if (!Label_.Loading())
+            SettleSize();
     }
-    // Only the designed caption has a designed width; another one (a score) keeps its letters' own spacing.
-    return Text_ == DesignedText_ ? Spaced_ : Fitted_;
-}
-
-void TLabelPeer::BoundsChanged()
-{
-    const TRect& Bounds = Label_.DesignedBounds();
-    FitDirty_ = true;
-    if (Label_.AutoSize())
-        move(Bounds.Left, Bounds.Top);
-    else
-        setGeometry(ToQRect(Bounds));
-    TextChanged();
-}
-
-void TLabelPeer::TextChanged()
-{
-    TextDirty_ = true;
-    // The size of an auto-sized label is its text's, and whoever holds the widget may read it at once. While the
-    // layout reader sets the properties one by one, each of which changes the text's layout, it waits instead.
-    if (Label_.AutoSize() && !Label_.Loading())
-        LayOutText();
     update();
 }
 
 void TLabelPeer::SettleSize()
 {
-    // The lines are a cache of the caption, font and width; measuring the label changes nothing else in it.
-    if (TextDirty_)
-        LayOutText();
+    if (Label_.AutoSize()) {
+        const TSize Size = Label_.TextBox().Size;
+        resize(Size.Width, Size.Height);
+    }
 }
 
 void TLabelPeer::showEvent(QShowEvent* Event)
 {
     // Before the window is on the screen: its first paint then needs no new layout, nor its controls' extent.
-    if (TextDirty_)
-        LayOutText();
-    QWidget::showEvent(Event);
-}
-
-void TLabelPeer::LayOutText()
-{
-    TextDirty_ = false;
-    const QFont LineFont = this->LineFont();
-    LineHeight_ = QFontMetrics(LineFont).height();
-    // An empty caption is measured as one space, so that an auto-sized label keeps the height of one line.
-    QString Shown = Text_.isEmpty() ? QStringLiteral(" ") : Text_;
-    Shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    Shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-
-    const bool AutoSize = Label_.AutoSize();
-    const bool WordWrap = Label_.WordWrap();
-    QTextOption Option;
-    Option.setWrapMode(WordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    Lines_.setText(Shown);
-    Lines_.setFont(LineFont);
-    Lines_.setTextOption(Option);
-    // An auto-sized label wraps within the width it was designed with, not within the width its text gave it.
-    const qreal WrapWidth = !WordWrap ? UnwrappedLineWidth : AutoSize ? Label_.DesignedBounds().Width() : width();
-
-    qreal Widest = 0;
-    int Count = 0;
-    Lines_.beginLayout();
-    for (QTextLine Line = Lines_.createLine(); Line.isValid(); Line = Lines_.createLine()) {
-        Line.setLineWidth(WrapWidth);
-        Line.setPosition(QPointF(0, qreal(Count) * LineHeight_));
-        Widest = std::max(Widest, Line.naturalTextWidth());
-        ++Count;
-    }
-    Lines_.endLayout();
-
-    if (AutoSize)
-        resize(ClampedExtent(Widest), ClampedExtent(qreal(Count) * LineHeight_));
-}
-
-QRect TLabelPeer::TextBounds()
-{
     SettleSize();
-    QRectF Box;
-    for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
-        const QTextLine Line = Lines_.lineAt(Index);
-        Box |= QRectF(LineOffset(Line), Line.y(), Line.naturalTextWidth(), LineHeight_);
-    }
-    return Box.toAlignedRect();
-}
-
-qreal TLabelPeer::LineOffset(const QTextLine& Line) const
-{
-    const qreal Room = width() - Line.naturalTextWidth();
-    if (Label_.Alignment() == taCenter)
-        return std::floor(Room / 2);
-    if (Label_.Alignment() == taRightJustify)
-        return std::floor(Room);
-    return 0;
+    QWidget::showEvent(Event);
 }
 
 void TLabelPeer::paintEvent(QPaintEvent*)
 {
-    if (TextDirty_)
-        LayOutText();
+    const TTextBox& Box = Label_.TextBox();
     QPainter Painter(this);
     if (!Label_.Transparent())
         Painter.fillRect(rect(), ToQColor(Label_.Color()));
     Painter.setPen(ToQColor(Label_.Font().Color));
-    for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
-        const QTextLine Line = Lines_.lineAt(Index);
-        Line.draw(&Painter, QPointF(LineOffset(Line), 0));
-    }
+    DrawTextBox(Painter, Label_.Font(), Box);
 }
 
 void TLabelPeer::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (ClickedInside(*this, *Event))
-        Label_.Click();
+        BackendEvents::Clicked(Label_);
     QWidget::mouseReleaseEvent(Event);
 }
 
-TButton::TButton(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeButton(TButton& Button)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TButtonPeer(*this, ClientOf(Form))));
+    return TPeerPtr<TControlPeer>(new TButtonPeer(Button, ClientOf(Button.Form())));
 }
 
 namespace {
@@ -445,14 +214,13 @@ TButtonPeer::TButtonPeer(TButton& Button, QWidget& Parent) : QPushButton(&Parent
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QPushButton::clicked, this, [this] { Button_.Click(); });
+    connect(this, &QPushButton::clicked, this, [this] { BackendEvents::Clicked(Button_); });
 }
 
-void TButton::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TButton& Button)
 {
-    Caption_ = std::string(Caption);
-    TButtonPeer& Peer = PeerOf(*this);
-    Peer.setText(FromUtf8(Caption));
+    TButtonPeer& Peer = PeerOf(Button);
+    Peer.setText(FromUtf8(Button.Caption()));
     Peer.CaptionChanged();
 }
 
@@ -580,11 +348,6 @@ void TButtonPeer::setVisible(bool Visible)
     QPushButton::setVisible(Visible);
 }
 
-void TButton::FontChanged()
-{
-    PeerOf(*this).FontChanged();
-}
-
 void TButtonPeer::FontChanged()
 {
     CaptionChanged();
@@ -594,9 +357,9 @@ void TButtonPeer::FontChanged()
     setPalette(Colors);
 }
 
-TImage::TImage(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeImage(TImage& Image)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TImagePeer(*this, ClientOf(Form))));
+    return TPeerPtr<TControlPeer>(new TImagePeer(Image, ClientOf(Image.Form())));
 }
 
 TImagePeer::TImagePeer(TImage& Image, QWidget& Parent) : QWidget(&Parent), Image_(Image)
@@ -604,10 +367,9 @@ TImagePeer::TImagePeer(TImage& Image, QWidget& Parent) : QWidget(&Parent), Image
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TImage::SetPicture(const TPicture& Picture)
+void Backend::PictureChanged(TImage& Image)
 {
-    Picture_ = Picture;
-    static_cast<TImagePeer&>(Peer()).SetPicture(Picture);
+    static_cast<TImagePeer&>(Image.Peer()).SetPicture(Image.Picture());
 }
 
 void TImagePeer::SetPicture(const TPicture& Picture)
@@ -627,15 +389,16 @@ void TImagePeer::paintEvent(QPaintEvent*)
 void TImagePeer::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (ClickedInside(*this, *Event))
-        Image_.Click();
+        BackendEvents::Clicked(Image_);
     QWidget::mouseReleaseEvent(Event);
 }
 
-TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(new TMenuPeer(*this, Form.Peer()))
+TPeerPtr<TMenuPeer> Backend::MakeMenu(TMainMenu& Menu)
 {
+    TPeerPtr<TMenuPeer> Peer(new TMenuPeer(Menu, WidgetOf(Menu.Form())));
     // Until it is the window's Menu.
-    Peer_->hide();
-    Form.InsertComponent(this);
+    Peer->hide();
+    return Peer;
 }
 
 TMenuPeer::TMenuPeer(TMainMenu& Menu, QWidget& Parent) : QMenuBar(&Parent), Menu_(Menu)
@@ -644,20 +407,19 @@ TMenuPeer::TMenuPeer(TMainMenu& Menu, QWidget& Parent) : QMenuBar(&Parent), Menu
     setNativeMenuBar(false);
 }
 
-void TMainMenu::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMainMenu& Bar, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Peer_->addAction(&ActionOf(*Item));
+    WidgetOf(Bar).addAction(&ActionOf(Item));
 }
 
-TMenuItem::TMenuItem(TMainMenu& Bar) : Bar_(Bar), Peer_(new TMenuItemPeer(*this))
+TPeerPtr<TMenuItemPeer> Backend::MakeMenuItem(TMenuItem& Item)
 {
-    Bar.Form().InsertComponent(this);
+    return TPeerPtr<TMenuItemPeer>(new TMenuItemPeer(Item));
 }
 
 TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item), Action_(new QAction(this))
 {
-    connect(Action_, &QAction::triggered, this, [this] { Item_.Click(); });
+    connect(Action_, &QAction::triggered, this, [this] { BackendEvents::Chosen(Item_); });
 }
 
 TMenuItemPeer::~TMenuItemPeer()
@@ -666,26 +428,23 @@ TMenuItemPeer::~TMenuItemPeer()
     delete Items_.data();
 }
 
-void TMenuItem::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TMenuItem& Item)
 {
-    Caption_ = std::string(Caption);
     // A separator is a line only: the styles draw a separator's text beside its line.
-    const bool Separator = Caption == "-";
-    QAction& Action = Peer_->Action();
-    Action.setText(Separator ? QString() : FromUtf8(Caption));
+    const bool Separator = Item.Caption() == "-";
+    QAction& Action = ActionOf(Item);
+    Action.setText(Separator ? QString() : FromUtf8(Item.Caption()));
     Action.setSeparator(Separator);
 }
 
-void TMenuItem::SetVisible(bool Visible)
+void Backend::VisibleChanged(TMenuItem& Item)
 {
-    Visible_ = Visible;
-    Peer_->Action().setVisible(Visible);
+    ActionOf(Item).setVisible(Item.Visible());
 }
 
-void TMenuItem::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMenuItem& Parent, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Peer_->Add(ActionOf(*Item));
+    Parent.Peer().Add(ActionOf(Item));
 }
 
 void TMenuItemPeer::Add(QAction& Action)
@@ -698,7 +457,7 @@ void TMenuItemPeer::Add(QAction& Action)
         QAction* Title = Items_->menuAction();
         Title->setText(Action_->text());
         Title->setVisible(Action_->isVisible());
-        connect(Items_, &QMenu::aboutToShow, this, [this] { Item_.Click(); });
+        connect(Items_, &QMenu::aboutToShow, this, [this] { BackendEvents::Chosen(Item_); });
         delete Action_;
         Action_ = Title;
     }

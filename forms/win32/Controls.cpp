@@ -2,23 +2,13 @@
 // its window is first shown a control is only its properties; then its half makes it on the screen from them.
 #include "forms/Controls.h"
 
+#include "forms/Backend.h"
+#include "forms/BackendEvents.h"
 #include "forms/Form.h"
 #include "forms/win32/Peers.h"
-#include "forms/win32/Text.h"
 #include "forms/win32/Unicode.h"
 
 namespace {
-
-TRect FromRect(const RECT& Rect)
-{
-    return {static_cast<int>(Rect.left), static_cast<int>(Rect.top), static_cast<int>(Rect.right),
-            static_cast<int>(Rect.bottom)};
-}
-
-TLabelPeer& PeerOf(const TLabel& Label)
-{
-    return static_cast<TLabelPeer&>(Label.Peer());
-}
 
 TButtonPeer& PeerOf(const TButton& Button)
 {
@@ -42,194 +32,93 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-int TControl::Left() const
+TPoint Backend::Position(const TControl& Control)
 {
-    return Peer_->Bounds().Left;
+    return Control.Peer().Bounds().TopLeft();
 }
 
-int TControl::Top() const
+TRect Backend::Bounds(const TControl& Control)
 {
-    return Peer_->Bounds().Top;
+    return Control.Peer().Bounds();
 }
 
-int TControl::Width() const
+void Backend::BoundsGiven(TControl&) {}
+
+void Backend::BoundsChanged(TControl& Control)
 {
-    return Peer_->Bounds().Width();
+    Control.Peer().Place(Control.DesignedBounds());
 }
 
-int TControl::Height() const
+void Backend::VisibleChanged(TControl& Control)
 {
-    return Peer_->Bounds().Height();
+    Control.Peer().SetVisible(Control.Visible());
 }
 
-TRect TControl::BoundsRect() const
+void Backend::FontChanged(TControl& Control)
 {
-    return Peer_->Bounds();
+    Control.Peer().SetFont(Control.Font());
 }
 
-void TControl::SetBoundsGiven() {}
-
-void TControl::BoundsChanged()
+TPeerPtr<TControlPeer> Backend::MakeLabel(TLabel& Label)
 {
-    Peer_->Place(Bounds_);
-}
-
-bool TControl::Visible() const
-{
-    return Peer_->Visible();
-}
-
-void TControl::SetVisible(bool Visible)
-{
-    Peer_->SetVisible(Visible);
-}
-
-void TControl::ApplyFont(const TFont& Font)
-{
-    Font_ = Font;
-    Peer_->SetFont(Font);
-    FontChanged();
-}
-
-TLabel::TLabel(TForm& Form) : TControl(Form)
-{
-    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this)));
+    return TPeerPtr<TControlPeer>(new TLabelPeer(Label));
 }
 
 void TLabelPeer::Make(Win32::TFormWindow& Window)
 {
-    Window_ = std::make_unique<Win32::TLabelWindow>(Window);
-    Window_->OnClick = [this] { Label_.Click(); };
-    Window_->SetFont(Label_.Font());
-    ColorChanged();
-    Window_->SetAlignment(Label_.Alignment());
-    Window_->SetAutoSize(Label_.AutoSize());
-    Window_->SetWordWrap(Label_.WordWrap());
-    Place(Label_.DesignedBounds());
-    Window_->SetText(Win32::Utf16(Label_.Caption()));
-    Window_->SetVisible(Visible_);
+    Window_ = std::make_unique<Win32::TLabelWindow>(Window, Label_);
+    Window_->OnClick = [this] { BackendEvents::Clicked(Label_); };
+    Window_->SetVisible(Control().Visible());
 }
 
 TRect TLabelPeer::Bounds()
 {
-    // An auto-sized label's size is its text's, which is measured on the screen: the window is made for it.
-    if (!Window_ && Label_.AutoSize())
-        Label_.Form().Peer().Window();
-    return Window_ ? FromRect(Window_->Bounds()) : Label_.DesignedBounds();
+    // The size is the text box's, which the common part measures whether or not the label is on the screen.
+    const TRect& Designed = Label_.DesignedBounds();
+    const TSize Size = Label_.TextBox().Size;
+    return ::Bounds(Designed.Left, Designed.Top, Size.Width, Size.Height);
 }
 
-void TLabelPeer::Place(const TRect& Designed)
+void TLabelPeer::Place(const TRect&)
 {
     if (Window_)
-        Window_->SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
+        Window_->Changed();
 }
 
 void TLabelPeer::SetVisible(bool Visible)
 {
-    Visible_ = Visible;
     if (Window_)
         Window_->SetVisible(Visible);
 }
 
-void TLabelPeer::SetFont(const TFont& Font)
+void TLabelPeer::Changed(TLabelChange What)
 {
-    if (Window_)
-        Window_->SetFont(Font);
+    if (!Window_)
+        return;
+    if (What == TLabelChange::Look)
+        Window_->Repaint();
+    else
+        Window_->Changed();
 }
 
-void TLabelPeer::ColorChanged()
+void Backend::LabelChanged(TLabel& Label, TLabelChange What)
 {
-    if (Window_)
-        Window_->SetBackground(Label_.Transparent() ? std::nullopt : std::optional<TColor>(Label_.Color()));
+    static_cast<TLabelPeer&>(Label.Peer()).Changed(What);
 }
 
-void TLabel::SetCaption(std::string_view Caption)
+TPeerPtr<TControlPeer> Backend::MakeButton(TButton& Button)
 {
-    Caption_ = std::string(Caption);
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetText(Win32::Utf16(Caption));
-}
-
-void TLabel::SetAlignment(TAlignment Alignment)
-{
-    Alignment_ = Alignment;
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetAlignment(Alignment);
-}
-
-void TLabel::SetAutoSize(bool AutoSize)
-{
-    AutoSize_ = AutoSize;
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetAutoSize(AutoSize);
-}
-
-void TLabel::SetWordWrap(bool WordWrap)
-{
-    WordWrap_ = WordWrap;
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetWordWrap(WordWrap);
-}
-
-void TLabel::SetTransparent(bool Transparent)
-{
-    Transparent_ = Transparent;
-    PeerOf(*this).ColorChanged();
-}
-
-void TLabel::SetColor(const TColor& Color)
-{
-    Color_ = Color;
-    ParentColor_ = false;
-    PeerOf(*this).ColorChanged();
-}
-
-void TLabel::SetParentColor(bool ParentColor)
-{
-    ParentColor_ = ParentColor;
-    PeerOf(*this).ColorChanged();
-}
-
-void TLabel::FontChanged() {}
-
-void TLabel::DesignLoaded() {}
-
-void TLabel::BoundsChanged()
-{
-    PeerOf(*this).Place(DesignedBounds());
-}
-
-TRect TLabel::TextBounds() const
-{
-    const TRect Box = PeerOf(*this).Bounds();
-    const UINT Dpi = Form().Peer().Dpi();
-    HDC Context = GetDC(nullptr);
-    HFONT Font = Win32::CreateLayoutFont(this->Font(), Dpi);
-    const Win32::TTextBox Text =
-        Win32::MeasureText(Context, Font, Win32::Utf16(Caption_), Win32::Scaled(Box.Width(), Dpi), WordWrap_);
-    DeleteObject(Font);
-    ReleaseDC(nullptr, Context);
-    const int Width = Win32::Unscaled(Text.Width, Dpi);
-    const int Height = Win32::Unscaled(Text.Height, Dpi);
-    const int Left = Alignment_ == taCenter         ? (Box.Width() - Width) / 2
-                     : Alignment_ == taRightJustify ? Box.Width() - Width
-                                                    : 0;
-    return Bounds(Left, 0, Width, Height);
-}
-
-TButton::TButton(TForm& Form) : TControl(Form)
-{
-    SetPeer(TPeerPtr<TControlPeer>(new TButtonPeer(*this)));
+    return TPeerPtr<TControlPeer>(new TButtonPeer(Button));
 }
 
 void TButtonPeer::Make(Win32::TFormWindow& Window)
 {
     Window_ = std::make_unique<Win32::TButtonWindow>(Window);
-    Window_->OnClick = [this] { Button_.Click(); };
+    Window_->OnClick = [this] { BackendEvents::Clicked(Button_); };
     Window_->SetFont(Button_.Font());
     Window_->SetCaption(Win32::Utf16(Button_.Caption()));
     Place(Button_.DesignedBounds());
-    Window_->SetVisible(Visible_);
+    Window_->SetVisible(Control().Visible());
 }
 
 void TButtonPeer::Place(const TRect& Designed)
@@ -240,7 +129,6 @@ void TButtonPeer::Place(const TRect& Designed)
 
 void TButtonPeer::SetVisible(bool Visible)
 {
-    Visible_ = Visible;
     if (Window_)
         Window_->SetVisible(Visible);
 }
@@ -251,27 +139,24 @@ void TButtonPeer::SetFont(const TFont& Font)
         Window_->SetFont(Font);
 }
 
-void TButton::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TButton& Button)
 {
-    Caption_ = std::string(Caption);
-    if (Win32::TButtonWindow* Window = PeerOf(*this).Made())
-        Window->SetCaption(Win32::Utf16(Caption));
+    if (Win32::TButtonWindow* Window = PeerOf(Button).Made())
+        Window->SetCaption(Win32::Utf16(Button.Caption()));
 }
 
-void TButton::FontChanged() {}
-
-TImage::TImage(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeImage(TImage& Image)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TImagePeer(*this)));
+    return TPeerPtr<TControlPeer>(new TImagePeer(Image));
 }
 
 void TImagePeer::Make(Win32::TFormWindow& Window)
 {
     Area_ = std::make_unique<Win32::TImageArea>(Window);
-    Area_->OnClick = [this] { Image_.Click(); };
+    Area_->OnClick = [this] { BackendEvents::Clicked(Image_); };
     Area_->SetPicture(Image_.Picture());
     Place(Image_.DesignedBounds());
-    Area_->SetVisible(Visible_);
+    Area_->SetVisible(Control().Visible());
 }
 
 void TImagePeer::Place(const TRect& Designed)
@@ -282,21 +167,19 @@ void TImagePeer::Place(const TRect& Designed)
 
 void TImagePeer::SetVisible(bool Visible)
 {
-    Visible_ = Visible;
     if (Area_)
         Area_->SetVisible(Visible);
 }
 
-void TImage::SetPicture(const TPicture& Picture)
+void Backend::PictureChanged(TImage& Image)
 {
-    Picture_ = Picture;
-    if (Win32::TImageArea* Area = static_cast<TImagePeer&>(Peer()).Made())
-        Area->SetPicture(Picture);
+    if (Win32::TImageArea* Area = static_cast<TImagePeer&>(Image.Peer()).Made())
+        Area->SetPicture(Image.Picture());
 }
 
-TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(new TMenuPeer(*this))
+TPeerPtr<TMenuPeer> Backend::MakeMenu(TMainMenu& Menu)
 {
-    Form.InsertComponent(this);
+    return TPeerPtr<TMenuPeer>(new TMenuPeer(Menu));
 }
 
 TMenuPeer::~TMenuPeer()
@@ -306,18 +189,18 @@ TMenuPeer::~TMenuPeer()
         Window->MenuBarGone(this);
 }
 
-void TMainMenu::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMainMenu& Bar, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Peer_->Place(Item->Peer().Item(), nullptr);
+    Bar.Peer().Place(Item.Peer().Item(), nullptr);
 }
 
-TMenuItem::TMenuItem(TMainMenu& Bar) : Bar_(Bar), Peer_(new TMenuItemPeer(*this))
+TPeerPtr<TMenuItemPeer> Backend::MakeMenuItem(TMenuItem& Item)
 {
-    Bar.Form().InsertComponent(this);
+    return TPeerPtr<TMenuItemPeer>(new TMenuItemPeer(Item));
 }
 
-TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Bar_(Item.Bar().Peer()), Item_(Bar_.Make({}, [&Item] { Item.Click(); }))
+TMenuItemPeer::TMenuItemPeer(TMenuItem& Item)
+    : Bar_(Item.Bar().Peer()), Item_(Bar_.Make({}, [&Item] { BackendEvents::Chosen(Item); }))
 {
 }
 
@@ -326,20 +209,17 @@ TMenuItemPeer::~TMenuItemPeer()
     Bar_.Remove(Item_);
 }
 
-void TMenuItem::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TMenuItem& Item)
 {
-    Caption_ = std::string(Caption);
-    Bar_.Peer().SetCaption(Peer_->Item(), Win32::Utf16(Caption));
+    Item.Bar().Peer().SetCaption(Item.Peer().Item(), Win32::Utf16(Item.Caption()));
 }
 
-void TMenuItem::SetVisible(bool Visible)
+void Backend::VisibleChanged(TMenuItem& Item)
 {
-    Visible_ = Visible;
-    Bar_.Peer().SetVisible(Peer_->Item(), Visible);
+    Item.Bar().Peer().SetVisible(Item.Peer().Item(), Item.Visible());
 }
 
-void TMenuItem::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMenuItem& Parent, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Bar_.Peer().Place(Item->Peer().Item(), Peer_->Item());
+    Parent.Bar().Peer().Place(Item.Peer().Item(), Parent.Peer().Item());
 }

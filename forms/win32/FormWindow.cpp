@@ -33,7 +33,18 @@ RECT OuterBounds(const TFormDesign& Design, bool HasMenu, UINT Dpi)
         const TWindowStyle Style = StyleOf(Design);
         AdjustWindowRectForDpi(Bounds, Style.Style, HasMenu, Style.ExStyle, Dpi);
     }
-    return {Left, Top, Left + (Bounds.right - Bounds.left), Top + (Bounds.bottom - Bounds.top)};
+    RECT Outer{Left, Top, Left + (Bounds.right - Bounds.left), Top + (Bounds.bottom - Bounds.top)};
+    // Inside the work area of the monitor it is on, or nearest to.
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof Monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&Outer, MONITOR_DEFAULTTONEAREST), &Monitor)) {
+        const RECT& Work = Monitor.rcWork;
+        const TPoint Inside = PlacedInside({Outer.left, Outer.top, Outer.right, Outer.bottom},
+                                           {static_cast<int>(Work.left), static_cast<int>(Work.top),
+                                            static_cast<int>(Work.right), static_cast<int>(Work.bottom)});
+        OffsetRect(&Outer, Inside.X - Outer.left, Inside.Y - Outer.top);
+    }
+    return Outer;
 }
 
 TFormWindow::TFormWindow(TWindowSystem& System, const TFormDesign& Design, TMenuBar* Menu, UINT Dpi)

@@ -96,13 +96,14 @@ class ProgramTests(unittest.TestCase):
 
     def test_main_window_at_150_percent_is_scaled_evenly(self):
         # The program is aware of the display's density and scales its windows itself: place, client area, picture
-        # and fonts one and a half times the designed ones. Wine's virtual desktop here is 1024 by 768, so the
-        # window runs off its edge; its place and size are what count.
+        # and fonts one and a half times the designed ones. Wine's virtual desktop here is 1024 by 768, too small
+        # for the window at its designed place scaled (318, 246): it is moved left and up into the desktop, as far
+        # as it must and no further than the desktop's top-left corner.
         winedesktop.set_density(144)
         self.addCleanup(winedesktop.set_density, None)
         window = self.start_main()
         left, top, width, height = winedesktop.geometry(window)
-        self.assertEqual((left, top), (318, 246))
+        self.assertEqual((left, top), (min(318, 1024 - width), max(0, min(246, 768 - height))))
         frame = (width - 960) // 2
         self.assertGreater(frame, 0)
         self.assertEqual(width, 960 + 2 * frame)

@@ -395,10 +395,10 @@ public:
 
     TRect TextBounds(const std::string& Name) override
     {
-        auto* Peer = dynamic_cast<TLabelPeer*>(&WidgetOf(Control(Name)));
-        if (!Peer)
+        auto* Label = dynamic_cast<TLabel*>(&Control(Name));
+        if (!Label)
             Abort(Name + " is not a label");
-        return FromQRect(Peer->TextBounds());
+        return Label->TextBounds();
     }
 
     std::pair<int, int> CaptionWidthAndRoom(const std::string& Name) override
@@ -418,8 +418,10 @@ public:
     {
         const QFont Font = WidgetOf(Control(Name)).font();
         const QFontInfo Resolved(Font);
-        return {Resolved.family().toStdString(), Resolved.pixelSize(), QFontMetrics(Font).height(), Resolved.bold(),
-                Resolved.italic()};
+        // A label's lines are cells of its face's design metrics, which the common part lays out.
+        const auto* Label = dynamic_cast<const TLabel*>(&Control(Name));
+        return {Resolved.family().toStdString(), Resolved.pixelSize(),
+                Label ? Label->TextBox().LineHeight : QFontMetrics(Font).height(), Resolved.bold(), Resolved.italic()};
     }
 
     std::string Caption(const std::string& Name) override { return WidgetOf(Window(Name)).windowTitle().toStdString(); }

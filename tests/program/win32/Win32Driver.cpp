@@ -501,7 +501,10 @@ public:
         ReleaseDC(nullptr, Context);
         if (Made)
             DeleteObject(Made);
-        return {Win32::Utf8(Face), static_cast<int>(-Asked.lfHeight), static_cast<int>(Metrics.tmHeight),
+        // A label's lines are cells of its face's design metrics, which the common part lays out.
+        const auto* Label = dynamic_cast<const TLabel*>(&Found);
+        return {Win32::Utf8(Face), static_cast<int>(-Asked.lfHeight),
+                Label ? Label->TextBox().LineHeight : static_cast<int>(Metrics.tmHeight),
                 Metrics.tmWeight >= FW_SEMIBOLD, Metrics.tmItalic != 0};
     }
 
