@@ -30,7 +30,6 @@ LEVELS = [
             "Graphics": ["FontFaces", "FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
-            "Text": ["Text."],
             "TopWindows": ["TopWindows"],
             "Unicode": ["Unicode"],
             "X11": ["X11."],
@@ -58,6 +57,7 @@ LEVELS = [
                 "Menu",
                 "Peers",
                 "Published",
+                "Text",
             ]
         },
     ),
