@@ -1190,7 +1190,9 @@ def grown(rect, margin, height=None):
 
 
 # Reading a number that a label shows: the glyphs cut apart at the blank columns between them and each compared
-# with the digits of the same face drawn by ImageMagick, which uses the same fontconfig and FreeType.
+# with the digits of the same face drawn by ImageMagick, which uses the same fontconfig and FreeType. The program
+# places its digits at fractional advances, so two of them may touch ("6" and "0" in 260 share a column); a run of
+# ink wider than any one digit is read as the row of digits, each of its own width, that matches it best.
 
 def coverage(picture, rect, ink, paper):
     """How much of each pixel the ink covers, 0 to 1, row by row."""
@@ -1200,32 +1202,65 @@ def coverage(picture, rect, ink, paper):
              for px in range(x, x + width)] for py in range(y, y + height)]
 
 
+def inked(cells, column):
+    return max(row[column] for row in cells) > 0.25
+
+
 def trimmed(cells):
     """The cells within the bounding box of the ink."""
     rows = [r for r, row in enumerate(cells) if max(row) > 0.25]
-    columns = [c for c in range(len(cells[0])) if max(row[c] for row in cells) > 0.25] if rows else []
+    columns = [c for c in range(len(cells[0])) if inked(cells, c)] if rows else []
     if not rows or not columns:
         return [[0.0]]
     return [row[columns[0]:columns[-1] + 1] for row in cells[rows[0]:rows[-1] + 1]]
 
 
-def glyphs(cells):
-    """The ink cut into runs of columns that hold some."""
-    inked = [max(row[c] for row in cells) > 0.25 for c in range(len(cells[0]))]
-    runs, start = [], None
-    for c, on in enumerate(inked + [False]):
+def runs(cells):
+    """The ink cut into runs of columns that hold some, each with all the rows."""
+    found, start = [], None
+    for c, on in enumerate([inked(cells, c) for c in range(len(cells[0]))] + [False]):
         if on and start is None:
             start = c
         elif not on and start is not None:
-            runs.append(trimmed([row[start:c] for row in cells]))
+            found.append([row[start:c] for row in cells])
             start = None
-    return runs
+    return found
 
 
 def difference(a, b):
     height, width = max(len(a), len(b)), max(len(a[0]), len(b[0]))
     cell = lambda g, r, c: g[r][c] if r < len(g) and c < len(g[0]) else 0.0
     return sum(abs(cell(a, r, c) - cell(b, r, c)) for r in range(height) for c in range(width))
+
+
+def read_run(run, shapes):
+    """The digits of one run of ink: one digit if it is no wider than the widest, else the best row of digits, the
+    next starting where the last one's width ends or a column before it (where they touch or overlap)."""
+    widest = max(len(shape[0]) for shape in shapes.values())
+    width = len(run[0])
+    if width <= widest + 1:
+        glyph = trimmed(run)
+        return min(shapes, key=lambda digit: difference(glyph, shapes[digit]))
+
+    @functools.lru_cache(maxsize=None)
+    def best(start):
+        """(cost, digits) of the columns from start on."""
+        while start < width and not inked(run, start):
+            start += 1
+        if start >= width:
+            return 0.0, ""
+        choices = []
+        for digit, shape in shapes.items():
+            end = start + len(shape[0])
+            if end > width + 1:
+                continue
+            cost = difference(trimmed([row[start:end] for row in run]), shape)
+            for after in {end - 1, end}:
+                rest_cost, rest = best(min(after, width))
+                choices.append((cost + rest_cost, digit + rest))
+        return min(choices) if choices else (float("inf"), "?")
+
+    return best(0)[1]
 
 
 @functools.lru_cache(maxsize=None)
@@ -1244,8 +1279,7 @@ def digit_shapes(pixel_size):
 
 def read_number(picture, rect, ink, paper, pixel_size):
     shapes = digit_shapes(pixel_size)
-    return "".join(min(shapes, key=lambda digit: difference(glyph, shapes[digit]))
-                   for glyph in glyphs(coverage(picture, rect, ink, paper)))
+    return "".join(read_run(run, shapes) for run in runs(coverage(picture, rect, ink, paper)))
 
 
 if __name__ == "__main__":
