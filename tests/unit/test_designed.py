@@ -2,6 +2,7 @@
 every row the header holds and refuse a header whose shape it does not know, rather than read part of it."""
 
 import os
+import re
 import tempfile
 import unittest
 
@@ -33,19 +34,21 @@ class TheReaderOfTheHeader(unittest.TestCase):
         self.assertGreater(designed.BONUS_POINTS, 0)
 
     def test_refuses_a_header_of_another_shape(self):
+        # Each change is made to the first place that it fits, whatever the texts and weights are.
         changes = [
-            ("a row of another shape", ', 3, {18}},', ", 3},"),
-            ("a row short of the array's size", "std::array<TQuestion, 54>", "std::array<TQuestion, 55>"),
-            ("a row out of order", "/*  1 */", "/*  7 */"),
-            ("a renamed table", "Bonuses{{", "Remarks{{"),
-            ("an escaped quote", "Voltál már részeg?", 'Voltál már \\"részeg\\"?'),
-            ("no bonus points", "BonusPoints = 5;", "BonusPoint = 5;"),
+            ("a row without its lines", r", (\d+), \{[\d, ]+\}\},", r", \1},"),
+            ("a row short of the array's size", r"std::array<TQuestion, (\d+)>", lambda m: f"{m[0][:-1]}1>"),
+            ("a row out of order", r"/\*  1 \*/", "/*  7 */"),
+            ("a renamed table", r"Bonuses\{\{", "Remarks{{"),
+            ("an escaped quote", r'\{"', '{"\\\\"'),
+            ("no bonus points", r"BonusPoints = ", "BonusPoint = "),
         ]
-        for name, old, new in changes:
+        for name, pattern, replacement in changes:
             with self.subTest(name):
-                self.assertIn(old, self.header)
+                changed = re.sub(pattern, replacement, self.header, count=1)
+                self.assertNotEqual(changed, self.header)
                 with self.assertRaises(designed.HeaderShapeError):
-                    self.read(self.header.replace(old, new, 1))
+                    self.read(changed)
 
 
 if __name__ == "__main__":
