@@ -8,6 +8,7 @@ and the places of its controls."""
 import collections
 import dataclasses
 import functools
+import math
 import os
 import re
 import shutil
@@ -1191,8 +1192,12 @@ def grown(rect, margin, height=None):
 
 # Reading a number that a label shows: the glyphs cut apart at the blank columns between them and each compared
 # with the digits of the same face drawn by ImageMagick, which uses the same fontconfig and FreeType. The program
-# places its digits at fractional advances, so two of them may touch ("6" and "0" in 260 share a column); a run of
-# ink wider than any one digit is read as the row of digits, each of its own width, that matches it best.
+# places its digits at fractional advances, so two of them may touch ("6" and "0" in 260 share a column); as the
+# face's digits all advance by half an em, a run of ink holds as many digits as the cells of that width it spans,
+# and is cut into that many equal parts.
+
+DIGIT_ADVANCE = 0.5  # of the pixel size, in Times New Roman and its metric twin Liberation Serif
+
 
 def coverage(picture, rect, ink, paper):
     """How much of each pixel the ink covers, 0 to 1, row by row."""
@@ -1233,53 +1238,58 @@ def difference(a, b):
     return sum(abs(cell(a, r, c) - cell(b, r, c)) for r in range(height) for c in range(width))
 
 
-def read_run(run, shapes):
-    """The digits of one run of ink: one digit if it is no wider than the widest, else the best row of digits, the
-    next starting where the last one's width ends or a column before it (where they touch or overlap)."""
-    widest = max(len(shape[0]) for shape in shapes.values())
+def digits_in(width, pixel_size):
+    """How many digits a run of ink so wide holds: each digit's ink is narrower than its cell and wider than half
+    of it, so the run ends within the last cell that it reaches."""
+    return max(1, math.ceil((width - 1) / (DIGIT_ADVANCE * pixel_size)))
+
+
+def read_run(run, shapes, pixel_size):
     width = len(run[0])
-    if width <= widest + 1:
-        glyph = trimmed(run)
-        return min(shapes, key=lambda digit: difference(glyph, shapes[digit]))
+    count = digits_in(width, pixel_size)
+    cuts = [round(part * width / count) for part in range(count + 1)]
+    pieces = [trimmed([row[left:right] for row in run]) for left, right in zip(cuts, cuts[1:])]
+    return "".join(min(shapes, key=lambda digit: difference(piece, shapes[digit])) for piece in pieces)
 
-    @functools.lru_cache(maxsize=None)
-    def best(start):
-        """(cost, digits) of the columns from start on."""
-        while start < width and not inked(run, start):
-            start += 1
-        if start >= width:
-            return 0.0, ""
-        choices = []
-        for digit, shape in shapes.items():
-            end = start + len(shape[0])
-            if end > width + 1:
-                continue
-            cost = difference(trimmed([row[start:end] for row in run]), shape)
-            for after in {end - 1, end}:
-                rest_cost, rest = best(min(after, width))
-                choices.append((cost + rest_cost, digit + rest))
-        return min(choices) if choices else (float("inf"), "?")
 
-    return best(0)[1]
+def drawn(text, pixel_size):
+    """The text in white on black, in the face that fontconfig gives for Times New Roman."""
+    face = subprocess.run(["fc-match", "-f", "%{file}", "Times New Roman"], capture_output=True, text=True,
+                          check=True).stdout
+    return Picture.from_ppm(subprocess.run(
+        ["convert", "-background", "black", "-fill", "white", "-font", face, "-density", "72", "-pointsize",
+         str(pixel_size), f"label:{text}", "-depth", "8", "ppm:-"], capture_output=True, check=True, timeout=20).stdout)
 
 
 @functools.lru_cache(maxsize=None)
 def digit_shapes(pixel_size):
-    face = subprocess.run(["fc-match", "-f", "%{file}", "Times New Roman"], capture_output=True, text=True,
-                          check=True).stdout
     shapes = {}
     for digit in "0123456789":
-        drawn = subprocess.run(["convert", "-background", "black", "-fill", "white", "-font", face, "-density", "72",
-                                "-pointsize", str(pixel_size), f"label:{digit}", "-depth", "8", "ppm:-"],
-                               capture_output=True, check=True, timeout=20).stdout
-        picture = Picture.from_ppm(drawn)
+        picture = drawn(digit, pixel_size)
         shapes[digit] = trimmed(coverage(picture, (0, 0, picture.width, picture.height), (255, 255, 255), (0, 0, 0)))
     return shapes
 
 
 def read_number(picture, rect, ink, paper, pixel_size):
     shapes = digit_shapes(pixel_size)
-    return "".join(read_run(run, shapes) for run in runs(coverage(picture, rect, ink, paper)))
+    return "".join(read_run(run, shapes, pixel_size) for run in runs(coverage(picture, rect, ink, paper)))
+
+
+class ReadingAScore(unittest.TestCase):
+    """The reader above, on a score as the program drew it and on numbers drawn in the same face."""
+
+    PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures")
+
+    def test_reads_each_digit_also_where_two_touch(self):
+        # The result window's score as the program showed it, its "6" and "0" sharing a column.
+        picture = Picture.from_file(os.path.join(self.PICTURES, "score-260.png"))
+        self.assertEqual(read_number(picture, (0, 0, picture.width, picture.height), YELLOW, TEAL,
+                                     SCORE_FONT_HEIGHT), "260")
+        for number in ("7", "11", "69", "191", "303", "1000"):
+            with self.subTest(number=number):
+                picture = drawn(number, SCORE_FONT_HEIGHT)
+                self.assertEqual(read_number(picture, (0, 0, picture.width, picture.height), (255, 255, 255),
+                                             (0, 0, 0), SCORE_FONT_HEIGHT), number)
 
 
 if __name__ == "__main__":
