@@ -9,6 +9,8 @@
 // Every question letter for letter, with the odd spacing and the typing errors of the originals, its weight, the
 // bonus positions with their remarks, and the totals that follow from them. A test that needs a text, a weight or
 // a score takes it from here, so that a change to one of them shows up in every test that relies on it.
+// The Python tests read these tables through tests/designed.py, which refuses them if their rows take another
+// shape: a change of shape goes with a change of that reader.
 namespace Designed {
 
 // The characters of each line of a text's box as the program breaks it, top to bottom, without the spaces at the
