@@ -1,6 +1,7 @@
 // What the controls keep and decide themselves, the same on every platform.
 #include "forms/Controls.h"
 
+#include "forms/Backend.h"
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
 
@@ -14,6 +15,31 @@ TControl::TControl(TForm& Form) : Form_(Form)
 TControl::~TControl()
 {
     Form_.RemoveComponent(this);
+}
+
+int TControl::Left() const
+{
+    return Backend::Position(*this).X;
+}
+
+int TControl::Top() const
+{
+    return Backend::Position(*this).Y;
+}
+
+int TControl::Width() const
+{
+    return Backend::Bounds(*this).Width();
+}
+
+int TControl::Height() const
+{
+    return Backend::Bounds(*this).Height();
+}
+
+TRect TControl::BoundsRect() const
+{
+    return Backend::Bounds(*this);
 }
 
 void TControl::SetLeft(int Left)
@@ -42,6 +68,22 @@ void TControl::SetBounds(int Left, int Top, int Width, int Height)
     BoundsChanged();
 }
 
+void TControl::SetBoundsGiven()
+{
+    Backend::BoundsGiven(*this);
+}
+
+void TControl::BoundsChanged()
+{
+    Backend::BoundsChanged(*this);
+}
+
+void TControl::SetVisible(bool Visible)
+{
+    Visible_ = Visible;
+    Backend::VisibleChanged(*this);
+}
+
 void TControl::SetFont(const TFont& Font)
 {
     ParentFont_ = false;
@@ -55,6 +97,13 @@ void TControl::SetParentFont(bool ParentFont)
         ApplyFont(Form_.Font());
 }
 
+void TControl::ApplyFont(const TFont& Font)
+{
+    Font_ = Font;
+    Backend::FontChanged(*this);
+    FontChanged();
+}
+
 void TControl::Click()
 {
     if (OnClick)
@@ -66,9 +115,31 @@ TLabel::~TLabel()
     ReleasePeer();
 }
 
+TButton::TButton(TForm& Form) : TControl(Form)
+{
+    SetPeer(Backend::MakeButton(*this));
+}
+
+void TButton::SetCaption(std::string_view Caption)
+{
+    Caption_ = std::string(Caption);
+    Backend::CaptionChanged(*this);
+}
+
 TButton::~TButton()
 {
     ReleasePeer();
+}
+
+TImage::TImage(TForm& Form) : TControl(Form)
+{
+    SetPeer(Backend::MakeImage(*this));
+}
+
+void TImage::SetPicture(const TPicture& Picture)
+{
+    Picture_ = Picture;
+    Backend::PictureChanged(*this);
 }
 
 TImage::~TImage()
@@ -79,6 +150,40 @@ TImage::~TImage()
 TColor TLabel::Color() const
 {
     return ParentColor_ ? Form().Color() : Color_;
+}
+
+TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(Backend::MakeMenu(*this))
+{
+    Form.InsertComponent(this);
+}
+
+void TMainMenu::Add(TMenuItem* Item)
+{
+    Items_.push_back(Item);
+    Backend::ItemAdded(*this, *Item);
+}
+
+TMenuItem::TMenuItem(TMainMenu& Bar) : Bar_(Bar), Peer_(Backend::MakeMenuItem(*this))
+{
+    Bar.Form().InsertComponent(this);
+}
+
+void TMenuItem::SetCaption(std::string_view Caption)
+{
+    Caption_ = std::string(Caption);
+    Backend::CaptionChanged(*this);
+}
+
+void TMenuItem::SetVisible(bool Visible)
+{
+    Visible_ = Visible;
+    Backend::VisibleChanged(*this);
+}
+
+void TMenuItem::Add(TMenuItem* Item)
+{
+    Items_.push_back(Item);
+    Backend::ItemAdded(*this, *Item);
 }
 
 void TMenuItem::Click()

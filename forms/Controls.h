@@ -1,15 +1,9 @@
 // The controls that layouts place in a window: labels, push buttons, pictures and the main menu.
 //
 // Each control keeps its properties itself, the same on every platform, and has a peer in the backend: the real
-// control that paints and takes input, and calls back into its control (Click). Where the methods are defined:
-// - in forms/Controls.cpp, the same for every platform: the destructors, TControl's constructor, the getters, the
-//   setters of the designed bounds (which pass them on through BoundsChanged) and of the font (which pass it on
-//   through ApplyFont), the label's Color, the loading brackets and Click;
-// - in each backend: the constructors of the kinds of control and of the menu and its items, which make the peer
-//   (and TPeerRelease, which releases it); what reads the control as it is on the screen (Left, Top, Width,
-//   Height, BoundsRect, Visible, TextBounds); every setter that the screen shows at once (SetVisible,
-//   SetBoundsGiven, the captions, the label's look, the picture, the menu's items); and the hooks ApplyFont,
-//   BoundsChanged, FontChanged and DesignLoaded.
+// control that paints and takes input, and calls back into its control (Click). The methods are defined in
+// forms/Controls.cpp, the same for every platform: a setter stores the value and tells the backend, through the
+// functions that forms/Backend.h declares. The label's are still each backend's own.
 #pragma once
 
 #include "forms/Component.h"
@@ -55,7 +49,7 @@ public:
     void SetBoundsGiven();
 
     // The control's own setting, whether or not its window is on the screen.
-    bool Visible() const;
+    bool Visible() const noexcept { return Visible_; }
     void SetVisible(bool Visible);
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
@@ -105,6 +99,7 @@ private:
     TRect Bounds_;
     TFont Font_;
     bool ParentFont_ = true;
+    bool Visible_ = true;
     bool Loading_ = false;
 };
 
@@ -181,9 +176,6 @@ public:
     // The button's place in its window's Tab chain; the layout reader orders the chain by it. -1 until set.
     int TabOrder() const noexcept { return TabOrder_; }
     void SetTabOrder(int TabOrder) { TabOrder_ = TabOrder; }
-
-protected:
-    void FontChanged() override;
 
 private:
     std::string Caption_;

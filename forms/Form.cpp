@@ -1,9 +1,13 @@
 // What a window keeps and decides itself, the same on every platform.
 #include "forms/Form.h"
 
+#include "forms/Backend.h"
 #include "forms/Controls.h"
 
 #include <algorithm>
+#include <utility>
+
+TForm::TForm(TComponent*) : Peer_(Backend::MakeWindow(*this)) {}
 
 TForm::~TForm() = default;
 
@@ -89,4 +93,56 @@ void TForm::SetFont(const TFont& Font)
     for (TComponent* Component : Components())
         if (auto* Control = dynamic_cast<TControl*>(Component); Control && Control->ParentFont())
             Control->SetParentFont(true);
+}
+
+void TForm::SetCaption(const std::string& Caption)
+{
+    Caption_ = Caption;
+    Backend::CaptionChanged(*this);
+}
+
+void TForm::SetLeft(int Left)
+{
+    Left_ = Left;
+    if (Designed_)
+        Backend::PlaceChanged(*this);
+}
+
+void TForm::SetTop(int Top)
+{
+    Top_ = Top;
+    if (Designed_)
+        Backend::PlaceChanged(*this);
+}
+
+void TForm::SetColor(const TColor& Color)
+{
+    Color_ = Color;
+    Backend::ColorChanged(*this);
+}
+
+void TForm::SetFormIcon(const TPicture& Icon)
+{
+    Icon_ = Icon;
+    Backend::IconChanged(*this);
+}
+
+void TForm::SetMenu(TMainMenu* Menu)
+{
+    if (Menu == Menu_)
+        return;
+    TMainMenu* Old = std::exchange(Menu_, Menu);
+    Backend::MenuChanged(*this, Old);
+}
+
+void TForm::SetTabOrder(std::vector<TControl*> Controls)
+{
+    TabOrder_ = std::move(Controls);
+    Backend::TabOrderChanged(*this);
+}
+
+void TForm::ApplyDesign()
+{
+    Backend::ApplyDesign(*this);
+    Designed_ = true;
 }

@@ -1,14 +1,9 @@
 // A window of the program, built from its layout.
 //
 // The window keeps its properties itself, the same on every platform, and has a peer in the backend: the real
-// window that paints and takes the window system's events, and calls back into its TForm. Where the methods are
-// defined:
-// - in forms/Form.cpp, the same for every platform: the destructor, the getters, the setters that only store a
-//   value (the frame's kind and buttons, the position, the designed sizes), SetFont, which passes the font on to
-//   the controls, and the list of components;
-// - in each backend: the constructor, which makes the peer (and TPeerRelease, which releases it), Show and Close,
-//   and every setter that the screen shows at once: SetCaption, SetLeft, SetTop, SetColor, SetFormIcon, SetMenu,
-//   SetTabOrder and ApplyDesign.
+// window that paints and takes the window system's events, and calls back into its TForm. Every method is defined in
+// forms/Form.cpp, the same for every platform; a setter stores the value and tells the backend, through the functions
+// that forms/Backend.h declares.
 #pragma once
 
 #include "forms/Component.h"

@@ -43,6 +43,7 @@ LEVELS = [
         "a window and its controls, which share its font and colour",
         {
             "Form": [
+                "Backend",
                 "Button",
                 "Component",
                 "Controls",

@@ -1,5 +1,6 @@
 #include "forms/Controls.h"
 
+#include "forms/Backend.h"
 #include "forms/Dispatch.h"
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
@@ -132,54 +133,32 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-int TControl::Left() const
+TPoint Backend::Position(const TControl& Control)
 {
-    return Peer_->Widget().x();
+    const QWidget& Widget = WidgetOf(Control);
+    return {Widget.x(), Widget.y()};
 }
 
-int TControl::Top() const
+TRect Backend::Bounds(const TControl& Control)
 {
-    return Peer_->Widget().y();
+    Control.Peer().SettleSize();
+    return FromQRect(WidgetOf(Control).geometry());
 }
 
-int TControl::Width() const
+void Backend::BoundsGiven(TControl& Control)
 {
-    Peer_->SettleSize();
-    return Peer_->Widget().width();
+    WidgetOf(Control).setAttribute(Qt::WA_Resized);
 }
 
-int TControl::Height() const
+void Backend::BoundsChanged(TControl& Control)
 {
-    Peer_->SettleSize();
-    return Peer_->Widget().height();
+    WidgetOf(Control).setGeometry(ToQRect(Control.DesignedBounds()));
 }
 
-TRect TControl::BoundsRect() const
+void Backend::VisibleChanged(TControl& Control)
 {
-    Peer_->SettleSize();
-    return FromQRect(Peer_->Widget().geometry());
-}
-
-void TControl::SetBoundsGiven()
-{
-    Peer_->Widget().setAttribute(Qt::WA_Resized);
-}
-
-void TControl::BoundsChanged()
-{
-    Peer_->Widget().setGeometry(ToQRect(Bounds_));
-}
-
-bool TControl::Visible() const
-{
-    // A control that was never hidden becomes visible with its window.
-    const QWidget& Widget = Peer_->Widget();
-    return !(Widget.isHidden() && Widget.testAttribute(Qt::WA_WState_ExplicitShowHide));
-}
-
-void TControl::SetVisible(bool Visible)
-{
-    QWidget& Widget = Peer_->Widget();
+    QWidget& Widget = WidgetOf(Control);
+    const bool Visible = Control.Visible();
     const bool HadFocus = Widget.hasFocus();
     Widget.setVisible(Visible);
     // Qt passes the focus on to the next control that can take it at this moment, and when there is none it
@@ -188,11 +167,10 @@ void TControl::SetVisible(bool Visible)
         Widget.window()->setFocus(Qt::OtherFocusReason);
 }
 
-void TControl::ApplyFont(const TFont& Font)
+void Backend::FontChanged(TControl& Control)
 {
-    Font_ = Font;
-    Peer_->Widget().setFont(ToQFont(Font));
-    FontChanged();
+    WidgetOf(Control).setFont(ToQFont(Control.Font()));
+    Control.Peer().FontChanged();
 }
 
 TLabel::TLabel(TForm& Form) : TControl(Form)
@@ -426,9 +404,9 @@ void TLabelPeer::mouseReleaseEvent(QMouseEvent* Event)
     QWidget::mouseReleaseEvent(Event);
 }
 
-TButton::TButton(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeButton(TButton& Button)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TButtonPeer(*this, ClientOf(Form))));
+    return TPeerPtr<TControlPeer>(new TButtonPeer(Button, ClientOf(Button.Form())));
 }
 
 namespace {
@@ -448,11 +426,10 @@ TButtonPeer::TButtonPeer(TButton& Button, QWidget& Parent) : QPushButton(&Parent
     connect(this, &QPushButton::clicked, this, [this] { Button_.Click(); });
 }
 
-void TButton::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TButton& Button)
 {
-    Caption_ = std::string(Caption);
-    TButtonPeer& Peer = PeerOf(*this);
-    Peer.setText(FromUtf8(Caption));
+    TButtonPeer& Peer = PeerOf(Button);
+    Peer.setText(FromUtf8(Button.Caption()));
     Peer.CaptionChanged();
 }
 
@@ -580,11 +557,6 @@ void TButtonPeer::setVisible(bool Visible)
     QPushButton::setVisible(Visible);
 }
 
-void TButton::FontChanged()
-{
-    PeerOf(*this).FontChanged();
-}
-
 void TButtonPeer::FontChanged()
 {
     CaptionChanged();
@@ -594,9 +566,9 @@ void TButtonPeer::FontChanged()
     setPalette(Colors);
 }
 
-TImage::TImage(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeImage(TImage& Image)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TImagePeer(*this, ClientOf(Form))));
+    return TPeerPtr<TControlPeer>(new TImagePeer(Image, ClientOf(Image.Form())));
 }
 
 TImagePeer::TImagePeer(TImage& Image, QWidget& Parent) : QWidget(&Parent), Image_(Image)
@@ -604,10 +576,9 @@ TImagePeer::TImagePeer(TImage& Image, QWidget& Parent) : QWidget(&Parent), Image
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TImage::SetPicture(const TPicture& Picture)
+void Backend::PictureChanged(TImage& Image)
 {
-    Picture_ = Picture;
-    static_cast<TImagePeer&>(Peer()).SetPicture(Picture);
+    static_cast<TImagePeer&>(Image.Peer()).SetPicture(Image.Picture());
 }
 
 void TImagePeer::SetPicture(const TPicture& Picture)
@@ -631,11 +602,12 @@ void TImagePeer::mouseReleaseEvent(QMouseEvent* Event)
     QWidget::mouseReleaseEvent(Event);
 }
 
-TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(new TMenuPeer(*this, Form.Peer()))
+TPeerPtr<TMenuPeer> Backend::MakeMenu(TMainMenu& Menu)
 {
+    TPeerPtr<TMenuPeer> Peer(new TMenuPeer(Menu, WidgetOf(Menu.Form())));
     // Until it is the window's Menu.
-    Peer_->hide();
-    Form.InsertComponent(this);
+    Peer->hide();
+    return Peer;
 }
 
 TMenuPeer::TMenuPeer(TMainMenu& Menu, QWidget& Parent) : QMenuBar(&Parent), Menu_(Menu)
@@ -644,15 +616,14 @@ TMenuPeer::TMenuPeer(TMainMenu& Menu, QWidget& Parent) : QMenuBar(&Parent), Menu
     setNativeMenuBar(false);
 }
 
-void TMainMenu::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMainMenu& Bar, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Peer_->addAction(&ActionOf(*Item));
+    WidgetOf(Bar).addAction(&ActionOf(Item));
 }
 
-TMenuItem::TMenuItem(TMainMenu& Bar) : Bar_(Bar), Peer_(new TMenuItemPeer(*this))
+TPeerPtr<TMenuItemPeer> Backend::MakeMenuItem(TMenuItem& Item)
 {
-    Bar.Form().InsertComponent(this);
+    return TPeerPtr<TMenuItemPeer>(new TMenuItemPeer(Item));
 }
 
 TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item), Action_(new QAction(this))
@@ -666,26 +637,23 @@ TMenuItemPeer::~TMenuItemPeer()
     delete Items_.data();
 }
 
-void TMenuItem::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TMenuItem& Item)
 {
-    Caption_ = std::string(Caption);
     // A separator is a line only: the styles draw a separator's text beside its line.
-    const bool Separator = Caption == "-";
-    QAction& Action = Peer_->Action();
-    Action.setText(Separator ? QString() : FromUtf8(Caption));
+    const bool Separator = Item.Caption() == "-";
+    QAction& Action = ActionOf(Item);
+    Action.setText(Separator ? QString() : FromUtf8(Item.Caption()));
     Action.setSeparator(Separator);
 }
 
-void TMenuItem::SetVisible(bool Visible)
+void Backend::VisibleChanged(TMenuItem& Item)
 {
-    Visible_ = Visible;
-    Peer_->Action().setVisible(Visible);
+    ActionOf(Item).setVisible(Item.Visible());
 }
 
-void TMenuItem::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMenuItem& Parent, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Peer_->Add(ActionOf(*Item));
+    Parent.Peer().Add(ActionOf(Item));
 }
 
 void TMenuItemPeer::Add(QAction& Action)

@@ -1,6 +1,7 @@
 // TForm's construction and the window properties that its widget shows.
 #include "forms/Form.h"
 
+#include "forms/Backend.h"
 #include "forms/Controls.h"
 #include "forms/qt/Graphics.h"
 #include "forms/qt/FormFrame.h"
@@ -141,7 +142,10 @@ TClientArea& ClientAreaOf(QWidget& Client)
 
 } // namespace
 
-TForm::TForm(TComponent*) : Peer_(new TFormPeer(*this)) {}
+TPeerPtr<TFormPeer> Backend::MakeWindow(TForm& Form)
+{
+    return TPeerPtr<TFormPeer>(new TFormPeer(Form));
+}
 
 void TPeerRelease::operator()(TFormPeer* Peer) const noexcept
 {
@@ -167,63 +171,48 @@ TControl* ControlOf(QObject* Object)
     return Peer ? &Peer->Control() : nullptr;
 }
 
-void TForm::SetCaption(const std::string& Caption)
+void Backend::CaptionChanged(TForm& Form)
 {
-    Caption_ = Caption;
-    Peer_->setWindowTitle(QString::fromStdString(Caption));
+    WidgetOf(Form).setWindowTitle(QString::fromStdString(Form.Caption()));
 }
 
-void TForm::SetLeft(int Left)
+void Backend::PlaceChanged(TForm& Form)
 {
-    Left_ = Left;
-    if (Designed_)
-        Peer_->Place();
+    WidgetOf(Form).Place();
 }
 
-void TForm::SetTop(int Top)
+void Backend::ColorChanged(TForm& Form)
 {
-    Top_ = Top;
-    if (Designed_)
-        Peer_->Place();
+    WidgetOf(Form).update();
+    ClientOf(Form).update();
 }
 
-void TForm::SetColor(const TColor& Color)
+void Backend::IconChanged(TForm& Form)
 {
-    Color_ = Color;
-    Peer_->update();
-    Peer_->Client().update();
+    WidgetOf(Form).setWindowIcon(QIcon(ToQPixmap(Form.FormIcon())));
 }
 
-void TForm::SetFormIcon(const TPicture& Icon)
+void Backend::MenuChanged(TForm& Form, TMainMenu* Old)
 {
-    Icon_ = Icon;
-    Peer_->setWindowIcon(QIcon(ToQPixmap(Icon)));
-}
-
-void TForm::SetMenu(TMainMenu* Menu)
-{
-    if (Menu == Menu_)
-        return;
-    if (Menu_)
-        Menu_->Peer().hide();
-    Menu_ = Menu;
-    Peer_->layout()->setMenuBar(Menu ? &Menu->Peer() : nullptr);
+    if (Old)
+        Old->Peer().hide();
+    TMainMenu* Menu = Form.Menu();
+    WidgetOf(Form).layout()->setMenuBar(Menu ? &Menu->Peer() : nullptr);
     if (Menu)
         Menu->Peer().show();
 }
 
-void TForm::SetTabOrder(std::vector<TControl*> Controls)
+void Backend::TabOrderChanged(TForm& Form)
 {
-    TabOrder_ = std::move(Controls);
-    for (std::size_t Index = 1; Index < TabOrder_.size(); ++Index)
-        QWidget::setTabOrder(&WidgetOf(*TabOrder_[Index - 1]), &WidgetOf(*TabOrder_[Index]));
+    const std::vector<TControl*>& Order = Form.TabOrder();
+    for (std::size_t Index = 1; Index < Order.size(); ++Index)
+        QWidget::setTabOrder(&WidgetOf(*Order[Index - 1]), &WidgetOf(*Order[Index]));
 }
 
-void TForm::ApplyDesign()
+void Backend::ApplyDesign(TForm& Form)
 {
-    Peer_->ApplyDesign();
-    Designed_ = true;
-    Peer_->Place();
+    WidgetOf(Form).ApplyDesign();
+    WidgetOf(Form).Place();
 }
 
 void TFormPeer::ApplyDesign()

@@ -63,6 +63,8 @@ public:
     virtual TControl& Control() const noexcept = 0;
     // Brings the widget's size up to date before it is read: a label sized to its text lays out a changed text.
     virtual void SettleSize() {}
+    // The control's font has changed, and the widget has taken it.
+    virtual void FontChanged() {}
 };
 
 // A label's widget, which lays out and paints the label's text itself.
@@ -123,7 +125,7 @@ public:
     // smaller until it does. Done when the button is on the screen, so that a hidden window loads no font.
     void CaptionChanged();
     // The button's font has changed: its caption is fitted anew, in the font's colour.
-    void FontChanged();
+    void FontChanged() override;
 
     void setVisible(bool Visible) override;
 

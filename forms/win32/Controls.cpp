@@ -2,6 +2,7 @@
 // its window is first shown a control is only its properties; then its half makes it on the screen from them.
 #include "forms/Controls.h"
 
+#include "forms/Backend.h"
 #include "forms/Form.h"
 #include "forms/win32/Peers.h"
 #include "forms/win32/Text.h"
@@ -42,53 +43,31 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-int TControl::Left() const
+TPoint Backend::Position(const TControl& Control)
 {
-    return Peer_->Bounds().Left;
+    return Control.Peer().Bounds().TopLeft();
 }
 
-int TControl::Top() const
+TRect Backend::Bounds(const TControl& Control)
 {
-    return Peer_->Bounds().Top;
+    return Control.Peer().Bounds();
 }
 
-int TControl::Width() const
+void Backend::BoundsGiven(TControl&) {}
+
+void Backend::BoundsChanged(TControl& Control)
 {
-    return Peer_->Bounds().Width();
+    Control.Peer().Place(Control.DesignedBounds());
 }
 
-int TControl::Height() const
+void Backend::VisibleChanged(TControl& Control)
 {
-    return Peer_->Bounds().Height();
+    Control.Peer().SetVisible(Control.Visible());
 }
 
-TRect TControl::BoundsRect() const
+void Backend::FontChanged(TControl& Control)
 {
-    return Peer_->Bounds();
-}
-
-void TControl::SetBoundsGiven() {}
-
-void TControl::BoundsChanged()
-{
-    Peer_->Place(Bounds_);
-}
-
-bool TControl::Visible() const
-{
-    return Peer_->Visible();
-}
-
-void TControl::SetVisible(bool Visible)
-{
-    Peer_->SetVisible(Visible);
-}
-
-void TControl::ApplyFont(const TFont& Font)
-{
-    Font_ = Font;
-    Peer_->SetFont(Font);
-    FontChanged();
+    Control.Peer().SetFont(Control.Font());
 }
 
 TLabel::TLabel(TForm& Form) : TControl(Form)
@@ -107,7 +86,7 @@ void TLabelPeer::Make(Win32::TFormWindow& Window)
     Window_->SetWordWrap(Label_.WordWrap());
     Place(Label_.DesignedBounds());
     Window_->SetText(Win32::Utf16(Label_.Caption()));
-    Window_->SetVisible(Visible_);
+    Window_->SetVisible(Control().Visible());
 }
 
 TRect TLabelPeer::Bounds()
@@ -126,7 +105,6 @@ void TLabelPeer::Place(const TRect& Designed)
 
 void TLabelPeer::SetVisible(bool Visible)
 {
-    Visible_ = Visible;
     if (Window_)
         Window_->SetVisible(Visible);
 }
@@ -217,9 +195,9 @@ TRect TLabel::TextBounds() const
     return Bounds(Left, 0, Width, Height);
 }
 
-TButton::TButton(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeButton(TButton& Button)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TButtonPeer(*this)));
+    return TPeerPtr<TControlPeer>(new TButtonPeer(Button));
 }
 
 void TButtonPeer::Make(Win32::TFormWindow& Window)
@@ -229,7 +207,7 @@ void TButtonPeer::Make(Win32::TFormWindow& Window)
     Window_->SetFont(Button_.Font());
     Window_->SetCaption(Win32::Utf16(Button_.Caption()));
     Place(Button_.DesignedBounds());
-    Window_->SetVisible(Visible_);
+    Window_->SetVisible(Control().Visible());
 }
 
 void TButtonPeer::Place(const TRect& Designed)
@@ -240,7 +218,6 @@ void TButtonPeer::Place(const TRect& Designed)
 
 void TButtonPeer::SetVisible(bool Visible)
 {
-    Visible_ = Visible;
     if (Window_)
         Window_->SetVisible(Visible);
 }
@@ -251,18 +228,15 @@ void TButtonPeer::SetFont(const TFont& Font)
         Window_->SetFont(Font);
 }
 
-void TButton::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TButton& Button)
 {
-    Caption_ = std::string(Caption);
-    if (Win32::TButtonWindow* Window = PeerOf(*this).Made())
-        Window->SetCaption(Win32::Utf16(Caption));
+    if (Win32::TButtonWindow* Window = PeerOf(Button).Made())
+        Window->SetCaption(Win32::Utf16(Button.Caption()));
 }
 
-void TButton::FontChanged() {}
-
-TImage::TImage(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeImage(TImage& Image)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TImagePeer(*this)));
+    return TPeerPtr<TControlPeer>(new TImagePeer(Image));
 }
 
 void TImagePeer::Make(Win32::TFormWindow& Window)
@@ -271,7 +245,7 @@ void TImagePeer::Make(Win32::TFormWindow& Window)
     Area_->OnClick = [this] { Image_.Click(); };
     Area_->SetPicture(Image_.Picture());
     Place(Image_.DesignedBounds());
-    Area_->SetVisible(Visible_);
+    Area_->SetVisible(Control().Visible());
 }
 
 void TImagePeer::Place(const TRect& Designed)
@@ -282,21 +256,19 @@ void TImagePeer::Place(const TRect& Designed)
 
 void TImagePeer::SetVisible(bool Visible)
 {
-    Visible_ = Visible;
     if (Area_)
         Area_->SetVisible(Visible);
 }
 
-void TImage::SetPicture(const TPicture& Picture)
+void Backend::PictureChanged(TImage& Image)
 {
-    Picture_ = Picture;
-    if (Win32::TImageArea* Area = static_cast<TImagePeer&>(Peer()).Made())
-        Area->SetPicture(Picture);
+    if (Win32::TImageArea* Area = static_cast<TImagePeer&>(Image.Peer()).Made())
+        Area->SetPicture(Image.Picture());
 }
 
-TMainMenu::TMainMenu(TForm& Form) : Form_(Form), Peer_(new TMenuPeer(*this))
+TPeerPtr<TMenuPeer> Backend::MakeMenu(TMainMenu& Menu)
 {
-    Form.InsertComponent(this);
+    return TPeerPtr<TMenuPeer>(new TMenuPeer(Menu));
 }
 
 TMenuPeer::~TMenuPeer()
@@ -306,15 +278,14 @@ TMenuPeer::~TMenuPeer()
         Window->MenuBarGone(this);
 }
 
-void TMainMenu::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMainMenu& Bar, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Peer_->Place(Item->Peer().Item(), nullptr);
+    Bar.Peer().Place(Item.Peer().Item(), nullptr);
 }
 
-TMenuItem::TMenuItem(TMainMenu& Bar) : Bar_(Bar), Peer_(new TMenuItemPeer(*this))
+TPeerPtr<TMenuItemPeer> Backend::MakeMenuItem(TMenuItem& Item)
 {
-    Bar.Form().InsertComponent(this);
+    return TPeerPtr<TMenuItemPeer>(new TMenuItemPeer(Item));
 }
 
 TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Bar_(Item.Bar().Peer()), Item_(Bar_.Make({}, [&Item] { Item.Click(); }))
@@ -326,20 +297,17 @@ TMenuItemPeer::~TMenuItemPeer()
     Bar_.Remove(Item_);
 }
 
-void TMenuItem::SetCaption(std::string_view Caption)
+void Backend::CaptionChanged(TMenuItem& Item)
 {
-    Caption_ = std::string(Caption);
-    Bar_.Peer().SetCaption(Peer_->Item(), Win32::Utf16(Caption));
+    Item.Bar().Peer().SetCaption(Item.Peer().Item(), Win32::Utf16(Item.Caption()));
 }
 
-void TMenuItem::SetVisible(bool Visible)
+void Backend::VisibleChanged(TMenuItem& Item)
 {
-    Visible_ = Visible;
-    Bar_.Peer().SetVisible(Peer_->Item(), Visible);
+    Item.Bar().Peer().SetVisible(Item.Peer().Item(), Item.Visible());
 }
 
-void TMenuItem::Add(TMenuItem* Item)
+void Backend::ItemAdded(TMenuItem& Parent, TMenuItem& Item)
 {
-    Items_.push_back(Item);
-    Bar_.Peer().Place(Item->Peer().Item(), Peer_->Item());
+    Parent.Bar().Peer().Place(Item.Peer().Item(), Parent.Peer().Item());
 }

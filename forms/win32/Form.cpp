@@ -2,6 +2,7 @@
 // Show and Close passed on to the window's host.
 #include "forms/Form.h"
 
+#include "forms/Backend.h"
 #include "forms/Controls.h"
 #include "forms/FormHost.h"
 #include "forms/win32/Peers.h"
@@ -45,7 +46,10 @@ Win32::TFormDesign DesignOf(const TForm& Form, UINT Dpi)
 
 } // namespace
 
-TForm::TForm(TComponent*) : Peer_(new TFormPeer(*this)) {}
+TPeerPtr<TFormPeer> Backend::MakeWindow(TForm& Form)
+{
+    return TPeerPtr<TFormPeer>(new TFormPeer(Form));
+}
 
 void TPeerRelease::operator()(TFormPeer* Peer) const noexcept
 {
@@ -76,70 +80,55 @@ void TFormPeer::ApplyDesign()
         Window_->SetDesign(DesignOf(Form_, Window_->Dpi()));
 }
 
-void TForm::SetCaption(const std::string& Caption)
+void Backend::CaptionChanged(TForm& Form)
 {
-    Caption_ = Caption;
-    if (Win32::TFormWindow* Window = Peer_->Made())
-        Window->SetCaption(Win32::Utf16(Caption));
+    if (Win32::TFormWindow* Window = WindowOf(Form).Made())
+        Window->SetCaption(Win32::Utf16(Form.Caption()));
 }
 
-void TForm::SetLeft(int Left)
+void Backend::PlaceChanged(TForm& Form)
 {
-    Left_ = Left;
-    if (Designed_)
-        Peer_->ApplyDesign();
+    WindowOf(Form).ApplyDesign();
 }
 
-void TForm::SetTop(int Top)
+void Backend::ColorChanged(TForm& Form)
 {
-    Top_ = Top;
-    if (Designed_)
-        Peer_->ApplyDesign();
-}
-
-void TForm::SetColor(const TColor& Color)
-{
-    Color_ = Color;
-    Win32::TFormWindow* Window = Peer_->Made();
+    Win32::TFormWindow* Window = WindowOf(Form).Made();
     if (!Window)
         return;
-    Window->SetColor(Color);
-    for (TComponent* Component : Components())
+    Window->SetColor(Form.Color());
+    for (TComponent* Component : Form.Components())
         if (auto* Label = dynamic_cast<TLabel*>(Component))
             static_cast<TLabelPeer&>(Label->Peer()).ColorChanged();
 }
 
-void TForm::SetFormIcon(const TPicture& Icon)
+void Backend::IconChanged(TForm& Form)
 {
-    Icon_ = Icon;
-    if (Win32::TFormWindow* Window = Peer_->Made())
-        Window->SetIcon(Icon);
+    if (Win32::TFormWindow* Window = WindowOf(Form).Made())
+        Window->SetIcon(Form.FormIcon());
 }
 
-void TForm::SetMenu(TMainMenu* Menu)
+void Backend::MenuChanged(TForm& Form, TMainMenu*)
 {
-    Menu_ = Menu;
-    if (Win32::TFormWindow* Window = Peer_->Made())
-        Window->SetMenuBar(Menu ? &Menu->Peer() : nullptr);
+    if (Win32::TFormWindow* Window = WindowOf(Form).Made())
+        Window->SetMenuBar(Form.Menu() ? &Form.Menu()->Peer() : nullptr);
 }
 
-void TForm::SetTabOrder(std::vector<TControl*> Controls)
+void Backend::TabOrderChanged(TForm& Form)
 {
-    TabOrder_ = std::move(Controls);
-    Win32::TFormWindow* Window = Peer_->Made();
+    Win32::TFormWindow* Window = WindowOf(Form).Made();
     if (!Window)
         return;
     std::vector<HWND> Windows;
-    for (const TControl* Control : TabOrder_)
+    for (const TControl* Control : Form.TabOrder())
         if (HWND Handle = WindowOf(*Control))
             Windows.push_back(Handle);
     Window->SetTabOrder(Windows);
 }
 
-void TForm::ApplyDesign()
+void Backend::ApplyDesign(TForm& Form)
 {
-    Peer_->ApplyDesign();
-    Designed_ = true;
+    WindowOf(Form).ApplyDesign();
 }
 
 void TForm::Show()

@@ -4,7 +4,7 @@
 //
 // A window and its controls are made on the screen at the window's first showing, from the properties that the
 // window and its controls keep: a window that is never shown costs no window of the system's, no font and no
-// picture. Until then the halves only remember what the common part does not (whether a control is hidden).
+// picture. Until then the halves remember nothing: the common part keeps every property.
 #pragma once
 
 #include "forms/Controls.h"
@@ -42,7 +42,7 @@ private:
     std::unique_ptr<Win32::TFormWindow> Window_;
 };
 
-// What every control's half shares: the control it belongs to, its place and its visibility.
+// What every control's half shares: the control it belongs to and its place.
 class TControlPeer {
 public:
     TControlPeer() = default;
@@ -58,13 +58,9 @@ public:
     // The place and size it has now, in the layout's pixels.
     virtual TRect Bounds() { return Control().DesignedBounds(); }
     virtual void Place(const TRect& Designed) = 0;
-    // The control's own setting, whether or not its window is on the screen.
-    bool Visible() const noexcept { return Visible_; }
+    // Shows or hides it, if it has been made; the control keeps the setting.
     virtual void SetVisible(bool Visible) = 0;
     virtual void SetFont(const TFont&) {}
-
-protected:
-    bool Visible_ = true;
 };
 
 // A label's static text window, which paints the label's text itself.
