@@ -30,6 +30,15 @@ TApplication TheApplication;
 // Whether the program's turn of events runs: from Run on, until the program ends.
 bool Running = false;
 
+// Leaves the entry's frame for good without ending the program, which lives on in the page's events. Unlike
+// emscripten_exit_with_live_runtime, this does not hold the runtime alive: exit() then still runs the clean-up that
+// atexit registered.
+[[noreturn]] void LeaveEntry()
+{
+    EM_ASM({ throw 'unwind'; });
+    __builtin_unreachable();
+}
+
 } // namespace
 
 TApplication* const Application = &TheApplication;
@@ -137,9 +146,8 @@ void TApplication::Run()
     Running = true;
     ShowMainForm();
     EndIfDue();
-    // The page's own turn of events is the message loop: the entry's frame is left for good, and the program lives
-    // on in the page's events until it ends.
-    emscripten_exit_with_live_runtime();
+    // The page's own turn of events is the message loop.
+    LeaveEntry();
 }
 
 void TApplication::ShowMainForm()
@@ -170,7 +178,7 @@ void TApplication::ShowException(const Exception& E)
             std::exit(0);
     });
     if (Ends)
-        emscripten_exit_with_live_runtime();
+        LeaveEntry();
 }
 
 void TApplication::EndProcess()

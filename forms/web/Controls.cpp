@@ -128,20 +128,18 @@ std::vector<TLabelPeer::TLine> TLabelPeer::BreakLines(int Width) const
         return Lines;
     }
     // As many words on each line as fit in the width; a word wider than that stands on a line of its own. The
-    // spaces where a line breaks are not drawn.
+    // spaces where a line breaks take no room; they stay in the line's text, which is read as one with the next.
     std::string Line;
     for (const std::string& Word : Words(Label_.Caption())) {
         const std::string Longer = Line + Word;
         if (!Line.empty() && WidthOf(Font, WithoutTrailingSpaces(Longer)) > Width) {
-            const std::string Drawn = WithoutTrailingSpaces(Line);
-            Lines.push_back({Drawn, WidthOf(Font, Drawn)});
+            Lines.push_back({Line, WidthOf(Font, WithoutTrailingSpaces(Line))});
             Line = Word;
         } else {
             Line = Longer;
         }
     }
-    const std::string Drawn = WithoutTrailingSpaces(Line);
-    Lines.push_back({Drawn, WidthOf(Font, Drawn)});
+    Lines.push_back({Line, WidthOf(Font, WithoutTrailingSpaces(Line))});
     return Lines;
 }
 

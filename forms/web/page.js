@@ -52,15 +52,18 @@ Module['kvirbelPage'] = (function () {
     entry.dispatchEvent(new CustomEvent('choose'));
   }
 
-  document.addEventListener('pointerdown', (event) => {
-    if (openEntry && !openEntry.contains(event.target)) closeMenu();
-  }, true);
-  document.addEventListener('keydown', (event) => {
-    if (openEntry && event.key === 'Escape') {
-      closeMenu();
-      event.preventDefault();
-    }
-  }, true);
+  // Outside a page (a test program of the window layer under node) there is nothing to listen to.
+  if (typeof document != 'undefined') {
+    document.addEventListener('pointerdown', (event) => {
+      if (openEntry && !openEntry.contains(event.target)) closeMenu();
+    }, true);
+    document.addEventListener('keydown', (event) => {
+      if (openEntry && event.key === 'Escape') {
+        closeMenu();
+        event.preventDefault();
+      }
+    }, true);
+  }
 
   return {
     listen(element, listener, kinds) {

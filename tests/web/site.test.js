@@ -1,0 +1,157 @@
+// The site in headless Chromium, played as a person plays it: a whole quiz by clicks and keys, bonuses claimed and
+// declined, the result window's score, the page after the end and a new start from it, and the accented capitals
+// drawn whole.
+//
+//   node --test site.test.js      with KVIRBEL_SITE (build-web/site), KVIRBEL_DESIGNED (the designed questionnaire
+//                                 as JSON) and KVIRBEL_CHROMIUM (the browser) set, from the folder of node_modules
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const site = process.env.KVIRBEL_SITE;
+const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+                '.ttf': 'font/ttf' };
+
+let server;
+let address;
+let browser;
+
+// The site as a static host serves it, on the loopback address only.
+before(async () => {
+  server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: process.env.KVIRBEL_CHROMIUM,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+async function openSite() {
+  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+  const failures = [];
+  page.on('pageerror', (error) => failures.push(String(error)));
+  await page.goto(address);
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  return { page, failures };
+}
+
+// The window of that caption, the frame element.
+function windowOf(page, caption) {
+  return page.locator('.window').filter({ has: page.locator('.title .caption', { hasText: caption }) });
+}
+
+async function litCaption(page) {
+  return page.locator('.window.lit .title .caption').textContent();
+}
+
+test('a whole quiz by clicks and keys ends with the score of its answers and bonuses', async () => {
+  const { page, failures } = await openSite();
+  const main = windowOf(page, 'Kvirbel');
+  assert.equal(await litCaption(page), 'Kvirbel');
+  await main.getByRole('button', { name: 'Készen állok!' }).click();
+
+  const question = main.locator('.label').filter({ hasText: designed.questions[0][0] });
+  await question.waitFor();
+  let expected = 0;
+  let claimed = 0;
+  let declined = 0;
+  for (let position = 0; position < designed.questions.length; ++position) {
+    const [text, weight] = designed.questions[position];
+    assert.equal(await main.locator('.label:visible').filter({ hasText: text }).count(), 1,
+                 `question ${position} is shown: ${text}`);
+    // Yes to three of every four questions, by click, by Alt with the mnemonic and by Enter on the focused
+    // button in turn; no to the rest.
+    const yes = position % 4 !== 3;
+    if (yes) expected += weight;
+    const button = main.getByRole('button', { name: yes ? 'Igen' : 'Nem' });
+    if (position % 3 === 0) {
+      await button.click();
+    } else if (position % 3 === 1) {
+      await page.keyboard.press(yes ? 'Alt+I' : 'Alt+N');
+    } else {
+      await button.focus();
+      await page.keyboard.press('Enter');
+    }
+    const bonus = windowOf(page, 'BONUS!');
+    if (await bonus.isVisible()) {
+      assert.equal(await litCaption(page), 'BONUS!', 'the bonus window is in front and active');
+      assert.ok(yes, `a bonus after a yes only, at ${position}`);
+      await bonus.locator('.label', { hasText: designed.bonus_remarks[String(position + 1)] }).waitFor();
+      // Claimed and declined by turns.
+      if ((claimed + declined) % 2 === 0) {
+        await bonus.getByRole('button', { name: 'Jaja, megvolt!' }).click();
+        ++claimed;
+        expected += designed.bonus_points;
+      } else {
+        await bonus.getByRole('button', { name: 'Ez kimaradt!' }).click();
+        ++declined;
+      }
+      await bonus.waitFor({ state: 'hidden' });
+    }
+  }
+  assert.ok(claimed > 0 && declined > 0, 'bonuses were claimed and declined');
+
+  const result = windowOf(page, 'Eredmény');
+  await result.waitFor();
+  assert.equal(await litCaption(page), 'Eredmény');
+  const score = result.locator('.label').filter({ hasText: /^\d+$/ });
+  assert.equal(await score.textContent(), String(expected));
+  // The score is whole on the screen: its box holds its text, and no other label covers it.
+  const box = await score.boundingBox();
+  const text = await score.locator('.line').boundingBox();
+  assert.ok(text.x >= box.x && text.x + text.width <= box.x + box.width + 0.5, 'the score fits its box');
+
+  // Acknowledged, the result goes and the main window's activation ends the program: the page says so.
+  await result.getByRole('button', { name: 'Ok' }).click();
+  await page.locator('#ended').waitFor();
+  assert.equal(await page.locator('.window').count(), 0, 'no window is left on the page');
+  await page.getByRole('button', { name: 'Start Kvirbel again' }).click();
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('accented capitals are drawn whole inside their labels', async () => {
+  const { page, failures } = await openSite();
+  // The credits' first line holds an accented capital at the very top of its box ("Írta"). Drawn clipped at the
+  // box, as the label draws it, and drawn without the clip, the picture is the same: no part of a letter lies
+  // outside.
+  const credits = page.locator('.label:visible', { hasText: 'Írta' });
+  const box = await credits.boundingBox();
+  const region = { x: box.x, y: box.y - 8, width: box.width, height: 8 + 40 };
+  const clipped = await page.screenshot({ clip: region });
+  await credits.evaluate((element) => { element.style.overflow = 'visible'; });
+  const whole = await page.screenshot({ clip: region });
+  assert.ok(clipped.equals(whole), 'the accents above the capitals lie inside the label');
+  // And the accent is there: the first line's ink reaches above the plain capitals' height.
+  const ink = await credits.locator('.line').first().evaluate((line) => {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = getComputedStyle(line).font;
+    return [context.measureText('Í').actualBoundingBoxAscent, context.measureText('I').actualBoundingBoxAscent];
+  });
+  assert.ok(ink[0] > ink[1] + 2, `the acute stands above the capital (${ink})`);
+  assert.deepEqual(failures, []);
+  await page.close();
+});
