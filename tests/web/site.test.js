@@ -59,7 +59,8 @@ async function openSite() {
 
 // The window of that caption, the frame element.
 function windowOf(page, caption) {
-  return page.locator('.window').filter({ has: page.locator('.title .caption', { hasText: caption }) });
+  const exact = new RegExp('^' + caption.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$');
+  return page.locator('.window').filter({ has: page.locator('.title .caption', { hasText: exact }) });
 }
 
 async function litCaption(page) {
@@ -152,6 +153,53 @@ test('accented capitals are drawn whole inside their labels', async () => {
     return [context.measureText('Í').actualBoundingBoxAscent, context.measureText('I').actualBoundingBoxAscent];
   });
   assert.ok(ink[0] > ink[1] + 2, `the acute stands above the capital (${ink})`);
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('the menu, the help window, minimising and coming back, a drag by the title bar', async () => {
+  const { page, failures } = await openSite();
+  const main = windowOf(page, 'Kvirbel');
+  const help = windowOf(page, 'Help:');
+  // The Help list by its mnemonic, then its Help item by a click; twice, and still one help window.
+  for (let time = 0; time < 2; ++time) {
+    if (time > 0) {
+      await main.locator('.title').click({ position: { x: 100, y: 8 } });
+      assert.equal(await litCaption(page), 'Kvirbel', 'a click into a window activates it');
+    }
+    await page.keyboard.press('Alt+H');
+    await main.getByRole('menuitem', { name: 'Help', exact: true }).last().click();
+    await help.waitFor();
+    assert.equal(await litCaption(page), 'Help:');
+  }
+  assert.equal(await help.count(), 1);
+
+  // The main window's minimise button takes every window off the page; the taskbar's button brings them back,
+  // with the window that was active.
+  await main.getByRole('button', { name: 'Minimise' }).click();
+  assert.ok(!(await main.isVisible()) && !(await help.isVisible()), 'every window has left the page');
+  await page.locator('#task').click();
+  assert.ok(await main.isVisible() && await help.isVisible(), 'every window is back');
+  assert.equal(await litCaption(page), 'Kvirbel');
+
+  // Dragged by its title bar, the main window follows the pointer and uncovers the help window behind it.
+  const before = await main.boundingBox();
+  await page.mouse.move(before.x + 200, before.y + 10);
+  await page.mouse.down();
+  await page.mouse.move(before.x + 600, before.y + 40, { steps: 4 });
+  await page.mouse.up();
+  const after = await main.boundingBox();
+  assert.deepEqual([after.x - before.x, after.y - before.y], [400, 30]);
+
+  // Brought to the front by a click on its title, the help window's Ok hides it; Exit on the menu bar, by its
+  // mnemonic in the main window, ends the program.
+  await help.locator('.title').click();
+  assert.equal(await litCaption(page), 'Help:');
+  await help.getByRole('button', { name: 'Ok' }).click();
+  await help.waitFor({ state: 'hidden' });
+  assert.equal(await litCaption(page), 'Kvirbel');
+  await page.keyboard.press('Alt+X');
+  await page.locator('#ended').waitFor();
   assert.deepEqual(failures, []);
   await page.close();
 });
