@@ -153,6 +153,19 @@ void TLabelPeer::Relayout()
     int Widest = 0;
     for (const TLine& Line : Lines)
         Widest = std::max(Widest, Line.Width);
+    // An auto-sized line with the caption it was designed with is as wide as it was designed: the designer's
+    // text engine rounded each letter's advance otherwise, and the few pixels that adds up to over a line go to
+    // the spacing between the letters. Another caption (a score) keeps the letters' own spacing.
+    double Spacing = 0;
+    if (Label_.AutoSize() && !Label_.WordWrap() && Design_ && Label_.Caption() == Design_->Caption &&
+        Lines.size() == 1) {
+        std::size_t Letters = 0;
+        for (const char C : Label_.Caption())
+            Letters += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
+        if (Letters > 0)
+            Spacing = static_cast<double>(Design_->Width - Widest) / static_cast<double>(Letters);
+        Widest = Design_->Width;
+    }
     const int TextHeight = LineHeight * static_cast<int>(Lines.size());
     Box_ = Label_.AutoSize() ? ::Bounds(Designed.Left, Designed.Top, Widest, TextHeight) : Designed;
     const int BoxWidth = Box_.Width();
@@ -170,6 +183,8 @@ void TLabelPeer::Relayout()
     for (const TLine& Line : Lines) {
         Web::val Element = Web::Make("span", "line", Box);
         Web::SetText(Element, Line.Text);
+        if (Spacing != 0)
+            Element["style"].set("letterSpacing", std::to_string(Spacing) + "px");
         Web::PlaceAt(Element, Offset(Line.Width), Top);
         Top += LineHeight;
     }
@@ -194,6 +209,12 @@ void TLabelPeer::Place()
     Due_ = true;
     if (!Label_.Loading())
         Relayout();
+}
+
+void TLabelPeer::Designed()
+{
+    Design_ = TDesign{Label_.Caption(), Label_.DesignedBounds().Width()};
+    Place();
 }
 
 void TLabelPeer::SetFont()
@@ -261,7 +282,7 @@ void TLabel::FontChanged() {}
 
 void TLabel::DesignLoaded()
 {
-    PeerOf(*this).Place();
+    PeerOf(*this).Designed();
 }
 
 void TLabel::BoundsChanged()

@@ -7,6 +7,8 @@
 #include "forms/Form.h"
 #include "forms/web/Page.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 // A window: its frame with the title bar and its buttons, the menu bar's place and the client area, which holds
@@ -86,6 +88,8 @@ public:
     void SetColor();
     // The box of its lines in the label's own coordinates.
     TRect TextBounds();
+    // The layout has given every property: the caption and width it was designed with.
+    void Designed();
 
 private:
     struct TLine {
@@ -94,7 +98,13 @@ private:
     };
     std::vector<TLine> BreakLines(int Width) const;
 
+    struct TDesign {
+        std::string Caption;
+        int Width = 0;
+    };
+
     TLabel& Label_;
+    std::optional<TDesign> Design_;
     TRect Box_;
     TRect Text_;
     bool Due_ = true;
