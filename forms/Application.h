@@ -1,7 +1,8 @@
 // The application object: the program's windows, its message loop, its error box and its end.
 //
-// Each backend defines it whole, with its peer (TApplicationPeer, which TPeerRelease releases): on Linux, Qt's
-// application object.
+// Written once for every platform, in forms/Application.cpp, on the backend's half (TApplicationPeer), which
+// forms/Backend.h declares: on Linux, Qt's application object with the window system. Each backend makes the one
+// object of this process, and gives it its title, before the program's entry runs.
 #pragma once
 
 #include "forms/Component.h"
@@ -66,7 +67,7 @@ public:
     void Dispatch(const TNotifyEvent& Handler, TObject* Sender);
 
     // The layer's own bookkeeping, for the tests.
-    TWindowSystem& Windows() noexcept { return *Windows_; }
+    TWindowSystem& Windows() noexcept;
 
 private:
     void Adopt(std::unique_ptr<TForm> Form);
@@ -74,9 +75,8 @@ private:
     static void CleanUpAtExit();
     [[noreturn]] static void EndProcess();
 
-    // The backend's half of the application: on Linux, Qt's application object.
-    TPeerPtr<TApplicationPeer> Toolkit_;
-    std::unique_ptr<TWindowSystem> Windows_;
+    // The backend's half of the application, once Initialize has made it: the toolkit and its window system.
+    TPeerPtr<TApplicationPeer> Peer_;
     std::vector<std::unique_ptr<TForm>> Forms_;
     TForm* MainForm_ = nullptr;
     std::string Title_;

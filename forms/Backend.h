@@ -7,13 +7,17 @@
 //
 // Every function is told which window, control or menu item it is about; the properties are already stored there
 // (the common part's setters store the value first, then tell the backend), and the backend's half of it is its
-// Peer(), which only that backend knows the inside of. A backend that makes its real windows later (Win32 makes a
-// window at its first showing, with its controls) remembers nothing itself: it reads the properties then.
+// Peer(), which only that backend knows the inside of: these functions are the one interface of every peer. A backend
+// that makes its real windows later (Win32 makes a window at its first showing, with its controls) remembers nothing
+// itself: it reads the properties then.
 #pragma once
 
 #include "forms/Component.h"
 #include "forms/Geometry.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TButton;
@@ -22,11 +26,59 @@ class TForm;
 class TImage;
 class TMainMenu;
 class TMenuItem;
+class TWindowSystem;
+
+// The backend's window system takes each window in as it is created and becomes its host: the window passes the
+// program's Show and Close on to it, and it shows, hides, raises and activates the real windows. Where the platform
+// does not activate windows synchronously itself, the host keeps the activation model (TActivationModel), which
+// decides which window is active and runs OnActivate inside the call, and only then asks the real windows to follow.
+class TFormHost {
+public:
+    // The first window taken in; closing it ends the message loop.
+    virtual TForm* MainForm() const = 0;
+
+    // The program's own requests: visible, in front and active; hidden, and the next window active.
+    virtual void Show(TForm* Form) = 0;
+    virtual void Hide(TForm* Form) = 0;
+
+    // The user minimised or restored the window (BackendEvents::StateChanged).
+    virtual void StateChanged(TForm* Form) = 0;
+    // The process is ending and the windows are leaving the screen: nothing the window system reports is acted on.
+    virtual bool Ending() const noexcept = 0;
+
+protected:
+    ~TFormHost() = default;
+};
 
 namespace Backend {
 
-// A window. It is made hidden; the window system (the window's host, TFormHost) shows, hides, raises and activates
-// it, and TPeerRelease destroys it.
+// The toolkit, set up once before the first window (TApplication::Initialize), with the program's title. End is
+// for the toolkit to end the process the program's own way (the desktop session's end); ArmCleanUp registers the
+// clean-up at exit again, for a toolkit that makes statics of its own only on first use.
+TPeerPtr<TApplicationPeer> Start(const std::string& Title, void (*End)(), void (*ArmCleanUp)());
+// The window system that hosts the windows, for the tests.
+TWindowSystem& Windows(TApplicationPeer& Application);
+// A window is the program's from now on; the main window, the first, carries the program's taskbar entry.
+void Adopt(TApplicationPeer& Application, TForm& Form, bool Main);
+// Runs the message loop until EndLoop's request.
+void RunLoop(TApplicationPeer& Application);
+// Runs a handler the way the message loop dispatches an event; what it throws passes on to the caller.
+void RunHandler(TApplicationPeer& Application, const std::function<void()>& Handler);
+// The error box: Text, captioned with the title, an error icon and one OK button, every window of the program
+// disabled until it is dismissed.
+void ShowErrorBox(TApplicationPeer& Application, const std::string& Text);
+// At the end of the process, before the windows are released: every window leaves the screen at once.
+void EndWindows(TApplicationPeer& Application);
+// The characters that end a folder's name in the executable's path.
+std::string_view PathSeparators();
+// Text in lower case by the platform's rule, by Unicode rather than byte by byte (KVÍZ gives kvíz).
+std::string LowerCase(std::string_view Text);
+
+// The text of a window's layout as compiled into the program, by its name ("TFORM1"). Raises Exception naming the
+// layout when the program has none of that name.
+std::string LayoutText(const std::string& LayoutName);
+
+// A window. It is made hidden; its host shows, hides, raises and activates it, and TPeerRelease destroys it.
 TPeerPtr<TFormPeer> MakeWindow(TForm& Form);
 void CaptionChanged(TForm& Form);
 // The frame, size and place, as the layout gave them once it is read (TForm::ApplyDesign).

@@ -29,8 +29,9 @@ private:
 // The handler of an event such as OnClick or OnActivate; it gets the object the event came from.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// The backend's halves of the application, the windows, controls and menus. Each backend defines them, and how each is
-// released.
+// The backend's halves of the application, the windows, controls and menus. Each backend defines them as it needs;
+// the common part knows nothing of their inside and reaches them only through the platform API (forms/Backend.h),
+// of which TPeerRelease, which destroys them, is a part.
 class TApplicationPeer;
 class TControlPeer;
 class TFormPeer;

@@ -3,6 +3,7 @@
 
 #include "forms/Backend.h"
 #include "forms/Controls.h"
+#include "forms/EventTrace.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,6 +11,26 @@
 TForm::TForm(TComponent*) : Peer_(Backend::MakeWindow(*this)) {}
 
 TForm::~TForm() = default;
+
+void TForm::Show()
+{
+    if (EventTraceEnabled())
+        TraceEvent("show " + Name());
+    if (Host_)
+        Host_->Show(this);
+}
+
+void TForm::Close()
+{
+    if (EventTraceEnabled())
+        TraceEvent("close " + Name());
+    if (!Host_)
+        return;
+    if (this == Host_->MainForm())
+        Backend::EndLoop();
+    else
+        Host_->Hide(this);
+}
 
 TForm::TOwned::~TOwned()
 {

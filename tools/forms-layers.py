@@ -4,7 +4,8 @@ modules on lower levels, never of a higher one, and of another module on its own
 why. It is also split by platform: forms/ itself is the part that is the same everywhere, and each folder of
 BACKENDS is one platform's. A backend may include the common part and its own files, never another backend's;
 the common part includes no backend, but for the steps of the split that PENDING still lists, and no header of a
-platform's toolkit (Qt's, Win32's, X11's). This reads the #include lines of forms/*.h and forms/*.cpp and of the
+platform's toolkit (Qt's, Win32's, X11's). What only one window system needs (X11's focus rules, its key-repeat
+filter) is named for it and stands with its backend (WINDOW_SYSTEMS). This reads the #include lines of forms/*.h and forms/*.cpp and of the
 backends' files and keeps it so.
 
     tools/forms-layers.py --check   fails naming each file and include that points the wrong way
@@ -25,8 +26,6 @@ LEVELS = [
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
-            "FocusRules": ["FocusRules"],
-            "KeyRepeats": ["KeyRepeats"],
             "Graphics": ["FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Platform": ["Platform"],
@@ -35,7 +34,9 @@ LEVELS = [
             "Unicode": ["Unicode"],
             "X11": ["X11."],
             "X11Connection": ["X11Connection"],
+            "X11FocusRules": ["X11FocusRules"],
             "X11Input": ["X11Input"],
+            "X11KeyRepeats": ["X11KeyRepeats"],
             "X11Stacking": ["X11Stacking"],
         },
     ),
@@ -78,12 +79,16 @@ ALLOWED = {
     ("X11", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Input", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Stacking", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
-    ("X11Input", "FocusRules"): "the input watch feeds the focus rules what the server reports",
-    ("X11Input", "KeyRepeats"): "the input watch drops the server's repeats of a key held down",
+    ("X11Input", "X11FocusRules"): "the input watch feeds the focus rules what the server reports",
+    ("X11Input", "X11KeyRepeats"): "the input watch drops the server's repeats of a key held down",
 }
 
 # The backends, each a folder of forms/.
 BACKENDS = ("qt", "win32")
+
+# What only one window system needs is named for it and stands with the backend on it: a reader sees from the file
+# name which code is X11's.
+WINDOW_SYSTEMS = {"X11": "qt"}
 
 # Includes of a backend from the common part that the split has not yet removed, with what is left to do.
 PENDING: dict[tuple[str, str], str] = {}
@@ -154,6 +159,9 @@ def faults_and_edges(root):
             continue
         module, level = where
         backend = backend_of(relative)
+        for system, home in WINDOW_SYSTEMS.items():
+            if path.name.startswith(system) and backend != home:
+                faults.append(f"forms/{relative}: {system}'s own, which stands with the {home} backend in forms/{home}/")
         if backend is None:
             for number, header in system_includes(path):
                 if PLATFORM_HEADER.match(header):

@@ -2,7 +2,7 @@
 """Records what the window layer's focus rules are fed, and what the layer decides, under a real window manager:
 the layer's probe on Xvfb through a few steps in which the manager and the user both move the focus. Prints the
 layer's trace, or with --row the same cut to the rules' events and decisions as a row of the table that
-tests/unit/forms/FocusRulesRecorded.inc holds.
+tests/unit/forms/qt/X11FocusRulesRecorded.inc holds.
 
     tools/record-focus-events.py [--row] WM PROBE    WM one of icewm openbox fluxbox xfwm4 metacity mutter kwin;
                                                      PROBE the built tests/desktop/probe

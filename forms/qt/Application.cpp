@@ -1,7 +1,6 @@
 #include "forms/Application.h"
 
 #include "forms/qt/Accessibility.h"
-#include "forms/Dispatch.h"
 #include "forms/Form.h"
 #include "forms/qt/Graphics.h"
 #include "forms/qt/Platform.h"
@@ -73,9 +72,9 @@ void EndOnSessionSignals(QObject* Context, void (*End)())
 
 // The session manager's last word, "die", reaches the application object as a Quit event. Qt would then ask every
 // window to close, which ours refuse, so the program ends here instead.
-class TApplicationPeer : public QApplication {
+class TToolkit : public QApplication {
 public:
-    TApplicationPeer(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
+    TToolkit(int& Argc, char** Argv, void (*End)()) : QApplication(Argc, Argv), End_(End) {}
 
 protected:
     bool event(QEvent* Event) override
@@ -88,11 +87,6 @@ protected:
 private:
     void (*End_)();
 };
-
-void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
-{
-    delete Peer;
-}
 
 namespace {
 
@@ -437,23 +431,44 @@ TApplication::TApplication() : Title_(TitleFromExecutable(program_invocation_nam
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-TApplication::~TApplication() = default;
-
-std::string TApplication::TitleFromExecutable(const std::string& Path)
+std::string_view Backend::PathSeparators()
 {
-    std::string Name = Path.substr(Path.find_last_of('/') + 1);
-    Name = Name.substr(0, Name.find('.'));
-    // Lower case by Unicode, not byte by byte, so that accented capitals follow too: KVÍZ gives Kvíz. The first
-    // character stays as it is, also where it takes two UTF-16 units.
-    const QString Letters = QString::fromStdString(Name);
-    const qsizetype First = Letters.size() > 1 && Letters.front().isHighSurrogate() ? 2 : 1;
-    return (Letters.left(First) + Letters.mid(First).toLower()).toStdString();
+    return "/";
 }
 
-void TApplication::Initialize()
+std::string Backend::LowerCase(std::string_view Text)
 {
-    if (Toolkit_)
-        return;
+    // By Unicode, not byte by byte, so that accented capitals follow too: KVÍZ gives Kvíz.
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size())).toLower().toStdString();
+}
+
+// The toolkit, Qt's application object, and the window system on it, which goes first.
+class TApplicationPeer {
+public:
+    TApplicationPeer(const std::string& Title, void (*End)(), void (*ArmCleanUp)());
+    ~TApplicationPeer();
+    TApplicationPeer(const TApplicationPeer&) = delete;
+    TApplicationPeer& operator=(const TApplicationPeer&) = delete;
+
+    std::string Title_;
+    void (*ArmCleanUp_)();
+    std::unique_ptr<TToolkit> Toolkit_;
+    std::unique_ptr<TWindowSystem> Windows_;
+};
+
+void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
+TPeerPtr<TApplicationPeer> Backend::Start(const std::string& Title, void (*End)(), void (*ArmCleanUp)())
+{
+    return TPeerPtr<TApplicationPeer>(new TApplicationPeer(Title, End, ArmCleanUp));
+}
+
+TApplicationPeer::TApplicationPeer(const std::string& Title, void (*End)(), void (*ArmCleanUp)())
+    : Title_(Title), ArmCleanUp_(ArmCleanUp)
+{
     OwnTerminate = std::set_terminate(EndOnBadAlloc);
     Platform::Select();
     ShareOneHeap();
@@ -463,7 +478,7 @@ void TApplication::Initialize()
     {
         THeldStderr Held;
         HeldStderr = &Held;
-        Toolkit_.reset(new TApplicationPeer(QtArgc, QtArgv, &EndProcess));
+        Toolkit_.reset(new TToolkit(QtArgc, QtArgv, End));
         HeldStderr = nullptr;
     }
     Platform::ReleaseProbe();
@@ -474,92 +489,73 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(ResourcePixmap(QStringLiteral(":/icons/mainicon.xpm"))));
     Windows_ = std::make_unique<TWindowSystem>();
-    SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
-    EndOnSessionSignals(Toolkit_.get(), &EndProcess);
+    EndOnSessionSignals(Toolkit_.get(), End);
     QObject::connect(Toolkit_.get(), &QGuiApplication::saveStateRequest, Toolkit_.get(), &NeverRestart);
     QObject::connect(Toolkit_.get(), &QGuiApplication::commitDataRequest, Toolkit_.get(), &NeverRestart);
     // The clean-up at exit hides the windows, and hiding the one under the pointer asks Qt for its pointing
     // device. Qt keeps its devices in a static, which some platforms make only at the first click; statics and
     // exit handlers end in the reverse order of their making, so one made before the clean-up outlives it.
     QPointingDevice::primaryPointingDevice();
-    FirstEvents = new TFirstEvents(Toolkit_.get(), &ArmCleanUp);
+    FirstEvents = new TFirstEvents(Toolkit_.get(), ArmCleanUp);
     Toolkit_->installEventFilter(FirstEvents);
-    ArmCleanUp();
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> Form)
+TApplicationPeer::~TApplicationPeer()
 {
-    QWidget& Window = WidgetOf(*Form);
+    Windows_.reset();
+    // Then the toolkit, though the message loop may still be on the stack when a handler calls exit(): it never
+    // returns there. Its X event reader thread reads on until the toolkit ends; left running into the destructors
+    // of the statics, it logged through Qt's logging as that was destroyed, and the process aborted on a corrupted
+    // heap now and then.
+    FirstEvents = nullptr;
+    Toolkit_.reset();
+}
+
+TWindowSystem& Backend::Windows(TApplicationPeer& Application)
+{
+    return *Application.Windows_;
+}
+
+void Backend::Adopt(TApplicationPeer& Application, TForm& Form, bool Main)
+{
+    QWidget& Window = WidgetOf(Form);
     QIcon Icon = WithTitleBarSizes(Window.windowIcon());
-    if (!MainForm_) {
+    if (Main) {
         // The main window carries the program's one taskbar entry: the title beside the application icon. Its
         // title bar takes the window icon, in the sizes that title bars ask for; switchers and taskbars take the
         // larger ones, the application icon.
-        MainForm_ = Form.get();
-        Window.setWindowIconText(QString::fromStdString(Title_));
+        Window.setWindowIconText(QString::fromStdString(Application.Title_));
         AddProgramIconSizes(Icon);
     }
     Window.setWindowIcon(Icon);
-    Windows_->Register(Form.get());
-    Forms_.push_back(std::move(Form));
+    Application.Windows_->Register(&Form);
 }
 
-void TApplication::Run()
+void Backend::RunLoop(TApplicationPeer&)
 {
-    if (!MainForm_)
-        return;
-    ShowMainForm();
     QApplication::exec();
-    ArmCleanUp();
 }
 
-void TApplication::ShowMainForm()
-{
-    if (MainForm_)
-        Dispatch([this](TObject*) { MainForm_->Show(); }, this);
-}
-
-void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
+void Backend::RunHandler(TApplicationPeer& Application, const std::function<void()>& Handler)
 {
     // A handler may end the process with exit(), within the first event of its kind.
     if (FirstEvents && FirstEvents->TakeNew())
-        ArmCleanUp();
-    try {
-        Windows_->Change([&] { Handler(Sender); });
-    } catch (const EAbort&) {
-    } catch (const Exception& E) {
-        ShowException(E);
-    }
+        Application.ArmCleanUp_();
+    Application.Windows_->Change(Handler);
 }
 
-void TApplication::ShowException(const Exception& E)
+void Backend::ShowErrorBox(TApplicationPeer& Application, const std::string& Text)
 {
-    Initialize();
-    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Title_), QString::fromStdString(ErrorText(E)),
+    QMessageBox Box(QMessageBox::Critical, QString::fromStdString(Application.Title_), QString::fromStdString(Text),
                     QMessageBox::Ok);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setTextFormat(Qt::PlainText);
-    Windows_->BeginModalBox();
+    Application.Windows_->BeginModalBox();
     Box.exec();
-    Windows_->EndModalBox();
+    Application.Windows_->EndModalBox();
 }
 
-void TApplication::EndProcess()
-{
-    ArmCleanUp();
-    std::exit(0);
-}
-
-void TApplication::ArmCleanUp()
-{
-    // Handlers registered at exit run in the reverse order of their registration, and Qt makes some of its
-    // statics only on first use. One destroyed before the clean-up is used again as the clean-up hides the
-    // windows, which corrupts the heap. So the clean-up is registered anew after each such first use and before
-    // every way out, to run first; it runs once, the earlier registrations find nothing to do.
-    std::atexit(CleanUpAtExit);
-}
-
-void TApplication::CleanUpAtExit()
+void Backend::EndWindows(TApplicationPeer& Application)
 {
     // Qt ends the process with status 1 when the X server has gone, which is how a desktop session ends too.
     // Nothing can be shown or hidden any more: the process ends at once, with status 0.
@@ -567,26 +563,11 @@ void TApplication::CleanUpAtExit()
         std::fflush(nullptr);
         std::_Exit(0);
     }
-    // The end of the process, by returning from the entry or by exit() inside a handler: every window leaves
-    // the screen at once, then the windows are released. Nothing is asked and no close handler runs.
-    TApplication& App = TheApplication;
-    if (!App.Windows_)
-        return;
     // An open drop-down menu is a window of its own, which the windows' hiding leaves on the screen. It goes
     // first: a menu on the screen lays itself out anew as its items are released, with fonts whose cache the
     // toolkit has already torn down by now, and the process would crash on its way out.
     for (QWidget* Window : QApplication::topLevelWidgets())
         if (Window->windowType() == Qt::Popup && Window->isVisible())
             Window->hide();
-    App.Windows_->End();
-    App.MainForm_ = nullptr;
-    while (!App.Forms_.empty())
-        App.Forms_.pop_back();
-    App.Windows_.reset();
-    // Then the toolkit, though the message loop may still be on the stack when a handler calls exit(): it never
-    // returns there. Its X event reader thread reads on until the toolkit ends; left running into the destructors
-    // of the statics, it logged through Qt's logging as that was destroyed, and the process aborted on a corrupted
-    // heap now and then.
-    FirstEvents = nullptr;
-    App.Toolkit_.reset();
+    Application.Windows_->End();
 }

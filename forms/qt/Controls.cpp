@@ -1,6 +1,7 @@
 #include "forms/Controls.h"
 
 #include "forms/Backend.h"
+#include "forms/BackendEvents.h"
 #include "forms/Dispatch.h"
 #include "forms/qt/EventTrace.h"
 #include "forms/Form.h"
@@ -400,7 +401,7 @@ void TLabelPeer::paintEvent(QPaintEvent*)
 void TLabelPeer::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (ClickedInside(*this, *Event))
-        Label_.Click();
+        BackendEvents::Clicked(Label_);
     QWidget::mouseReleaseEvent(Event);
 }
 
@@ -423,7 +424,7 @@ TButtonPeer::TButtonPeer(TButton& Button, QWidget& Parent) : QPushButton(&Parent
     setAutoDefault(false);
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
-    connect(this, &QPushButton::clicked, this, [this] { Button_.Click(); });
+    connect(this, &QPushButton::clicked, this, [this] { BackendEvents::Clicked(Button_); });
 }
 
 void Backend::CaptionChanged(TButton& Button)
@@ -598,7 +599,7 @@ void TImagePeer::paintEvent(QPaintEvent*)
 void TImagePeer::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (ClickedInside(*this, *Event))
-        Image_.Click();
+        BackendEvents::Clicked(Image_);
     QWidget::mouseReleaseEvent(Event);
 }
 
@@ -628,7 +629,7 @@ TPeerPtr<TMenuItemPeer> Backend::MakeMenuItem(TMenuItem& Item)
 
 TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item), Action_(new QAction(this))
 {
-    connect(Action_, &QAction::triggered, this, [this] { Item_.Click(); });
+    connect(Action_, &QAction::triggered, this, [this] { BackendEvents::Chosen(Item_); });
 }
 
 TMenuItemPeer::~TMenuItemPeer()
@@ -666,7 +667,7 @@ void TMenuItemPeer::Add(QAction& Action)
         QAction* Title = Items_->menuAction();
         Title->setText(Action_->text());
         Title->setVisible(Action_->isVisible());
-        connect(Items_, &QMenu::aboutToShow, this, [this] { Item_.Click(); });
+        connect(Items_, &QMenu::aboutToShow, this, [this] { BackendEvents::Chosen(Item_); });
         delete Action_;
         Action_ = Title;
     }

@@ -1,25 +1,16 @@
-#include "forms/LayoutResource.h"
+// The windows' layouts as the Linux program carries them: Qt resources named after the window classes.
+#include "forms/Backend.h"
 
 #include "forms/Exception.h"
 #include "forms/Layout.h"
-#include "forms/LayoutReader.h"
-#include "forms/Published.h"
 
 #include <QFile>
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
-void LoadLayout(TForm& Form, const TPublished& Published)
+std::string Backend::LayoutText(const std::string& LayoutName)
 {
-    std::string LayoutName = Published.ClassName();
-    std::transform(LayoutName.begin(), LayoutName.end(), LayoutName.begin(),
-                   [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
     const QString Resource = QStringLiteral(":/layouts/") + QString::fromStdString(LayoutName);
     QFile File(Resource);
     if (!File.open(QIODevice::ReadOnly))
         throw Exception(LayoutFault(LayoutName, 0, "the layout resource '" + Resource.toStdString() + "' is missing"));
-    const QByteArray Text = File.readAll();
-    ReadLayout(Form, Published, LayoutName, Text.toStdString());
+    return File.readAll().toStdString();
 }

@@ -122,6 +122,10 @@ void TWindowSystem::Activated(int Id)
 
 void TWindowSystem::Show(TForm* Form)
 {
+    // What the running handler has changed in the windows on the screen is drawn first, as it was changed first: a
+    // window that comes up, which the window system has to map and frame, does not hold back the answer to what the
+    // user did.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
     Change([&] { Model_.Show(IdOf(Form)); });
 }
 
@@ -145,16 +149,6 @@ void TWindowSystem::EndModalBox()
     InputActedOn();
     if (Model_.Active() != TActivationModel::None)
         RequestActivation(Forms_[static_cast<std::size_t>(Model_.Active())]);
-}
-
-void TWindowSystem::CloseRequested(TForm* Form)
-{
-    if (Ending_)
-        return;
-    if (Form == MainForm())
-        Form->Close();
-    else
-        Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
 }
 
 void TWindowSystem::StateChanged(TForm* Form)

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "forms/ActivationModel.h"
-#include "forms/FocusRules.h"
-#include "forms/FormHost.h"
+#include "forms/qt/X11FocusRules.h"
+#include "forms/Backend.h"
 
 #include <QObject>
 #include <QTimer>
@@ -45,8 +45,8 @@ public:
     void EndModalBox();
 
     // What the window system reports, from TForm's events.
-    void CloseRequested(TForm* Form) override;
     void StateChanged(TForm* Form) override;
+    bool Ending() const noexcept override { return Ending_; }
 
     // Runs a handler, a request of the program or a report of the user; the real windows are brought up to date
     // once the outermost of them has returned, so a handler that shows two windows maps both at once.

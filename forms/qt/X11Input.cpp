@@ -1,6 +1,6 @@
 #include "forms/qt/X11Input.h"
 
-#include "forms/FocusRules.h"
+#include "forms/qt/X11FocusRules.h"
 #include "forms/qt/X11Connection.h"
 
 #include <QGuiApplication>

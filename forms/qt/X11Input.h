@@ -1,7 +1,7 @@
 // What the X server tells of the user's own input, read for the focus rules.
 #pragma once
 
-#include "forms/KeyRepeats.h"
+#include "forms/qt/X11KeyRepeats.h"
 
 #include <QAbstractNativeEventFilter>
 

@@ -2,7 +2,7 @@
 // and the end of the process.
 #include "forms/Application.h"
 
-#include "forms/Dispatch.h"
+#include "forms/Backend.h"
 #include "forms/Form.h"
 #include "forms/win32/WindowSystem.h"
 #include "forms/win32/Peers.h"
@@ -13,14 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-// Windows is the whole toolkit here: nothing of the backend's own stands between the windows and it.
-class TApplicationPeer {};
-
-void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
-{
-    delete Peer;
-}
+#include <memory>
 
 namespace {
 
@@ -30,93 +23,81 @@ TApplication TheApplication;
 
 TApplication* const Application = &TheApplication;
 
+TApplication::TApplication() : Title_(TitleFromExecutable(Win32::Utf8(Win32::ExecutablePath()))) {}
+
+std::string_view Backend::PathSeparators()
+{
+    return "\\/";
+}
+
+std::string Backend::LowerCase(std::string_view Text)
+{
+    // By Windows' own rule, as Explorer shows names.
+    std::wstring Lower = Win32::Utf16(Text);
+    if (!Lower.empty())
+        CharLowerBuffW(Lower.data(), static_cast<DWORD>(Lower.size()));
+    return Win32::Utf8(Lower);
+}
+
+// Windows is the whole toolkit here: the backend's half of the application is the window system, with its
+// application window.
+class TApplicationPeer {
+public:
+    TApplicationPeer(const std::string& Title, HICON Icon) : Windows_(std::make_unique<TWindowSystem>(Title, Icon)) {}
+    ~TApplicationPeer()
+    {
+        Windows_.reset();
+        std::fflush(nullptr);
+    }
+    TApplicationPeer(const TApplicationPeer&) = delete;
+    TApplicationPeer& operator=(const TApplicationPeer&) = delete;
+
+    std::unique_ptr<TWindowSystem> Windows_;
+};
+
+void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
+{
+    delete Peer;
+}
+
 Win32::TWindowSystem& ProgramWindows()
 {
     TheApplication.Initialize();
     return TheApplication.Windows().System();
 }
 
-TApplication::TApplication() : Title_(Win32::Utf8(Win32::TitleFromExecutable(Win32::ExecutablePath()))) {}
-
-TApplication::~TApplication() = default;
-
-std::string TApplication::TitleFromExecutable(const std::string& Path)
+TPeerPtr<TApplicationPeer> Backend::Start(const std::string& Title, void (*)(), void (*)())
 {
-    return Win32::Utf8(Win32::TitleFromExecutable(Win32::Utf16(Path)));
-}
-
-void TApplication::Initialize()
-{
-    if (Windows_)
-        return;
     // The program's icon on its taskbar button and in the task switcher; Explorer takes the same from the file.
-    Windows_ = std::make_unique<TWindowSystem>(Title_, LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"));
-    SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
-    ArmCleanUp();
+    return TPeerPtr<TApplicationPeer>(new TApplicationPeer(Title, LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")));
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> Form)
+TWindowSystem& Backend::Windows(TApplicationPeer& Application)
 {
-    if (!MainForm_)
-        MainForm_ = Form.get();
-    Windows_->Register(Form.get());
-    Forms_.push_back(std::move(Form));
+    return *Application.Windows_;
 }
 
-void TApplication::Run()
+void Backend::Adopt(TApplicationPeer& Application, TForm& Form, bool)
 {
-    if (!MainForm_)
-        return;
-    ShowMainForm();
-    Windows_->Run();
+    Application.Windows_->Register(&Form);
 }
 
-void TApplication::ShowMainForm()
+void Backend::RunLoop(TApplicationPeer& Application)
 {
-    if (MainForm_)
-        Dispatch([this](TObject*) { MainForm_->Show(); }, this);
+    Application.Windows_->Run();
 }
 
-void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
+void Backend::RunHandler(TApplicationPeer&, const std::function<void()>& Handler)
 {
-    // Nothing may unwind through Windows' own frames: what a handler throws stops here.
-    try {
-        Handler(Sender);
-    } catch (const EAbort&) {
-    } catch (const Exception& E) {
-        ShowException(E);
-    }
+    Handler();
 }
 
-void TApplication::ShowException(const Exception& E)
+void Backend::ShowErrorBox(TApplicationPeer& Application, const std::string& Text)
 {
-    Initialize();
-    Windows_->ShowErrorBox(ErrorText(E));
+    Application.Windows_->ShowErrorBox(Text);
 }
 
-void TApplication::EndProcess()
+void Backend::EndWindows(TApplicationPeer& Application)
 {
-    std::exit(0);
-}
-
-void TApplication::ArmCleanUp()
-{
-    static const bool Armed = [] { return std::atexit(CleanUpAtExit) == 0; }();
-    (void)Armed;
-}
-
-void TApplication::CleanUpAtExit()
-{
-    // The end of the process, by returning from the entry, by exit() inside a handler or by the end of the
-    // session: every window leaves the screen at once, then the windows are released. Nothing is asked and no close
-    // handler runs.
-    TApplication& App = TheApplication;
-    if (!App.Windows_)
-        return;
-    App.Windows_->End();
-    App.MainForm_ = nullptr;
-    while (!App.Forms_.empty())
-        App.Forms_.pop_back();
-    App.Windows_.reset();
-    std::fflush(nullptr);
+    Application.Windows_->End();
 }

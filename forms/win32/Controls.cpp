@@ -3,6 +3,7 @@
 #include "forms/Controls.h"
 
 #include "forms/Backend.h"
+#include "forms/BackendEvents.h"
 #include "forms/Form.h"
 #include "forms/win32/Peers.h"
 #include "forms/win32/Text.h"
@@ -78,7 +79,7 @@ TLabel::TLabel(TForm& Form) : TControl(Form)
 void TLabelPeer::Make(Win32::TFormWindow& Window)
 {
     Window_ = std::make_unique<Win32::TLabelWindow>(Window);
-    Window_->OnClick = [this] { Label_.Click(); };
+    Window_->OnClick = [this] { BackendEvents::Clicked(Label_); };
     Window_->SetFont(Label_.Font());
     ColorChanged();
     Window_->SetAlignment(Label_.Alignment());
@@ -203,7 +204,7 @@ TPeerPtr<TControlPeer> Backend::MakeButton(TButton& Button)
 void TButtonPeer::Make(Win32::TFormWindow& Window)
 {
     Window_ = std::make_unique<Win32::TButtonWindow>(Window);
-    Window_->OnClick = [this] { Button_.Click(); };
+    Window_->OnClick = [this] { BackendEvents::Clicked(Button_); };
     Window_->SetFont(Button_.Font());
     Window_->SetCaption(Win32::Utf16(Button_.Caption()));
     Place(Button_.DesignedBounds());
@@ -242,7 +243,7 @@ TPeerPtr<TControlPeer> Backend::MakeImage(TImage& Image)
 void TImagePeer::Make(Win32::TFormWindow& Window)
 {
     Area_ = std::make_unique<Win32::TImageArea>(Window);
-    Area_->OnClick = [this] { Image_.Click(); };
+    Area_->OnClick = [this] { BackendEvents::Clicked(Image_); };
     Area_->SetPicture(Image_.Picture());
     Place(Image_.DesignedBounds());
     Area_->SetVisible(Control().Visible());
@@ -288,7 +289,8 @@ TPeerPtr<TMenuItemPeer> Backend::MakeMenuItem(TMenuItem& Item)
     return TPeerPtr<TMenuItemPeer>(new TMenuItemPeer(Item));
 }
 
-TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Bar_(Item.Bar().Peer()), Item_(Bar_.Make({}, [&Item] { Item.Click(); }))
+TMenuItemPeer::TMenuItemPeer(TMenuItem& Item)
+    : Bar_(Item.Bar().Peer()), Item_(Bar_.Make({}, [&Item] { BackendEvents::Chosen(Item); }))
 {
 }
 

@@ -1,10 +1,8 @@
-// TForm's construction, the window properties that its window shows, and its part in activation: the program's
-// Show and Close passed on to the window's host.
+// A window's half on Win32: the window made at its first showing, and the properties that it shows.
 #include "forms/Form.h"
 
 #include "forms/Backend.h"
 #include "forms/Controls.h"
-#include "forms/FormHost.h"
 #include "forms/win32/Peers.h"
 #include "forms/win32/TopWindows.h"
 #include "forms/win32/Unicode.h"
@@ -131,20 +129,7 @@ void Backend::ApplyDesign(TForm& Form)
     WindowOf(Form).ApplyDesign();
 }
 
-void TForm::Show()
+void Backend::EndLoop()
 {
-    if (Host_)
-        Host_->Show(this);
-}
-
-void TForm::Close()
-{
-    if (!Host_)
-        return;
-    // The loop ends once the running handler has returned.
-    if (this == Host_->MainForm()) {
-        PostQuitMessage(0);
-        return;
-    }
-    Host_->Hide(this);
+    PostQuitMessage(0);
 }

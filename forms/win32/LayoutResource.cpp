@@ -1,16 +1,11 @@
 #include "forms/win32/LayoutResource.h"
 
+#include "forms/Backend.h"
 #include "forms/Exception.h"
 #include "forms/Layout.h"
-#include "forms/LayoutReader.h"
-#include "forms/LayoutResource.h"
-#include "forms/Published.h"
 #include "forms/win32/Unicode.h"
 
 #include <windows.h>
-
-#include <algorithm>
-#include <cctype>
 
 namespace Win32 {
 
@@ -29,10 +24,7 @@ std::string_view LayoutText(const std::string& LayoutName)
 
 } // namespace Win32
 
-void LoadLayout(TForm& Form, const TPublished& Published)
+std::string Backend::LayoutText(const std::string& LayoutName)
 {
-    std::string LayoutName = Published.ClassName();
-    std::transform(LayoutName.begin(), LayoutName.end(), LayoutName.begin(),
-                   [](unsigned char C) { return static_cast<char>(std::toupper(C)); });
-    ReadLayout(Form, Published, LayoutName, Win32::LayoutText(LayoutName));
+    return std::string(Win32::LayoutText(LayoutName));
 }

@@ -1,6 +1,6 @@
 #include "forms/win32/WindowSystem.h"
 
-#include "forms/Dispatch.h"
+#include "forms/BackendEvents.h"
 #include "forms/Form.h"
 #include "forms/win32/FormWindow.h"
 #include "forms/win32/Peers.h"
@@ -12,14 +12,13 @@ TWindowSystem::TWindowSystem(const std::string& Title, HICON Icon)
     : System_(Win32::Utf16(Title), Icon,
               {.Activated =
                    [this](HWND Window) {
-                       TForm* Form = FormOf(Window);
-                       if (Form && Form->OnActivate && !Ending_)
-                           Dispatch(Form->OnActivate, Form);
+                       if (TForm* Form = FormOf(Window))
+                           BackendEvents::Activated(*Form);
                    },
                .CloseRequested =
                    [this](HWND Window) {
                        if (TForm* Form = FormOf(Window))
-                           CloseRequested(Form);
+                           BackendEvents::CloseRequested(*Form);
                    },
                .Message = Win32::FormMessage})
 {
@@ -52,18 +51,6 @@ void TWindowSystem::Hide(TForm* Form)
     // A window that was never shown has nothing to hide.
     if (!Ending_ && WindowOf(*Form).Handle())
         System_.Hide(WindowOf(*Form).Handle());
-}
-
-void TWindowSystem::CloseRequested(TForm* Form)
-{
-    if (Ending_)
-        return;
-    // A close request takes the path of Close: on the main window it ends the loop, on another it hides it, as a
-    // handler would, so that what it activates runs through the dispatcher.
-    if (Form == MainForm())
-        Form->Close();
-    else
-        Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
 }
 
 TForm* TWindowSystem::Active() const

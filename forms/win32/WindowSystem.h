@@ -4,7 +4,7 @@
 
 // Before <windows.h>, whose character sets' macros would take the place of the names in it (forms/win32/Graphics.h).
 #include "forms/Graphics.h"
-#include "forms/FormHost.h"
+#include "forms/Backend.h"
 #include "forms/win32/TopWindows.h"
 
 #include <windows.h>
@@ -28,8 +28,8 @@ public:
     TForm* MainForm() const override { return Forms_.empty() ? nullptr : Forms_.front(); }
     void Show(TForm* Form) override;
     void Hide(TForm* Form) override;
-    void CloseRequested(TForm* Form) override;
     void StateChanged(TForm*) override {}
+    bool Ending() const noexcept override { return Ending_; }
 
     // The program's active window; nullptr when there is none.
     TForm* Active() const;

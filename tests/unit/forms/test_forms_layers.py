@@ -58,6 +58,11 @@ CASES = [
     ("the standard library in the common part", "Form.h", "#include <queue>\n#include <string_view>\n", None),
     ("each backend its own toolkit", "qt/Form.cpp", "#include <QWidget>\n", None),
     ("the Win32 backend its own toolkit", "win32/WindowSystem.cpp", "#include <windows.h>\n", None),
+    ("X11's own beside the X11 backend", "qt/X11FocusRules.cpp", '#include "forms/qt/X11FocusRules.h"\n', None),
+    ("X11's own in the common part", "X11FocusRules.h", "",
+     "forms/X11FocusRules.h: X11's own, which stands with the qt backend in forms/qt/"),
+    ("X11's own in another backend", "win32/X11KeyRepeats.cpp", "",
+     "forms/win32/X11KeyRepeats.cpp: X11's own, which stands with the qt backend in forms/qt/"),
 ]
 
 

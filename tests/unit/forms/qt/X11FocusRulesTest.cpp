@@ -1,4 +1,4 @@
-#include "forms/FocusRules.h"
+#include "forms/qt/X11FocusRules.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ TEST_P(FocusRulesTest, DecidesAsTheManagersNeed)
 // Sequences as the managers produce them, recorded with tools/record-focus-events.py and cut to the rules' events.
 // Window ids are the recording's own.
 const TCase Recorded[] = {
-#include "FocusRulesRecorded.inc"
+#include "X11FocusRulesRecorded.inc"
 };
 
 INSTANTIATE_TEST_SUITE_P(Recorded, FocusRulesTest, testing::ValuesIn(Recorded),

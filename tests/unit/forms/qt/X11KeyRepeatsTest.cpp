@@ -1,4 +1,4 @@
-#include "forms/KeyRepeats.h"
+#include "forms/qt/X11KeyRepeats.h"
 
 #include <gtest/gtest.h>
 

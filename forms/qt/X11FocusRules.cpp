@@ -1,4 +1,4 @@
-#include "forms/FocusRules.h"
+#include "forms/qt/X11FocusRules.h"
 
 bool TFocusRules::Newer(TTime Time, TTime Than) const
 {
