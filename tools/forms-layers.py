@@ -28,7 +28,9 @@ LEVELS = [
             "Exception": ["Exception"],
             "Graphics": ["FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
+            "Page": ["Page"],
             "Platform": ["Platform"],
+            "Reports": ["Reports"],
             "Text": ["Text."],
             "TopWindows": ["TopWindows"],
             "Unicode": ["Unicode"],
@@ -76,6 +78,7 @@ ALLOWED = {
     ("Layout", "Exception"): "a layout that does not parse raises an Exception",
     ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
     ("Graphics", "Unicode"): "a font's face name goes to Windows in UTF-16",
+    ("Page", "Graphics"): "the page's elements take the layouts' places, colours, fonts and pictures",
     ("X11", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Input", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Stacking", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
@@ -84,7 +87,7 @@ ALLOWED = {
 }
 
 # The backends, each a folder of forms/.
-BACKENDS = ("qt", "win32")
+BACKENDS = ("qt", "win32", "web")
 
 # What only one window system needs is named for it and stands with the backend on it: a reader sees from the file
 # name which code is X11's.

@@ -1,25 +1,19 @@
-// The application object on the page: the window system, the page's turn of events in place of a message loop,
-// the error box and the end of the program, which leaves a page that says so.
+// The web backend's application: the window system on the page, the page's turn of events in place of a message
+// loop, the error box and the end of the program, which leaves a page that says so.
 #include "forms/Application.h"
 
-#include "forms/Dispatch.h"
+#include "forms/Backend.h"
 #include "forms/Form.h"
 #include "forms/web/Page.h"
 #include "forms/web/Peers.h"
+#include "forms/web/Reports.h"
 #include "forms/web/WindowSystem.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-// The page is the whole toolkit: nothing of the backend's own stands between the windows and it.
-class TApplicationPeer {};
-
-void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
-{
-    delete Peer;
-}
+#include <memory>
 
 void EndIfDue();
 
@@ -43,22 +37,14 @@ bool Running = false;
 
 TApplication* const Application = &TheApplication;
 
-TWindowSystem& ProgramWindows()
-{
-    TheApplication.Initialize();
-    return TheApplication.Windows();
-}
-
 // The program is the page's "kvirbel", as the Linux program's file is.
 TApplication::TApplication() : Title_(TitleFromExecutable("kvirbel")) {}
-
-TApplication::~TApplication() = default;
 
 namespace {
 
 // The lower case of a letter of the Latin alphabets that names are written in (ASCII, Latin-1 and Latin
 // Extended-A); any other character stays as it is.
-char32_t LowerCase(char32_t C)
+char32_t LowerLetter(char32_t C)
 {
     if ((C >= U'A' && C <= U'Z') || (C >= 0xC0 && C <= 0xDE && C != 0xD7))
         return C + 0x20;
@@ -94,86 +80,121 @@ void AppendUtf8(std::string& Text, char32_t C)
 
 } // namespace
 
-std::string TApplication::TitleFromExecutable(const std::string& Path)
+std::string_view Backend::PathSeparators()
 {
-    std::string Name = Path.substr(Path.find_last_of('/') + 1);
-    Name = Name.substr(0, Name.find('.'));
-    // Lower case by letter, not byte by byte, so that accented capitals follow too: KVÍZ gives Kvíz. The first
-    // character, of however many bytes, stays as it is. The application object is made before the page's
-    // script is ready, so this asks nothing of the page.
-    std::string Title;
+    return "/";
+}
+
+std::string Backend::LowerCase(std::string_view Text)
+{
+    // The application object is made before the page's script is ready, so this asks nothing of the page.
+    std::string Lower;
     std::size_t Index = 0;
-    bool First = true;
-    while (Index < Name.size()) {
-        const auto Lead = static_cast<unsigned char>(Name[Index]);
+    while (Index < Text.size()) {
+        const auto Lead = static_cast<unsigned char>(Text[Index]);
         const std::size_t Length = Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
-        if (First || Index + Length > Name.size()) {
-            Title += Name.substr(Index, Length);
-        } else {
-            char32_t C = Length == 1 ? Lead : Lead & (0xFF >> (Length + 1));
-            for (std::size_t Next = 1; Next < Length; ++Next)
-                C = C << 6 | (static_cast<unsigned char>(Name[Index + Next]) & 0x3F);
-            AppendUtf8(Title, LowerCase(C));
+        if (Index + Length > Text.size()) {
+            Lower += Text.substr(Index);
+            break;
         }
-        First = false;
+        char32_t C = Length == 1 ? Lead : Lead & (0xFF >> (Length + 1));
+        for (std::size_t Next = 1; Next < Length; ++Next)
+            C = C << 6 | (static_cast<unsigned char>(Text[Index + Next]) & 0x3F);
+        AppendUtf8(Lower, LowerLetter(C));
         Index += Length;
     }
-    return Title;
+    return Lower;
 }
 
-void TApplication::Initialize()
+// The page is the whole toolkit: the backend's half of the application is the window system on it. Released at
+// the end of the program, it leaves the page that says so.
+class TApplicationPeer {
+public:
+    explicit TApplicationPeer(const std::string& Title) : Windows_(std::make_unique<TWindowSystem>(Title)) {}
+    ~TApplicationPeer()
+    {
+        Running = false;
+        Windows_.reset();
+        std::fflush(nullptr);
+        Web::PageScript().call<void>("ended");
+    }
+    TApplicationPeer(const TApplicationPeer&) = delete;
+    TApplicationPeer& operator=(const TApplicationPeer&) = delete;
+
+    std::unique_ptr<TWindowSystem> Windows_;
+};
+
+void TPeerRelease::operator()(TApplicationPeer* Peer) const noexcept
 {
-    if (Windows_)
-        return;
-    Windows_ = std::make_unique<TWindowSystem>();
-    SetDispatcher([](const TNotifyEvent& Handler, TObject* Sender) { TheApplication.Dispatch(Handler, Sender); });
+    delete Peer;
+}
+
+namespace {
+
+TWindowSystem& ProgramWindows()
+{
+    TheApplication.Initialize();
+    return TheApplication.Windows();
+}
+
+} // namespace
+
+void WebReports::Pressed(TForm& Form)
+{
+    ProgramWindows().Pressed(&Form);
+}
+
+void WebReports::Focused(TForm& Form, const TControl* Control)
+{
+    ProgramWindows().Focused(&Form, Control);
+}
+
+void WebReports::MinimizePressed()
+{
+    ProgramWindows().Minimize();
+}
+
+bool WebReports::Ending()
+{
+    return ProgramWindows().Ending();
+}
+
+TPeerPtr<TApplicationPeer> Backend::Start(const std::string& Title, void (*)(), void (*)())
+{
     Web::SetAfterEvent(EndIfDue);
-    ArmCleanUp();
+    return TPeerPtr<TApplicationPeer>(new TApplicationPeer(Title));
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> Form)
+TWindowSystem& Backend::Windows(TApplicationPeer& Application)
 {
-    if (!MainForm_)
-        MainForm_ = Form.get();
-    Windows_->Register(Form.get());
-    Forms_.push_back(std::move(Form));
+    return *Application.Windows_;
 }
 
-void TApplication::Run()
+void Backend::Adopt(TApplicationPeer& Application, TForm& Form, bool)
 {
-    if (!MainForm_)
-        return;
+    Application.Windows_->Register(&Form);
+}
+
+void Backend::RunLoop(TApplicationPeer&)
+{
     Running = true;
-    ShowMainForm();
     EndIfDue();
     // The page's own turn of events is the message loop.
     LeaveEntry();
 }
 
-void TApplication::ShowMainForm()
+void Backend::RunHandler(TApplicationPeer&, const std::function<void()>& Handler)
 {
-    if (MainForm_)
-        Dispatch([this](TObject*) { MainForm_->Show(); }, this);
+    Handler();
 }
 
-void TApplication::Dispatch(const TNotifyEvent& Handler, TObject* Sender)
+void Backend::ShowErrorBox(TApplicationPeer& Application, const std::string& Text)
 {
-    try {
-        Handler(Sender);
-    } catch (const EAbort&) {
-    } catch (const Exception& E) {
-        ShowException(E);
-    }
-}
-
-void TApplication::ShowException(const Exception& E)
-{
-    Initialize();
     // The page cannot wait inside the call as the desktop's box does. Outside the turn of events (a failure at
     // the start, which the entry shows before it would return) the program ends once the box is dismissed: the
-    // entry's frame is left here, as Run leaves it, so that the page lives on with the box until then.
+    // entry's frame is left here, as the loop leaves it, so that the page lives on with the box until then.
     const bool Ends = !Running;
-    Windows_->ShowErrorBox(Title_, ErrorText(E), [Ends] {
+    Application.Windows_->ShowErrorBox(Text, [Ends] {
         if (Ends)
             std::exit(0);
     });
@@ -181,31 +202,7 @@ void TApplication::ShowException(const Exception& E)
         LeaveEntry();
 }
 
-void TApplication::EndProcess()
+void Backend::EndWindows(TApplicationPeer& Application)
 {
-    std::exit(0);
-}
-
-void TApplication::ArmCleanUp()
-{
-    static const bool Armed = [] { return std::atexit(CleanUpAtExit) == 0; }();
-    (void)Armed;
-}
-
-void TApplication::CleanUpAtExit()
-{
-    // The end of the program, by the main window's Close, by exit() inside a handler or after the error box of a
-    // failed start: every window leaves the page at once, then the windows are released, and the page says that
-    // the program has ended. Nothing is asked and no close handler runs.
-    TApplication& App = TheApplication;
-    Running = false;
-    if (App.Windows_) {
-        App.Windows_->End();
-        App.MainForm_ = nullptr;
-        while (!App.Forms_.empty())
-            App.Forms_.pop_back();
-        App.Windows_.reset();
-    }
-    std::fflush(nullptr);
-    Web::PageScript().call<void>("ended");
+    Application.Windows_->End();
 }

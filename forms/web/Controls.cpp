@@ -3,14 +3,13 @@
 #include "forms/Controls.h"
 
 #include "forms/Backend.h"
+#include "forms/BackendEvents.h"
 #include "forms/Form.h"
 #include "forms/web/Peers.h"
-#include "forms/web/WindowSystem.h"
+#include "forms/web/Reports.h"
 
 #include <algorithm>
 #include <cmath>
-
-TWindowSystem& ProgramWindows();
 
 namespace {
 
@@ -54,13 +53,13 @@ TControlPeer::TControlPeer(TControl& Control, const char* Tag, const char* Class
 {
     Web::Show(Element_, Control.Visible());
     Click_ = Web::Listen(Element_, "click", [this](const Web::TEvent&) {
-        if (ProgramWindows().Ending())
+        if (WebReports::Ending())
             return true;
-        Control_.Click();
+        BackendEvents::Clicked(Control_);
         return true;
     });
     Focus_ = Web::Listen(Element_, "focus", [this](const Web::TEvent&) {
-        ProgramWindows().Focused(&Control_.Form(), &Control_);
+        WebReports::Focused(Control_.Form(), &Control_);
         return false;
     });
 }
@@ -371,8 +370,8 @@ TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item)
     List_.call<void>("setAttribute", std::string("role"), std::string("menu"));
     List_.set("hidden", true);
     Click_ = Web::Listen(Entry_, "choose", [this](const Web::TEvent&) {
-        if (!ProgramWindows().Ending())
-            Item_.Click();
+        if (!WebReports::Ending())
+            BackendEvents::Chosen(Item_);
         return true;
     });
 }

@@ -1,16 +1,13 @@
-// TForm's half on the page: the frame with its title bar, menu bar and client area, and its part in activation: the
-// program's Show and Close passed on to the window's host.
+// A window's half on the page: the frame with its title bar, menu bar and client area.
 #include "forms/Form.h"
 
 #include "forms/Backend.h"
+#include "forms/BackendEvents.h"
 #include "forms/Controls.h"
-#include "forms/FormHost.h"
 #include "forms/web/Peers.h"
-#include "forms/web/WindowSystem.h"
+#include "forms/web/Reports.h"
 
 #include <cstdlib>
-
-TWindowSystem& ProgramWindows();
 
 namespace {
 
@@ -67,11 +64,11 @@ TFormPeer::TFormPeer(TForm& Form) : Form_(Form)
     Client_ = Web::Make("div", "client", Frame_);
     Web::PageScript().call<void>("draggable", Frame_, TitleBar_);
     Pressed_ = Web::Listen(Frame_, "pointerdown", [this](const Web::TEvent&) {
-        ProgramWindows().Pressed(&Form_);
+        WebReports::Pressed(Form_);
         return false;
     });
     Focus_ = Web::Listen(Frame_, "focus", [this](const Web::TEvent&) {
-        ProgramWindows().Focused(&Form_, nullptr);
+        WebReports::Focused(Form_, nullptr);
         return false;
     });
 }
@@ -124,7 +121,7 @@ void TFormPeer::ApplyDesign()
         Minimize.set("disabled", !(Icons & biMinimize));
         Minimize.call<void>("setAttribute", std::string("aria-label"), std::string("Minimise"));
         Minimize_ = Web::Listen(Minimize, "click", [](const Web::TEvent&) {
-            ProgramWindows().Minimize();
+            WebReports::MinimizePressed();
             return true;
         });
         Web::val Maximize = Web::Make("button", "maximize", Buttons_);
@@ -136,7 +133,8 @@ void TFormPeer::ApplyDesign()
     Close.set("tabIndex", -1);
     Close.call<void>("setAttribute", std::string("aria-label"), std::string("Close"));
     Close_ = Web::Listen(Close, "click", [this](const Web::TEvent&) {
-        ProgramWindows().CloseRequested(&Form_);
+        if (!WebReports::Ending())
+            BackendEvents::CloseRequested(Form_);
         return true;
     });
 }
@@ -240,22 +238,4 @@ void EndIfDue()
 {
     if (std::exchange(EndDue, false))
         std::exit(0);
-}
-
-void TForm::Show()
-{
-    if (Host_)
-        Host_->Show(this);
-}
-
-void TForm::Close()
-{
-    if (!Host_)
-        return;
-    // The loop ends once the running handler has returned.
-    if (this == Host_->MainForm()) {
-        Backend::EndLoop();
-        return;
-    }
-    Host_->Hide(this);
 }

@@ -1,5 +1,6 @@
 #include "forms/web/WindowSystem.h"
 
+#include "forms/BackendEvents.h"
 #include "forms/Controls.h"
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
@@ -26,12 +27,12 @@ int TabIndexOf(const TForm& Form, const TControl* Control)
 
 } // namespace
 
-TWindowSystem::TWindowSystem()
-    : Model_({[this](int Id) { Activated(Id); },
-              [this](int Id, int Control) {
-                  const TForm* Form = Forms_[static_cast<std::size_t>(Id)];
-                  return Form->TabOrder()[static_cast<std::size_t>(Control)]->Visible();
-              }}),
+TWindowSystem::TWindowSystem(std::string Title)
+    : Title_(std::move(Title)), Model_({[this](int Id) { Activated(Id); },
+                                        [this](int Id, int Control) {
+                                            const TForm* Form = Forms_[static_cast<std::size_t>(Id)];
+                                            return Form->TabOrder()[static_cast<std::size_t>(Control)]->Visible();
+                                        }}),
       Desktop_(ById("desktop")), Taskbar_(ById("task"))
 {
     KeyListener_ =
@@ -94,18 +95,6 @@ void TWindowSystem::Hide(TForm* Form)
 {
     if (!Ending_)
         Change([&] { Model_.Hide(IdOf(Form)); });
-}
-
-void TWindowSystem::CloseRequested(TForm* Form)
-{
-    if (Ending_)
-        return;
-    // A close request takes the path of Close: on the main window it ends the loop, on another it hides it, as a
-    // handler would, so that what it activates runs through the dispatcher.
-    if (Form == MainForm())
-        Form->Close();
-    else
-        Dispatch([this, Form](TObject*) { Hide(Form); }, Form);
 }
 
 void TWindowSystem::Pressed(TForm* Form)
@@ -227,7 +216,7 @@ bool TWindowSystem::Mnemonic(TForm& Form, char32_t Letter)
         if (auto* Button = dynamic_cast<TButton*>(Component))
             if (Button->Visible() && Web::Mnemonic(Button->Caption()) == Letter) {
                 Button->Peer().Element().call<void>("focus");
-                Button->Click();
+                BackendEvents::Clicked(*Button);
                 return true;
             }
     return false;
@@ -258,7 +247,7 @@ bool TWindowSystem::Tab(TForm& Form, bool Backwards)
     return true;
 }
 
-void TWindowSystem::ShowErrorBox(const std::string& Title, const std::string& Text, std::function<void()> Dismissed)
+void TWindowSystem::ShowErrorBox(const std::string& Text, std::function<void()> Dismissed)
 {
     Model_.BeginModalBox();
     Follow();
@@ -267,7 +256,7 @@ void TWindowSystem::ShowErrorBox(const std::string& Title, const std::string& Te
     Web::val Box = Web::Make("div", "window box lit", Cover);
     Box.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));
     Web::val Bar = Web::Make("div", "title", Box);
-    Web::SetText(Web::Make("span", "caption", Bar), Title);
+    Web::SetText(Web::Make("span", "caption", Bar), Title_);
     Web::val Body = Web::Make("div", "box-body", Box);
     Web::Make("div", "error-icon", Body);
     Web::val Message = Web::Make("div", "box-text", Body);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "forms/ActivationModel.h"
-#include "forms/FormHost.h"
+#include "forms/Backend.h"
 #include "forms/web/Page.h"
 
 #include <functional>
@@ -17,7 +17,7 @@ class TForm;
 // the page's windows follow at once, and reports what the user did on the page to the model.
 class TWindowSystem final : public TFormHost {
 public:
-    TWindowSystem();
+    explicit TWindowSystem(std::string Title);
     ~TWindowSystem();
     TWindowSystem(const TWindowSystem&) = delete;
     TWindowSystem& operator=(const TWindowSystem&) = delete;
@@ -32,7 +32,6 @@ public:
     void Hide(TForm* Form) override;
 
     // What the page reports, from the windows' frames.
-    void CloseRequested(TForm* Form) override;
     void StateChanged(TForm*) override {}
     // A press into the window, on its frame or on a control.
     void Pressed(TForm* Form);
@@ -42,8 +41,9 @@ public:
     void Minimize();
     void Restore();
 
-    // The error box, a modal box on the page; Dismissed runs once its OK has been pressed.
-    void ShowErrorBox(const std::string& Title, const std::string& Text, std::function<void()> Dismissed);
+    // The error box, a modal box on the page captioned with the program's title; Dismissed runs once its OK has
+    // been pressed.
+    void ShowErrorBox(const std::string& Text, std::function<void()> Dismissed);
 
     // Runs a handler, a request of the program or a report of the user; the page's windows are brought up to date
     // once the outermost of them has returned.
@@ -51,7 +51,7 @@ public:
 
     // Takes every window off the page, with the page's listeners, as the program ends.
     void End();
-    bool Ending() const noexcept { return Ending_; }
+    bool Ending() const noexcept override { return Ending_; }
 
     const TActivationModel& Model() const noexcept { return Model_; }
     // The model's number of a window: its place in the order of registration, TActivationModel::None for a
@@ -68,6 +68,7 @@ private:
     void Follow();
     bool BoxUp() const { return !Box_.isUndefined(); }
 
+    std::string Title_;
     TActivationModel Model_;
     std::vector<TForm*> Forms_;
     int Depth_ = 0;
