@@ -1,6 +1,6 @@
 // The site in headless Chromium, played as a person plays it: a whole quiz by clicks and keys, bonuses claimed and
-// declined, the result window's score, the page after the end and a new start from it, and the accented capitals
-// drawn whole.
+// declined, the result window's score, the page after each way out and a new start from it, the menu, minimising,
+// a drag by the title bar, and the accented capitals drawn whole.
 //
 //   node --test site.test.js      with KVIRBEL_SITE (build-web/site), KVIRBEL_DESIGNED (the designed questionnaire
 //                                 as JSON) and KVIRBEL_CHROMIUM (the browser) set, from the folder of node_modules
@@ -134,7 +134,7 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
   await page.close();
 });
 
-test('accented capitals are drawn whole inside their labels', async () => {
+test('accented capitals are drawn whole inside their labels; the close button ends the program', async () => {
   const { page, failures } = await openSite();
   // The credits' first line holds an accented capital at the very top of its box ("Írta"). Drawn clipped at the
   // box, as the label draws it, and drawn without the clip, the picture is the same: no part of a letter lies
@@ -153,6 +153,9 @@ test('accented capitals are drawn whole inside their labels', async () => {
     return [context.measureText('Í').actualBoundingBoxAscent, context.measureText('I').actualBoundingBoxAscent];
   });
   assert.ok(ink[0] > ink[1] + 2, `the acute stands above the capital (${ink})`);
+  // The main window's close button ends the program as Exit does.
+  await windowOf(page, 'Kvirbel').getByRole('button', { name: 'Close' }).click();
+  await page.locator('#ended').waitFor();
   assert.deepEqual(failures, []);
   await page.close();
 });
