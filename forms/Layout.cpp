@@ -26,6 +26,15 @@ bool IsHexDigit(char C)
     return IsDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
 }
 
+// Text between single quotes, as the messages show a piece of the layout. It is built by appending to the opening
+// quote: GCC 12 takes the insertion in front that "'" + Text makes for a copy that may overlap itself, and warns.
+std::string InQuotes(std::string_view Text)
+{
+    std::string Quoted(1, '\'');
+    Quoted.append(Text).push_back('\'');
+    return Quoted;
+}
+
 // The length of the well-formed UTF-8 sequence at Text[At], or 0 when there is none.
 std::size_t Utf8SequenceAt(std::string_view Text, std::size_t At)
 {
@@ -104,7 +113,7 @@ private:
         case TKind::String:
             return "the string " + std::string(Text_.substr(Token.Begin, Token.End - Token.Begin));
         default:
-            return "'" + std::string(Text_.substr(Token.Begin, Token.End - Token.Begin)) + "'";
+            return InQuotes(Text_.substr(Token.Begin, Token.End - Token.Begin));
         }
     }
 
@@ -300,7 +309,7 @@ private:
         while (At_ < Text_.size() && IsDigit(Text_[At_]))
             ++At_;
         if (At_ < Text_.size() && (IsLetter(Text_[At_]) || Text_[At_] == '.'))
-            Fail(Line_, "'" + std::string(Text_.substr(Begin, At_ + 1 - Begin)) + "' is not a whole number");
+            Fail(Line_, InQuotes(Text_.substr(Begin, At_ + 1 - Begin)) + " is not a whole number");
         Convert(Begin, At_, 10);
     }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Makes the application icon in the sizes that desktops ask for, from the 32 by 32 original
-(resources/icons/mainicon.xpm), without blurring its pixel art: each pixel becomes a square of 2, 4 or 8 pixels in
-the PNGs of 64, 128 and 256, and a square of the SVG, drawn with crisp edges, for every other size.
+"""Makes the application icon in the sizes that desktops ask for, without blurring its pixel art. The 32 by 32
+original (resources/icons/mainicon.xpm) becomes the PNGs of 64, 128 and 256 with each pixel a square of 2, 4 or 8
+pixels, and the SVG with each pixel a square drawn with crisp edges. The sizes that are no whole multiple of 32 (16,
+22 and 24, which menus, panels and title bars ask for, and 48) are drawn by hand for their size, pixel by pixel, in
+resources/icons/kvirbel-SIZE.xpm, and become the PNGs of those sizes as they are.
 
     tools/make-icons.py            writes resources/icons/hicolor/
     tools/make-icons.py --check    fails when the files there are not what it would write
@@ -16,6 +18,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ORIGINAL = os.path.join(ROOT, "resources", "icons", "mainicon.xpm")
 THEME = os.path.join(ROOT, "resources", "icons", "hicolor")
 SCALES = (1, 2, 4, 8)  # 32, 64, 128 and 256 pixels
+DRAWN_SIZES = (16, 22, 24, 48)
+
+
+def drawing(size):
+    """The XPM of the icon drawn for one size."""
+    return os.path.join(ROOT, "resources", "icons", f"kvirbel-{size}.xpm")
 
 
 def read_xpm(path):
@@ -104,6 +112,11 @@ def wanted():
     for factor in SCALES:
         size = 32 * factor
         files[f"{size}x{size}/apps/kvirbel.png"] = png(scaled(pixels, factor))
+    for size in DRAWN_SIZES:
+        drawn = read_xpm(drawing(size))
+        if (len(drawn), len(drawn[0])) != (size, size):
+            raise ValueError(f"{drawing(size)} is not {size} by {size} pixels")
+        files[f"{size}x{size}/apps/kvirbel.png"] = png(drawn)
     files["scalable/apps/kvirbel.svg"] = svg(pixels)
     return files
 
@@ -121,7 +134,7 @@ def main():
         with open(path, "wb") as out:
             out.write(data)
     if stale:
-        sys.exit("not made from the original: " + ", ".join(stale) + " (tools/make-icons.py remakes them)")
+        sys.exit("not made from the drawings: " + ", ".join(stale) + " (tools/make-icons.py remakes them)")
 
 
 if __name__ == "__main__":

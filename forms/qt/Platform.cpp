@@ -22,9 +22,13 @@ std::string_view FirstPlatform(std::string_view Requested)
     return Name.substr(0, Name.find(':'));
 }
 
+// Built by appending to the opening mark: GCC 12 takes the insertion in front that "\"" + Text makes for a copy that
+// may overlap itself, and warns.
 std::string Quoted(std::string_view Text)
 {
-    return "\"" + std::string(Text) + "\"";
+    std::string Result(1, '"');
+    Result.append(Text).push_back('"');
+    return Result;
 }
 
 std::string NoDisplay(const TDisplays& Displays, bool WaylandWanted)

@@ -11,14 +11,17 @@ import subprocess
 import types
 
 BUILD_DIR = os.environ.get("KVIRBEL_BUILD_DIR", "")
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 APP_ID = "io.github.kvirbel.Kvirbel"
 
 DESKTOP_ENTRY = f"usr/share/applications/{APP_ID}.desktop"
 METAINFO = f"usr/share/metainfo/{APP_ID}.metainfo.xml"
 ICON = "usr/share/icons/hicolor/32x32/apps/kvirbel.png"
-# The application icon in every size, each whole-pixel scaling of the 32 by 32 original, and the scalable one.
+# The application icon in every size: whole-pixel scalings of the 32 by 32 original, the sizes drawn by hand for
+# themselves, and the scalable one.
 ICON_SIZES = (32, 64, 128, 256)
-ICONS = {f"usr/share/icons/hicolor/{size}x{size}/apps/kvirbel.png" for size in ICON_SIZES}
+DRAWN_ICON_SIZES = (16, 22, 24, 48)
+ICONS = {f"usr/share/icons/hicolor/{size}x{size}/apps/kvirbel.png" for size in ICON_SIZES + DRAWN_ICON_SIZES}
 SCALABLE_ICON = "usr/share/icons/hicolor/scalable/apps/kvirbel.svg"
 MANPAGE = "usr/share/man/man6/kvirbel.6.gz"
 # Where Debian's policy for games puts a game; /usr/games is on Debian's default PATH.
@@ -115,11 +118,15 @@ class InstalledTreeChecks:
         self.assertEqual(keys.get("Exec"), "kvirbel", "the program takes no arguments")
         self.assertEqual(keys.get("Icon"), "kvirbel")
         self.assertIn("Game", keys.get("Categories", "").split(";"))
-        self.assertTrue(keys.get("Comment"), "no Comment")
+        # Menus show the English texts where no Hungarian is asked for, and the Hungarian ones in a Hungarian session.
+        for key in ("GenericName", "Comment", "Keywords"):
+            english, hungarian = keys.get(key, ""), keys.get(f"{key}[hu]", "")
+            self.assertTrue(english and hungarian, f"{key} and {key}[hu]: {english!r}, {hungarian!r}")
+            self.assertTrue(english.isascii() and english != hungarian, f"{key} is not English: {english!r}")
         self.assertEqual(shutil.which(keys["Exec"], path=installed_path(self.root)), self.path(EXECUTABLE))
         self.assertEqual(os.path.basename(ICON), keys["Icon"] + ".png")
 
-    def test_icons_are_the_original_without_blurring(self):
+    def test_icons_are_drawn_without_blurring(self):
         # Each PNG is of its folder's size and the 32 by 32 original with every pixel made a square of whole pixels.
         original = ICON_TOOL.read_xpm(ICON_TOOL.ORIGINAL)
         for size in ICON_SIZES:
@@ -129,6 +136,14 @@ class InstalledTreeChecks:
                 with open(path, "rb") as picture:
                     pixels = ICON_TOOL.read_png(picture.read())
                 self.assertEqual(pixels, ICON_TOOL.scaled(original, size // 32))
+        # The small sizes that menus, panels and title bars ask for, and 48, are their own drawings, not a scaling.
+        for size in DRAWN_ICON_SIZES:
+            with self.subTest(size=size):
+                path = self.path(f"usr/share/icons/hicolor/{size}x{size}/apps/kvirbel.png")
+                self.assertEqual(png_size(path), (size, size))
+                with open(path, "rb") as picture:
+                    pixels = ICON_TOOL.read_png(picture.read())
+                self.assertEqual(pixels, ICON_TOOL.read_xpm(ICON_TOOL.drawing(size)))
         # The scalable one is the same pixels as squares of one unit, never smoothed.
         with open(self.path(SCALABLE_ICON), encoding="ascii") as svg:
             text = svg.read()
@@ -160,10 +175,18 @@ class InstalledTreeChecks:
         self.assertTrue(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"))
         paragraphs = [p for p in text.split("\n\n") if p.strip()]
         files = [p for p in paragraphs if p.startswith("Files:")]
+        stated = {re.match(r"License: (\S+)\n \S", p).group(1) for p in paragraphs
+                  if re.match(r"License: (\S+)\n \S", p)}
         self.assertTrue(files)
         for paragraph in files:
             self.assertRegex(paragraph, r"(?m)^Copyright: \S")
-            self.assertRegex(paragraph, r"(?m)^License: \S.*\n \S", "the licence has no text")
+            for licence in re.findall(r"(?m)^License: (.+)$", paragraph):
+                for name in re.split(r" (?:and|or) ", licence):
+                    self.assertIn(name, stated, f"the licence {name} has no text")
+        # The whole program is under the MIT licence (Expat, in Debian's words) of LICENSE, with its copyright.
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as licence:
+            copyright_line = re.search(r"(?m)^Copyright \(c\) (.+)$", licence.read()).group(1)
+        self.assertIn(f"Files: *\nCopyright: {copyright_line}\nLicense: Expat\n", text)
         # A native package's changelog: its newest entry is this version, signed off by a maintainer.
         with gzip.open(self.path(CHANGELOG), "rt", encoding="utf-8") as changelog:
             entry = changelog.read()

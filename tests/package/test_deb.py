@@ -13,9 +13,10 @@ import unittest
 import installed
 
 # The run-time packages the program cannot start or draw its layouts without: dpkg-shlibdeps finds
-# the linked libraries; the X11 platform plugin and the fonts are named by hand in the package rules.
-REQUIRED_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libxcb1", "qt6-qpa-plugins",
-                    "fonts-liberation2")
+# the linked libraries; the fonts are named by hand in the package rules, Liberation 2 by the name of
+# Debian 13 and of Debian 12.
+REQUIRED_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libxcb1", "fonts-liberation2")
+FONT_PACKAGES = {"fonts-liberation", "fonts-liberation2"}
 
 
 def depends_names(field):
@@ -25,6 +26,22 @@ def depends_names(field):
         for alternative in clause.split("|"):
             names.add(re.sub(r"\s*\(.*\)", "", alternative).strip())
     return names
+
+
+def owner(path):
+    """The package that holds a file of this machine, which may be listed under /usr or, merged there, under /."""
+    for candidate in (path, re.sub(r"^/usr/", "/", path), os.path.realpath(path)):
+        query = installed.run("dpkg-query", "-S", candidate)
+        if query.returncode == 0:
+            return query.stdout.split(":", 1)[0]
+    raise AssertionError(f"no package holds {path}")
+
+
+def linked_packages(program):
+    """The packages of the shared libraries that the program names itself (DT_NEEDED)."""
+    needed = re.findall(r"(?m)^\s*NEEDED\s+(\S+)$", installed.run("objdump", "-p", program).stdout)
+    paths = dict(re.findall(r"(?m)^\s*(\S+) => (/\S+)", installed.run("ldd", program).stdout))
+    return {owner(paths[name]) for name in needed}
 
 
 def satisfied(relation):
@@ -82,6 +99,16 @@ class DebianPackage(installed.InstalledTreeChecks, unittest.TestCase):
         depends = depends_names(self.field("Depends"))
         for package in REQUIRED_DEPENDS:
             self.assertIn(package, depends)
+
+    def test_depends_on_what_the_program_loads_and_nothing_else(self):
+        # Each library the program links is depended on, and each dependency is such a library or the fonts: a
+        # package kept for nothing makes every player install it.
+        depends = depends_names(self.field("Depends"))
+        linked = linked_packages(os.path.join(self.root, installed.EXECUTABLE))
+        self.assertEqual(depends - FONT_PACKAGES, linked)
+        # Qt loads its X11 platform plugin at run time, from the package of its Gui library.
+        plugins = installed.run("dpkg-query", "-S", "*/qt6/plugins/platforms/libqxcb.so").stdout
+        self.assertIn(plugins.split(":", 1)[0], depends)
 
     def test_depends_are_met_by_this_machine(self):
         # The build machine runs the program, so it must satisfy every clause: a misspelt name or

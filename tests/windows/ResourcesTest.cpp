@@ -142,7 +142,9 @@ TEST(WindowsResourcesTest, EveryLayoutIsThereByItsClassName)
     }
 }
 
-TEST(WindowsResourcesTest, VersionIsKvirbelThreeNought)
+// What Explorer's properties of the file show: the program, its version, its file's own name and its copyright, the
+// licence's line with its holders as the company.
+TEST(WindowsResourcesTest, VersionNamesTheProgramItsFileAndItsCopyright)
 {
     wchar_t Path[MAX_PATH];
     GetModuleFileNameW(nullptr, Path, MAX_PATH);
@@ -150,11 +152,21 @@ TEST(WindowsResourcesTest, VersionIsKvirbelThreeNought)
     ASSERT_GT(Bytes, 0u);
     std::string Info(Bytes, '\0');
     ASSERT_TRUE(GetFileVersionInfoW(Path, 0, Bytes, Info.data()));
-    void* Value = nullptr;
-    UINT Length = 0;
-    ASSERT_TRUE(VerQueryValueW(Info.data(), L"\\StringFileInfo\\040E04B0\\FileDescription", &Value, &Length));
-    EXPECT_EQ(std::wstring_view(static_cast<const wchar_t*>(Value)), L"Kvirbel 3.0");
+    for (const auto& [Name, Expected] : {std::pair{L"FileDescription", L"Kvirbel 3.0"},
+                                         {L"FileVersion", L"3.0"},
+                                         {L"ProductName", L"Kvirbel"},
+                                         {L"ProductVersion", L"3.0"},
+                                         {L"OriginalFilename", L"kvirbel.exe"},
+                                         {L"LegalCopyright", L"Copyright (c) 2026-2027 The Kvirbel developers"},
+                                         {L"CompanyName", L"The Kvirbel developers"}}) {
+        const std::wstring Query = std::wstring(L"\\StringFileInfo\\040E04B0\\") + Name;
+        void* Value = nullptr;
+        UINT Length = 0;
+        ASSERT_TRUE(VerQueryValueW(Info.data(), Query.c_str(), &Value, &Length)) << Query;
+        EXPECT_EQ(std::wstring_view(static_cast<const wchar_t*>(Value)), Expected);
+    }
     VS_FIXEDFILEINFO* Fixed = nullptr;
+    UINT Length = 0;
     ASSERT_TRUE(VerQueryValueW(Info.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Length));
     EXPECT_EQ(Fixed->dwFileVersionMS, MAKELONG(0, 3));
 }
