@@ -56,6 +56,13 @@ void TWindowSystem::Register(TForm* Form)
     Model_.AddWindow(std::move(TabOrder));
     Forms_.push_back(Form);
     Form->SetHost(this);
+    // The page's taskbar button stands for the program, as the main window's entry does on a desktop.
+    if (Forms_.size() == 1) {
+        Web::val Icon = ById("task-icon");
+        Icon.set("src", Web::PictureUrl(Form->FormIcon()));
+        Web::Show(Icon, !Form->FormIcon().IsNull());
+        Web::SetText(ById("task-caption"), Form->Caption());
+    }
 }
 
 TForm* TWindowSystem::MainForm() const

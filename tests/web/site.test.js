@@ -22,16 +22,30 @@ let server;
 let address;
 let browser;
 
-// The site as a static host serves it, on the loopback address only.
+// The about window's layout as the program carries it, and the same with a property that no window has.
+const goodLayoutLine = Buffer.from("  Caption = 'Kvirbel 3.0 About:'");
+const brokenLayoutLine = Buffer.from("  Captoin = 'Kvirbel 3.0 About:'");
+
+// The site as a static host serves it, on the loopback address only; under /broken/ the same site with a program
+// whose about window's layout does not load.
 before(async () => {
   server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const broken = name.startsWith('/broken/');
+    if (broken) name = name.slice('/broken'.length);
     const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
     if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    if (broken && file.endsWith('.wasm')) {
+      const image = fs.readFileSync(file);
+      const at = image.indexOf(goodLayoutLine);
+      brokenLayoutLine.copy(image, at);
+      response.end(image);
+      return;
+    }
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -48,12 +62,12 @@ after(async () => {
   if (server) server.close();
 });
 
-async function openSite() {
+async function openSite(folder = '') {
   const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
   const failures = [];
   page.on('pageerror', (error) => failures.push(String(error)));
-  await page.goto(address);
-  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  await page.goto(address + folder);
+  if (!folder) await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
   return { page, failures };
 }
 
@@ -202,6 +216,24 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   await help.waitFor({ state: 'hidden' });
   assert.equal(await litCaption(page), 'Kvirbel');
   await page.keyboard.press('Alt+X');
+  await page.locator('#ended').waitFor();
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('a layout that does not load shows the error box, and its OK ends the program', async () => {
+  const image = fs.readFileSync(path.join(site, 'kvirbel.wasm'));
+  assert.equal(image.indexOf(goodLayoutLine), image.lastIndexOf(goodLayoutLine), 'the layout line is there once');
+  assert.ok(image.indexOf(goodLayoutLine) >= 0);
+  const { page, failures } = await openSite('broken/');
+  const box = page.getByRole('alertdialog');
+  await box.waitFor();
+  assert.equal(await box.locator('.title .caption').textContent(), 'kvirbel', "captioned with the program's title");
+  const message = await box.locator('.box-text').textContent();
+  assert.match(message, /TFORM3/);
+  assert.match(message, /Captoin/);
+  assert.equal(await page.locator('.window:not(.box):visible').count(), 0, 'no window of the program is shown');
+  await box.getByRole('button', { name: 'OK' }).click();
   await page.locator('#ended').waitFor();
   assert.deepEqual(failures, []);
   await page.close();
