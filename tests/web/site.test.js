@@ -148,7 +148,7 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
   await page.close();
 });
 
-test('accented capitals are drawn whole inside their labels; the close button ends the program', async () => {
+test('accented capitals are drawn whole, the accessibility tree, and the close button ends the program', async () => {
   const { page, failures } = await openSite();
   // The credits' first line holds an accented capital at the very top of its box ("Írta"). Drawn clipped at the
   // box, as the label draws it, and drawn without the clip, the picture is the same: no part of a letter lies
@@ -167,6 +167,13 @@ test('accented capitals are drawn whole inside their labels; the close button en
     return [context.measureText('Í').actualBoundingBoxAscent, context.measureText('I').actualBoundingBoxAscent];
   });
   assert.ok(ink[0] > ink[1] + 2, `the acute stands above the capital (${ink})`);
+  // A screen reader finds the window with its caption, its menu, its text and its buttons, each in its role.
+  const tree = await windowOf(page, 'Kvirbel').ariaSnapshot();
+  for (const line of ['- dialog "Kvirbel"', '- menubar', '- menuitem "Help"', '- menuitem "Exit"',
+                      '- button "Készen állok!"', '- button "Minimise"', '- button "Close"',
+                      '- text: "Kvirbel 3.0 Írta: Rokvan Király. A kérdések kitalálásában segítettek:']) {
+    assert.ok(tree.includes(line), `${line} in\n${tree}`);
+  }
   // The main window's close button ends the program as Exit does.
   await windowOf(page, 'Kvirbel').getByRole('button', { name: 'Close' }).click();
   await page.locator('#ended').waitFor();
