@@ -52,8 +52,23 @@ Module['kvirbelPage'] = (function () {
     entry.dispatchEvent(new CustomEvent('choose'));
   }
 
+  // The screen the windows were designed on. A smaller page (a phone's, in either orientation) shows that screen
+  // whole, scaled to fit; a larger one gives the windows its own room.
+  const designedScreen = { width: 1024, height: 768 };
+  function fit() {
+    const screen = document.getElementById('screen');
+    if (!screen) return;
+    const scale = Math.min(1, window.innerWidth / designedScreen.width, window.innerHeight / designedScreen.height);
+    screen.classList.toggle('scaled', scale < 1);
+    screen.style.transform = scale < 1 ? `scale(${scale})` : '';
+    screen.style.left = scale < 1 ? `${Math.max(0, (window.innerWidth - designedScreen.width * scale) / 2)}px` : '';
+    screen.style.top = scale < 1 ? `${Math.max(0, (window.innerHeight - designedScreen.height * scale) / 2)}px` : '';
+  }
+
   // Outside a page (a test program of the window layer under node) there is nothing to listen to.
   if (typeof document != 'undefined') {
+    fit();
+    window.addEventListener('resize', fit);
     document.addEventListener('pointerdown', (event) => {
       if (openEntry && !openEntry.contains(event.target)) closeMenu();
     }, true);
@@ -124,6 +139,7 @@ Module['kvirbelPage'] = (function () {
     // The page once the program has ended: the windows are gone, and a button starts the program anew.
     ended() {
       closeMenu();
+      window.removeEventListener('resize', fit);
       const screen = document.getElementById('screen');
       if (screen) screen.remove();
       const end = document.getElementById('ended');

@@ -245,3 +245,24 @@ test('a layout that does not load shows the error box, and its OK ends the progr
   assert.deepEqual(failures, []);
   await page.close();
 });
+
+test('on a phone the designed screen is shown whole, in either orientation, and taps answer', async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 640, height: 360 }]) {
+    const context = await browser.newContext({ viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+    const page = await context.newPage();
+    const failures = [];
+    page.on('pageerror', (error) => failures.push(String(error)));
+    await page.goto(address);
+    const main = windowOf(page, 'Kvirbel');
+    await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+    const box = await main.boundingBox();
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
+              box.y + box.height <= viewport.height + 0.5, `the main window is on the page: ${JSON.stringify(box)}`);
+    await main.getByRole('button', { name: 'Készen állok!' }).tap();
+    await main.locator('.label:visible', { hasText: designed.questions[0][0] }).waitFor();
+    await main.getByRole('button', { name: 'Igen' }).tap();
+    await main.locator('.label:visible', { hasText: designed.questions[1][0] }).waitFor();
+    assert.deepEqual(failures, []);
+    await context.close();
+  }
+});
