@@ -16,7 +16,7 @@ const { chromium } = require('playwright-core');
 const site = process.env.KVIRBEL_SITE;
 const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.ttf': 'font/ttf' };
+                '.ttf': 'font/ttf', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 let server;
 let address;
@@ -265,4 +265,34 @@ test('on a phone the designed screen is shown whole, in either orientation, and 
     assert.deepEqual(failures, []);
     await context.close();
   }
+});
+
+test('after one visit the site plays with the network gone, and it can be installed', async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  const failures = [];
+  page.on('pageerror', (error) => failures.push(String(error)));
+  await page.goto(address);
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  // The service worker has kept the site once it is ready.
+  assert.ok(await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+  ])), 'the service worker is in place');
+  await context.setOffline(true);
+  await page.reload();
+  const main = windowOf(page, 'Kvirbel');
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  await main.getByRole('button', { name: 'Készen állok!' }).click();
+  await main.locator('.label:visible', { hasText: designed.questions[0][0] }).waitFor();
+
+  // The manifest names the icons that a phone's home screen takes, at their true sizes.
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  assert.equal(manifest.name, 'Kvirbel');
+  for (const icon of manifest.icons) {
+    const png = fs.readFileSync(path.join(site, icon.src));
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes);
+  }
+  assert.deepEqual(failures, []);
+  await context.close();
 });
