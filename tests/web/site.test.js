@@ -224,6 +224,41 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   assert.equal(await litCaption(page), 'Kvirbel');
   await page.keyboard.press('Alt+X');
   await page.locator('#ended').waitFor();
+  // Nothing of the program runs on after its end: no timer, listener or animation frame in the next ten seconds.
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const scriptTime = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'ScriptDuration').value;
+  const scriptBefore = await scriptTime();
+  await page.waitForTimeout(10000);
+  assert.equal(await scriptTime(), scriptBefore, 'no script ran after the end');
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('Tab moves the focus in the active window, and a key held down gives one answer', async () => {
+  const { page, failures } = await openSite();
+  const main = windowOf(page, 'Kvirbel');
+  await page.keyboard.press('Enter');
+  await main.locator('.label:visible', { hasText: designed.questions[0][0] }).waitFor();
+  const focused = () => page.evaluate(() => document.activeElement.textContent);
+  await main.getByRole('button', { name: 'Nem' }).focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Igen');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Nem', 'the focus stays in the window, round its tab order');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(), 'Igen');
+  // Enter held down on Igen: the key's repeats do nothing, and one question is answered.
+  await page.keyboard.down('Enter');
+  await page.keyboard.down('Enter');
+  await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
+  await main.locator('.label:visible', { hasText: designed.questions[1][0] }).waitFor();
+  assert.equal(await main.locator('.label:visible', { hasText: designed.questions[2][0] }).count(), 0);
+  // Space presses the focused button once as well.
+  await page.keyboard.press(' ');
+  await main.locator('.label:visible', { hasText: designed.questions[2][0] }).waitFor();
   assert.deepEqual(failures, []);
   await page.close();
 });
