@@ -23,10 +23,11 @@ LEVELS = [
         "modules that know no other part of the layer",
         {
             "ActivationModel": ["ActivationModel"],
+            "Dpi": ["Dpi"],
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
-            "Graphics": ["FontStyles", "Geometry", "Graphics"],
+            "Graphics": ["FontFaces", "FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Page": ["Page"],
             "Platform": ["Platform"],

@@ -1,5 +1,7 @@
 #include "forms/qt/Graphics.h"
 
+#include "forms/FontFaces.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -18,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 #include <utility>
 
@@ -45,12 +48,23 @@ constexpr std::array<TPaletteColor, 11> SystemColors{{
 }};
 static_assert(static_cast<std::size_t>(TSystemColor::InfoText) + 1 == SystemColors.size());
 
-// Without this, fontconfig gives DejaVu Sans for "MS Sans Serif", which is much wider than the font the
-// layouts were designed with.
+QString ToQString(std::string_view Text)
+{
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+// The layouts' faces stand for their metric twins where they are missing, as on every platform. Without this,
+// fontconfig gives DejaVu Sans for "MS Sans Serif", which is much wider than the font the layouts were designed
+// with. Qt takes a substitute only for a family that is not installed.
 void RegisterSubstitutes()
 {
     static const bool Registered = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+        for (const TMetricTwins& Row : MetricTwins) {
+            QStringList Twins;
+            for (std::string_view Twin : Row.Twins)
+                Twins.append(ToQString(Twin));
+            QFont::insertSubstitutions(ToQString(Row.Face), Twins);
+        }
         return true;
     }();
     (void)Registered;
@@ -62,31 +76,32 @@ constexpr std::string_view ReferenceLine =
     "\u00c1rv\u00edzt\u0171r\u0151 t\u00fck\u00f6rf\u00far\u00f3g\u00e9p: S\u00f6r\u00f6s Zsuzsi, "
     "k\u00e9rd\u00e9sek 0123456789 (c) Jaja, megvolt!";
 
-using TFamilies = std::array<std::string_view, 3>;
-
 struct TFaceWidth {
     std::string_view Name;
     TFontStyles Style; // bold and italic
     double WidthPerPixel;
-    // The families of these metrics, which need no measuring.
-    TFamilies SameMetrics;
     // The face of the same kind to fall back on, rather than whatever face fontconfig puts first.
     std::string_view Fallback;
 };
 
-constexpr TFamilies SerifFamilies{"Liberation Serif", "Times New Roman", "Tinos"};
-constexpr TFamilies SansFamilies{"Liberation Sans", "Arial", "Arimo"};
-
 constexpr std::array<TFaceWidth, 8> DesignedWidths{{
-    {"Times New Roman", 0, 31.6038, SerifFamilies, "DejaVu Serif"},
-    {"Times New Roman", fsBold, 33.3845, SerifFamilies, "DejaVu Serif"},
-    {"Times New Roman", fsItalic, 31.4026, SerifFamilies, "DejaVu Serif"},
-    {"Times New Roman", fsBold | fsItalic, 32.2229, SerifFamilies, "DejaVu Serif"},
-    {"MS Sans Serif", 0, 34.5717, SansFamilies, "DejaVu Sans"},
-    {"MS Sans Serif", fsBold, 36.9012, SansFamilies, "DejaVu Sans"},
-    {"MS Sans Serif", fsItalic, 34.5717, SansFamilies, "DejaVu Sans"},
-    {"MS Sans Serif", fsBold | fsItalic, 36.9012, SansFamilies, "DejaVu Sans"},
+    {"Times New Roman", 0, 31.6038, "DejaVu Serif"},
+    {"Times New Roman", fsBold, 33.3845, "DejaVu Serif"},
+    {"Times New Roman", fsItalic, 31.4026, "DejaVu Serif"},
+    {"Times New Roman", fsBold | fsItalic, 32.2229, "DejaVu Serif"},
+    {"MS Sans Serif", 0, 34.5717, "DejaVu Sans"},
+    {"MS Sans Serif", fsBold, 36.9012, "DejaVu Sans"},
+    {"MS Sans Serif", fsItalic, 34.5717, "DejaVu Sans"},
+    {"MS Sans Serif", fsBold | fsItalic, 36.9012, "DejaVu Sans"},
 }};
+
+// Whether a family has the named face's metrics, which needs no measuring: the face itself or one of its twins.
+bool OfSameMetrics(std::string_view Family, std::string_view Face)
+{
+    const std::span<const std::string_view> Twins = MetricTwinsOf(Face);
+    return SameFace(Family, Face) ||
+           std::any_of(Twins.begin(), Twins.end(), [&](std::string_view Twin) { return SameFace(Family, Twin); });
+}
 
 template <class T> T LittleEndianAt(const uchar* Data, qint64 Offset)
 {
@@ -250,11 +265,10 @@ QFont WithDesignedAdvances(QFont Font, const TFont& Designed)
     if (Face == DesignedWidths.end() || Pixels <= 0)
         return Font;
     // The usual case, told by the face's name alone: measuring would load glyphs that no text of the window needs.
-    const QString Family = QFontInfo(Font).family();
-    if (std::find(Face->SameMetrics.begin(), Face->SameMetrics.end(), Family.toStdString()) != Face->SameMetrics.end())
+    if (OfSameMetrics(QFontInfo(Font).family().toStdString(), Designed.Name))
         return Font;
     // Listed as substitutes from the start, the fallbacks would cost every start-up a search of their own.
-    Font.setFamilies({Font.family(), QString::fromUtf8(Face->Fallback.data(), qsizetype(Face->Fallback.size()))});
+    Font.setFamilies({Font.family(), ToQString(Face->Fallback)});
     QTextLayout Layout(QString::fromUtf8(ReferenceLine.data(), static_cast<qsizetype>(ReferenceLine.size())), Font);
     Layout.beginLayout();
     QTextLine Line = Layout.createLine();

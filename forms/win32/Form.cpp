@@ -60,7 +60,7 @@ Win32::TFormWindow& TFormPeer::Window()
         return *Window_;
     // The window with its frame, place and menu, then its controls in the order of their making, which is the
     // order in which they lie over one another, then the order of the focus among them.
-    const UINT Dpi = GetDpiForSystem();
+    const UINT Dpi = Win32::SystemDpi();
     TMenuPeer* Menu = Form_.Menu() ? &Form_.Menu()->Peer() : nullptr;
     Window_ = std::make_unique<Win32::TFormWindow>(ProgramWindows(), DesignOf(Form_, Dpi), Menu, Dpi);
     if (!Form_.FormIcon().IsNull())

@@ -1,6 +1,7 @@
 #include "forms/win32/FormWindow.h"
 
 #include "forms/win32/Button.h"
+#include "forms/win32/Dpi.h"
 #include "forms/win32/Frame.h"
 #include "forms/win32/Image.h"
 #include "forms/win32/Label.h"
@@ -30,13 +31,13 @@ RECT OuterBounds(const TFormDesign& Design, bool HasMenu, UINT Dpi)
     RECT Bounds{0, 0, Win32::Scaled(Design.Width, Dpi), Win32::Scaled(Design.Height, Dpi)};
     if (!Design.OuterSize) {
         const TWindowStyle Style = StyleOf(Design);
-        AdjustWindowRectExForDpi(&Bounds, Style.Style, HasMenu, Style.ExStyle, Dpi);
+        AdjustWindowRectForDpi(Bounds, Style.Style, HasMenu, Style.ExStyle, Dpi);
     }
     return {Left, Top, Left + (Bounds.right - Bounds.left), Top + (Bounds.bottom - Bounds.top)};
 }
 
 TFormWindow::TFormWindow(TWindowSystem& System, const TFormDesign& Design, TMenuBar* Menu, UINT Dpi)
-    : System_(System), Design_(Design), Dpi_(Dpi ? Dpi : GetDpiForSystem()), Menu_(Menu)
+    : System_(System), Design_(Design), Dpi_(Dpi ? Dpi : SystemDpi()), Menu_(Menu)
 {
     const TWindowStyle Style = StyleOf(Design_);
     Window_ = System_.CreateForm(Design_.Caption, Style.Style, OuterBounds(Design_, Menu_ != nullptr, Dpi_),
@@ -205,7 +206,7 @@ SIZE TFormWindow::ScaledSize(UINT Dpi) const
     Bounds.right = MulDiv(Bounds.right, static_cast<int>(Dpi), static_cast<int>(Dpi_));
     Bounds.bottom = MulDiv(Bounds.bottom, static_cast<int>(Dpi), static_cast<int>(Dpi_));
     const TWindowStyle Style = StyleOf(Design_);
-    AdjustWindowRectExForDpi(&Bounds, Style.Style, Menu_ != nullptr, Style.ExStyle, Dpi);
+    AdjustWindowRectForDpi(Bounds, Style.Style, Menu_ != nullptr, Style.ExStyle, Dpi);
     return {Bounds.right - Bounds.left, Bounds.bottom - Bounds.top};
 }
 

@@ -1,10 +1,12 @@
 #include "forms/win32/Graphics.h"
 
+#include "forms/FontFaces.h"
 #include "forms/win32/Unicode.h"
 
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,7 +109,46 @@ std::wstring ResourceName(std::string_view Path)
     return Utf16(Name);
 }
 
+int CALLBACK FoundFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM Found)
+{
+    *reinterpret_cast<bool*>(Found) = true;
+    return 0;
+}
+
+// Whether a font family of that name is installed, asked of Windows once for each face: the program's fonts name a
+// handful of faces, so this enumerates a few families rather than every font of the system.
+bool Installed(const std::wstring& Face)
+{
+    static std::map<std::wstring, bool, std::less<>> Known;
+    if (const auto Found = Known.find(Face); Found != Known.end())
+        return Found->second;
+    LOGFONTW Family{};
+    Family.lfCharSet = DEFAULT_CHARSET;
+    Face.substr(0, LF_FACESIZE - 1).copy(Family.lfFaceName, LF_FACESIZE - 1);
+    bool Found = false;
+    HDC Screen = GetDC(nullptr);
+    EnumFontFamiliesExW(Screen, &Family, &FoundFamily, reinterpret_cast<LPARAM>(&Found), 0);
+    ReleaseDC(nullptr, Screen);
+    return Known.emplace(Face, Found).first->second;
+}
+
 } // namespace
+
+std::wstring InstalledFace(std::string_view Name, const std::function<bool(const std::wstring&)>& IsInstalled)
+{
+    const std::wstring Face = Utf16(Name);
+    if (IsInstalled(Face))
+        return Face;
+    for (std::string_view Twin : MetricTwinsOf(Name))
+        if (const std::wstring Found = Utf16(Twin); IsInstalled(Found))
+            return Found;
+    return Face;
+}
+
+std::wstring InstalledFace(std::string_view Name)
+{
+    return InstalledFace(Name, &Installed);
+}
 
 int Scaled(int Pixels, UINT Dpi)
 {
@@ -130,7 +171,7 @@ HFONT CreateLayoutFont(std::string_view Name, int Height, TFontStyles Style, TFo
     Font.lfStrikeOut = (Style & fsStrikeOut) != 0;
     Font.lfCharSet = static_cast<BYTE>(Charset);
     Font.lfQuality = DEFAULT_QUALITY;
-    const std::wstring Face = Utf16(Name);
+    const std::wstring Face = InstalledFace(Name);
     Face.copy(Font.lfFaceName, LF_FACESIZE - 1);
     return CreateFontIndirectW(&Font);
 }

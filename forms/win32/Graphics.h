@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Win32 {
@@ -18,6 +20,12 @@ namespace Win32 {
 int Scaled(int Pixels, UINT Dpi);
 // The other way: a length on a display of that density in the layouts' pixels at 96 dpi.
 int Unscaled(int Pixels, UINT Dpi);
+
+// The face to ask Windows for: the named face where IsInstalled says so, else its first installed metric twin
+// (Liberation Serif for "Times New Roman"), so that texts keep the widths they were laid out in; the named face when
+// neither is, which leaves the choice to Windows. The second form asks Windows which faces it has, once for each.
+std::wstring InstalledFace(std::string_view Name, const std::function<bool(const std::wstring&)>& IsInstalled);
+std::wstring InstalledFace(std::string_view Name);
 
 // The font a layout describes: Height is the character height in pixels at 96 dpi, internal leading excluded, as
 // the class library's Font.Height gives it. The caller deletes it.

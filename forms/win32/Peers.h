@@ -10,6 +10,7 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/win32/Button.h"
+#include "forms/win32/Dpi.h"
 #include "forms/win32/FormWindow.h"
 #include "forms/win32/Image.h"
 #include "forms/win32/Label.h"
@@ -32,7 +33,7 @@ public:
     Win32::TFormWindow* Made() const noexcept { return Window_.get(); }
     HWND Handle() const noexcept { return Window_ ? Window_->Handle() : nullptr; }
     // The density the window is, or will be, drawn at.
-    UINT Dpi() const noexcept { return Window_ ? Window_->Dpi() : GetDpiForSystem(); }
+    UINT Dpi() const noexcept { return Window_ ? Window_->Dpi() : Win32::SystemDpi(); }
 
     // The frame, size and place that the window's properties describe, for a window that has been made.
     void ApplyDesign();

@@ -38,6 +38,16 @@ bool CanFocus(HWND Control)
     return Control && IsWindowVisible(Control) && IsWindowEnabled(Control);
 }
 
+// Whether the program runs under Wine, whose ntdll alone has this function.
+bool UnderWine()
+{
+    static const bool Wine = [] {
+        const HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll");
+        return Ntdll && GetProcAddress(Ntdll, "wine_get_version") != nullptr;
+    }();
+    return Wine;
+}
+
 } // namespace
 
 std::wstring TitleFromExecutable(std::wstring_view Path)
@@ -96,9 +106,20 @@ TWindowSystem::~TWindowSystem()
 HWND TWindowSystem::CreateForm(const std::wstring& Caption, DWORD Style, RECT Outer, HMENU Menu, HICON Icon,
                                DWORD ExStyle)
 {
+    // Under Wine on an X window manager an owned window is made transient for its owner's X window, which the
+    // application window, of no size, does not show, and is left out of the taskbar: openbox then gives the main
+    // window no keyboard at the start, and after another window of the program closes it gives the keyboard to a
+    // window of its own, as it hands it back only to windows of the taskbar. So under Wine the main window comes
+    // onto the screen owned by nobody, and the application window owns it from then on, as on Windows (Wine keeps
+    // the X hints that a window was mapped with); and it asks for its taskbar entry, the program's one under X.
+    const bool OwnedLater = Forms_.empty() && UnderWine();
+    if (OwnedLater)
+        ExStyle |= WS_EX_APPWINDOW;
     HWND Form = CreateWindowExW(ExStyle, FormClass, Caption.c_str(), Style & ~WS_VISIBLE, Outer.left, Outer.top,
-                                Outer.right - Outer.left, Outer.bottom - Outer.top, Application_, Menu,
-                                GetModuleHandleW(nullptr), nullptr);
+                                Outer.right - Outer.left, Outer.bottom - Outer.top, OwnedLater ? nullptr : Application_,
+                                Menu, GetModuleHandleW(nullptr), nullptr);
+    if (OwnedLater)
+        OwnedLater_ = Form;
     Forms_.push_back(Form);
     LastFocus_.push_back(nullptr);
     SetWindowLongPtrW(Form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormProc));
@@ -114,6 +135,8 @@ void TWindowSystem::DestroyForm(HWND Form)
         return;
     if (Active_ == Form)
         Active_ = nullptr;
+    if (OwnedLater_ == Form)
+        OwnedLater_ = nullptr;
     std::erase(OffScreen_, Form);
     LastFocus_.erase(LastFocus_.begin() + (Found - Forms_.begin()));
     Forms_.erase(Found);
@@ -130,6 +153,10 @@ void TWindowSystem::Show(HWND Form)
     Restore();
     if (!IsWindowVisible(Form))
         ShowWindow(Form, SW_SHOWNORMAL);
+    if (Form == OwnedLater_) {
+        SetWindowLongPtrW(Form, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Application_));
+        OwnedLater_ = nullptr;
+    }
     SetWindowPos(Form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (GetActiveWindow() != Form)
         SetActiveWindow(Form);

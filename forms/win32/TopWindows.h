@@ -106,6 +106,8 @@ private:
     // The control of each window that had the focus when the window was last deactivated.
     std::vector<HWND> LastFocus_;
     HWND Active_ = nullptr;
+    // The main window until its first showing, under Wine only: owned by the application window from then on.
+    HWND OwnedLater_ = nullptr;
     // The windows that minimising took off the screen, front first.
     std::vector<HWND> OffScreen_;
     // While the layer hides the active window or puts up the error box, Windows' own choice of the next active

@@ -2,6 +2,7 @@
 // size, frame and colour at 96 dpi and scaled; labels painted with their fonts, colours, alignments and sizes;
 // push buttons with their mnemonics; pictures painted unscaled and clipped; the main menu and its commands.
 #include "forms/win32/Button.h"
+#include "forms/win32/Dpi.h"
 #include "forms/win32/FormWindow.h"
 #include "forms/win32/Image.h"
 #include "forms/win32/Label.h"
@@ -97,7 +98,7 @@ TEST_P(TWin32FormPlaceTest, PlaceAndSizeAreTheDesignedScaled)
     if (Row.Design.OuterSize) {
         EXPECT_EQ(Outer.right - Outer.left, Row.Expected.right);
         EXPECT_EQ(Outer.bottom - Outer.top, Row.Expected.bottom);
-    } else if (Row.Dpi == GetDpiForSystem()) {
+    } else if (Row.Dpi == Win32::SystemDpi()) {
         EXPECT_EQ(Client.right, Row.Expected.right);
         EXPECT_EQ(Client.bottom, Row.Expected.bottom);
     }
@@ -151,7 +152,8 @@ TEST_F(TWin32ControlsTest, WindowHasItsCaptionFrameAndIcon)
     const auto Style = static_cast<DWORD>(GetWindowLongW(Form.Handle(), GWL_STYLE));
     EXPECT_TRUE(Style & WS_THICKFRAME);
     EXPECT_TRUE(Style & WS_MAXIMIZEBOX);
-    EXPECT_EQ(GetWindow(Form.Handle(), GW_OWNER), System->ApplicationWindow());
+    Show(Form);
+    EXPECT_EQ(GetWindow(Form.Handle(), GW_OWNER), System->ApplicationWindow()) << "once shown, also under Wine";
     auto* Icon = reinterpret_cast<HICON>(SendMessageW(Form.Handle(), WM_GETICON, ICON_SMALL, 0));
     ASSERT_NE(Icon, nullptr);
     const std::optional<TPicture> Back = Win32::PictureOfIcon(Icon);

@@ -5,6 +5,7 @@
 // Windows sends as a window crosses to another monitor: WM_GETDPISCALEDSIZE for the size, then WM_DPICHANGED with
 // the new density and a rectangle of that size.
 #include "forms/win32/Button.h"
+#include "forms/win32/Dpi.h"
 #include "forms/win32/FormWindow.h"
 #include "forms/win32/Label.h"
 #include "forms/win32/Menu.h"

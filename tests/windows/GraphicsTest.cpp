@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 
 namespace {
@@ -60,5 +61,43 @@ TEST(LayoutLengthTest, ScaledEvenlyAndRounded)
     EXPECT_EQ(Win32::Scaled(-1, 144), -2) << "rounded away from zero at a half, as Windows' MulDiv does";
     EXPECT_EQ(Win32::Scaled(113, 120), 141);
 }
+
+struct TFaceCase {
+    const char* Name;
+    const char* Face;
+    std::set<std::wstring> Installed; // in lower case
+    const wchar_t* Taken;
+};
+
+void PrintTo(const TFaceCase& Row, std::ostream* Out)
+{
+    *Out << Row.Name;
+}
+
+class TInstalledFaceTest : public ::testing::TestWithParam<TFaceCase> {};
+
+TEST_P(TInstalledFaceTest, NamedFaceElseItsFirstInstalledMetricTwin)
+{
+    const TFaceCase& Row = GetParam();
+    // Windows compares face names without regard to case.
+    const auto IsInstalled = [&](const std::wstring& Face) {
+        std::wstring Lower = Face;
+        CharLowerBuffW(Lower.data(), static_cast<DWORD>(Lower.size()));
+        return Row.Installed.contains(Lower);
+    };
+    EXPECT_EQ(Win32::InstalledFace(Row.Face, IsInstalled), Row.Taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, TInstalledFaceTest,
+    ::testing::Values(
+        TFaceCase{"InstalledIsTaken", "Times New Roman", {L"times new roman", L"liberation serif"}, L"Times New Roman"},
+        TFaceCase{"MissingTakesLiberation", "Times New Roman", {L"liberation serif", L"tinos"}, L"Liberation Serif"},
+        TFaceCase{"MissingTakesTheOtherTwin", "Times New Roman", {L"tinos", L"dejavu serif"}, L"Tinos"},
+        TFaceCase{"SansOfArialsMetrics", "MS Sans Serif", {L"liberation sans", L"tahoma"}, L"Liberation Sans"},
+        TFaceCase{"CaseDoesNotCount", "times new roman", {L"times new roman"}, L"times new roman"},
+        TFaceCase{"NoTwinLeavesItToWindows", "Times New Roman", {L"dejavu sans"}, L"Times New Roman"},
+        TFaceCase{"FaceWithoutTwins", "Tahoma", {L"liberation sans"}, L"Tahoma"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -175,8 +175,19 @@ TEST(WindowsResourcesTest, ManifestAsksForVisualStylesAndIsAwareOfEachMonitorsSc
 {
     const std::string_view Manifest = ResourceBytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
     EXPECT_NE(Manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), Manifest.npos);
-    EXPECT_NE(Manifest.find(">PerMonitorV2<"), Manifest.npos);
+    // Version 2 where Windows 10 has it, the per-monitor kind of 1607 and of 8.1 before it, and the system's
+    // density on 7 and 8.
+    EXPECT_NE(Manifest.find(">PerMonitorV2, PerMonitor<"), Manifest.npos);
     EXPECT_NE(Manifest.find(">true/pm<"), Manifest.npos);
+}
+
+// Without its entry a version of Windows treats the program as one written for an older version.
+TEST(WindowsResourcesTest, ManifestNamesEveryWindowsVersionFromSevenOn)
+{
+    const std::string_view Manifest = ResourceBytes(MAKEINTRESOURCEW(1), RT_MANIFEST);
+    for (const char* Version : {"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                                "{1f676c76-80e1-4239-95bb-83d0f6d0da78}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+        EXPECT_NE(Manifest.find(std::string("<supportedOS Id=\"") + Version + "\"/>"), Manifest.npos) << Version;
 }
 
 } // namespace

@@ -199,10 +199,14 @@ TEST_F(TWin32WindowsTest, FocusGoesToTheWindowWithoutControlsThatCanTakeIt)
     EXPECT_EQ(Activations, (std::vector<std::string>{"Form1"}));
 }
 
+// Under Wine the main window is owned only from its first showing, so that an X window manager does not take it
+// for a transient of the application window, which it never sees (TopWindows.cpp).
 TEST_F(TWin32WindowsTest, WindowsAreOwnedByTheApplicationWindow)
 {
-    for (HWND Window : System->Forms())
+    for (HWND Window : System->Forms()) {
+        System->Show(Window);
         EXPECT_EQ(GetWindow(Window, GW_OWNER), System->ApplicationWindow());
+    }
     wchar_t Title[64];
     GetWindowTextW(System->ApplicationWindow(), Title, 64);
     EXPECT_EQ(std::wstring(Title), L"Project1");
