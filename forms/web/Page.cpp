@@ -1,5 +1,7 @@
 #include "forms/web/Page.h"
 
+#include "forms/FontFaces.h"
+
 #include <emscripten/bind.h>
 
 #include <cmath>
@@ -56,9 +58,12 @@ struct TFace {
 constexpr TFace Serif{"'Kvirbel Serif'", 1825, 443, 2048};
 constexpr TFace Sans{"'Kvirbel Sans'", 1854, 434, 2048};
 
+// The layouts' faces are drawn in their metric twins (forms/FontFaces.h), of which the page serves Liberation's
+// serif and sans faces.
 const TFace& FaceOf(const TFont& Font)
 {
-    return Font.Name == "Times New Roman" ? Serif : Sans;
+    const auto Twins = MetricTwinsOf(Font.Name);
+    return !Twins.empty() && Twins.front() == "Liberation Serif" ? Serif : Sans;
 }
 
 std::string Hex(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
