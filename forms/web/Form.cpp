@@ -8,6 +8,7 @@
 #include "forms/web/Reports.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
