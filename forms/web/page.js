@@ -4,18 +4,26 @@
 Module['kvirbelPage'] = (function () {
   'use strict';
 
+  // Set once a failure has escaped the program: nothing reaches it any more.
+  let failed = false;
+
   // The module's end, by exit() inside one of the program's handlers, reaches the page as a thrown ExitStatus
-  // once the program has cleaned up: it is no fault.
+  // once the program has cleaned up: it is no fault. Anything else that escapes the program (a C++ exception no
+  // handler caught, a trap of the WebAssembly) ends it there, as a failure ends the desktop program, and the page
+  // says that it has ended; the failure still shows in the browser's console.
   function call(run) {
     try {
       return run();
     } catch (e) {
       if (e && (e.name === 'ExitStatus' || e === 'unwind')) return true;
+      failed = true;
+      Module['kvirbelPage'].ended();
       throw e;
     }
   }
 
   function deliver(listener, event) {
+    if (failed) return false;
     return call(() => Module['pageEvent'](listener, event.type, event.key || '', !!event.altKey,
                                           !!event.shiftKey, !!event.repeat,
                                           Math.round(event.clientX || 0), Math.round(event.clientY || 0)));
@@ -149,5 +157,5 @@ Module['kvirbelPage'] = (function () {
   };
 })();
 
-// A failure that no handler caught ends the program too, with the same page.
+// The runtime's own abort ends the program too, with the same page.
 Module['onAbort'] = () => Module['kvirbelPage'].ended();

@@ -331,3 +331,15 @@ test('after one visit the site plays with the network gone, and it can be instal
   assert.deepEqual(failures, []);
   await context.close();
 });
+
+test('a failure that escapes the program ends it with the page of the end', async () => {
+  const { page, failures } = await openSite();
+  // Whatever the program lets escape into the page stands for a failure no handler caught.
+  await page.evaluate(() => { Module.pageEvent = () => { throw new Error('escaped from the program'); }; });
+  await page.keyboard.press('Tab');
+  await page.locator('#ended').waitFor();
+  assert.equal(await page.locator('.window').count(), 0);
+  assert.equal(failures.length, 1);
+  assert.match(failures[0], /escaped from the program/);
+  await page.close();
+});
