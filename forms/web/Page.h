@@ -2,8 +2,8 @@
 //
 // The windows and controls are elements of the page: a window a frame with its title bar and client area, a label
 // a box of text, a button a <button>, a picture an <img>. What the page itself does without the program (a drag by
-// the title bar, opening a menu's list) is in page.js, which hands every event that the program acts on to
-// Web::Event with the number of the element's owner.
+// the title bar, opening a menu's list, the page of the end) is in page.js, which hands every event that the
+// program acts on to the handler that Listen registered for it.
 #pragma once
 
 #include "forms/Geometry.h"
@@ -46,7 +46,8 @@ int LineHeight(const TFont& Font);
 // The width of one line of text in that font, measured as the page draws it.
 double TextWidth(const TFont& Font, std::string_view Text);
 
-// What the page reports: the kind of event and its details (the key with Alt, the point, the control's number).
+// What the page reports: the kind of event and its details (the key, with Alt and Shift and whether it is a held
+// key's repeat; the pointer's place on the page).
 struct TEvent {
     std::string Kind;
     std::string Key;
