@@ -50,18 +50,6 @@ bool UnderWine()
 
 } // namespace
 
-std::wstring TitleFromExecutable(std::wstring_view Path)
-{
-    std::wstring_view Name = Path.substr(Path.find_last_of(L"\\/") + 1);
-    Name = Name.substr(0, Name.find(L'.'));
-    std::wstring Title(Name);
-    // The first character stays as it is, also where it takes two UTF-16 units.
-    const std::size_t First = Title.size() > 1 && IS_HIGH_SURROGATE(Title[0]) ? 2 : 1;
-    if (Title.size() > First)
-        CharLowerBuffW(Title.data() + First, static_cast<DWORD>(Title.size() - First));
-    return Title;
-}
-
 std::wstring ExecutablePath()
 {
     std::wstring Path(MAX_PATH, L'\0');

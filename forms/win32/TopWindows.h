@@ -6,15 +6,10 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace Win32 {
 
-// The application title: the executable's file name without its folder (either slash), cut at its first full
-// stop, every letter after the first character in lower case by Windows' own rule: "Project1" for
-// C:\Games\Project1.exe, "Kvíz" for KVÍZ.EXE.
-std::wstring TitleFromExecutable(std::wstring_view Path);
 // The path of this process's executable.
 std::wstring ExecutablePath();
 

@@ -1,6 +1,7 @@
 // The Win32 backend's windows in Wine's virtual desktop: activation inside Show and Hide, the focus given back,
 // the error box, the close requests and the end of the session.
 #include "Desktop.h"
+#include "forms/Application.h"
 #include "forms/win32/Unicode.h"
 #include "forms/win32/TopWindows.h"
 
@@ -29,7 +30,8 @@ class TWin32TitleTest : public ::testing::TestWithParam<TTitleCase> {};
 
 TEST_P(TWin32TitleTest, FollowsTheExecutablesName)
 {
-    EXPECT_EQ(Win32::TitleFromExecutable(GetParam().Path), GetParam().Title);
+    // The common rule, with Windows' own lower case.
+    EXPECT_EQ(Win32::Utf16(TApplication::TitleFromExecutable(Win32::Utf8(GetParam().Path))), GetParam().Title);
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, TWin32TitleTest,

@@ -1,7 +1,9 @@
 // A program of the Win32 backend's window system alone: a main window with a button that shows a second window,
 // for the runs in Wine's virtual desktop. It writes every activation to standard output ("activate Form2"), and
 // ends with status 0 when its main window is closed or the session ends.
+#include "forms/Application.h"
 #include "forms/win32/TopWindows.h"
+#include "forms/win32/Unicode.h"
 
 #include <cstdio>
 #include <string>
@@ -25,7 +27,7 @@ int NumberOf(Win32::TWindowSystem& System, HWND Form)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     Win32::TWindowSystem* Windows = nullptr;
-    Win32::TWindowSystem System(Win32::TitleFromExecutable(Win32::ExecutablePath()),
+    Win32::TWindowSystem System(Win32::Utf16(TApplication::TitleFromExecutable(Win32::Utf8(Win32::ExecutablePath()))),
                                 LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"),
                                 {.Activated =
                                      [&](HWND Form) {
