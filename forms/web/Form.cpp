@@ -64,6 +64,7 @@ TFormPeer::TFormPeer(TForm& Form) : Form_(Form)
     MenuBar_.set("hidden", true);
     Client_ = Web::Make("div", "client", Frame_);
     Web::PageScript().call<void>("draggable", Frame_, TitleBar_);
+    Web::PageScript().call<void>("keepFocus", Frame_);
     Pressed_ = Web::Listen(Frame_, "pointerdown", [this](const Web::TEvent&) {
         WebReports::Pressed(Form_);
         return false;

@@ -114,10 +114,10 @@ void TWindowSystem::Pressed(TForm* Form)
 
 void TWindowSystem::Focused(TForm* Form, const TControl* Control)
 {
-    // The page moves the focus where the layer asked, or where a press put it; either way the model keeps the last
-    // control of each window that had it.
+    // The page moves the focus where the layer asked, or where a press or Tab put it; either way the model keeps the
+    // last control of each window that had it.
     const int Id = IdOf(Form);
-    if (Ending_ || Id == TActivationModel::None || Following_)
+    if (Ending_ || Id == TActivationModel::None)
         return;
     const int Index = Control ? TabIndexOf(*Form, Control) : TActivationModel::None;
     if (!Control || Index != TActivationModel::None)
@@ -175,7 +175,6 @@ void TWindowSystem::Follow()
         return;
     // The focus goes where the model says: the control that had it last, or the first in tab order, or the
     // window itself.
-    Following_ = true;
     const int Target = Model_.FocusTarget(Model_.Active());
     Web::val FocusOptions = Web::val::object();
     FocusOptions.set("preventScroll", true);
@@ -183,7 +182,6 @@ void TWindowSystem::Follow()
         Form->Peer().Frame().call<void>("focus", FocusOptions);
     else
         Form->TabOrder()[static_cast<std::size_t>(Target)]->Peer().Element().call<void>("focus", FocusOptions);
-    Following_ = false;
 }
 
 bool TWindowSystem::Key(const Web::TEvent& Event)

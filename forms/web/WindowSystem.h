@@ -74,7 +74,6 @@ private:
     int Depth_ = 0;
     bool FocusDue_ = false;
     bool Ending_ = false;
-    bool Following_ = false;
     int KeyListener_ = 0;
     int TaskListener_ = 0;
     Web::val Desktop_ = Web::val::undefined();

@@ -133,6 +133,14 @@ Module['kvirbelPage'] = (function () {
       });
     },
 
+    // A press into a window off its buttons (its title bar, a picture, a label) leaves the keyboard focus on the
+    // control that has it, as on the desktop, rather than giving it to the window's frame.
+    keepFocus(frame) {
+      frame.addEventListener('mousedown', (event) => {
+        if (!event.target.closest('button')) event.preventDefault();
+      });
+    },
+
     // Menus: a click on an entry chooses it, as its mnemonic does.
     menuBar(bar) {
       bar.addEventListener('click', (event) => {

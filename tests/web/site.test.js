@@ -236,7 +236,7 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   await page.close();
 });
 
-test('Tab moves the focus in the active window, and a key held down gives one answer', async () => {
+test('Tab moves the focus in the active window, the focus comes back with the window, and a key held down gives one answer', async () => {
   const { page, failures } = await openSite();
   const main = windowOf(page, 'Kvirbel');
   await page.keyboard.press('Enter');
@@ -248,6 +248,14 @@ test('Tab moves the focus in the active window, and a key held down gives one an
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'Nem', 'the focus stays in the window, round its tab order');
   await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(), 'Igen');
+  // Another window in front and back again: the focus returns to the control that had it.
+  await page.keyboard.press('Alt+H');
+  await main.getByRole('menuitem', { name: 'Help', exact: true }).last().click();
+  await windowOf(page, 'Help:').waitFor();
+  assert.equal(await focused(), 'Ok');
+  await main.locator('.title').click({ position: { x: 100, y: 8 } });
+  assert.equal(await litCaption(page), 'Kvirbel');
   assert.equal(await focused(), 'Igen');
   // Enter held down on Igen: the key's repeats do nothing, and one question is answered.
   await page.keyboard.down('Enter');
