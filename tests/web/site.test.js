@@ -92,6 +92,7 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
   let expected = 0;
   let claimed = 0;
   let declined = 0;
+  let lastClaimed = false;
   for (let position = 0; position < designed.questions.length; ++position) {
     const [text, weight] = designed.questions[position];
     assert.equal(await main.locator('.label:visible').filter({ hasText: text }).count(), 1,
@@ -114,11 +115,13 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
       assert.equal(await litCaption(page), 'BONUS!', 'the bonus window is in front and active');
       assert.ok(yes, `a bonus after a yes only, at ${position}`);
       await bonus.locator('.label', { hasText: designed.bonus_remarks[String(position + 1)] }).waitFor();
-      // Claimed and declined by turns.
-      if ((claimed + declined) % 2 === 0) {
+      // Declined and claimed by turns. The last bonus comes after the last answer, with the result window already
+      // up behind it: claimed, it counts in the score that the result window shows once it is active again.
+      if ((claimed + declined) % 2 === 1) {
         await bonus.getByRole('button', { name: 'Jaja, megvolt!' }).click();
         ++claimed;
         expected += designed.bonus_points;
+        lastClaimed = position === designed.questions.length - 1;
       } else {
         await bonus.getByRole('button', { name: 'Ez kimaradt!' }).click();
         ++declined;
@@ -127,6 +130,7 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
     }
   }
   assert.ok(claimed > 0 && declined > 0, 'bonuses were claimed and declined');
+  assert.ok(lastClaimed, 'the last bonus, after the last answer, was claimed');
 
   const result = windowOf(page, 'Eredmény');
   await result.waitFor();
