@@ -113,6 +113,9 @@ Module['kvirbelPage'] = (function () {
 
     // A window follows the pointer that pressed its title bar, by mouse, pen or touch, until it is let go.
     draggable(frame, bar) {
+      // A browser moves a finger's press to the nearest element that answers clicks (on a scaled screen, the menu
+      // bar under a thin title bar): the title bar answers them too, so the press stays on it.
+      bar.addEventListener('click', () => {});
       bar.addEventListener('pointerdown', (event) => {
         if (event.button !== 0 || event.target.closest('button')) return;
         const scale = frame.getBoundingClientRect().width / frame.offsetWidth || 1;

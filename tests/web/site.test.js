@@ -293,7 +293,7 @@ test('a layout that does not load shows the error box, and its OK ends the progr
   await page.close();
 });
 
-test('on a phone the designed screen is shown whole, in either orientation, and taps answer', async () => {
+test('on a phone the designed screen is shown whole, in either orientation, taps answer and a finger drags', async () => {
   for (const viewport of [{ width: 360, height: 640 }, { width: 640, height: 360 }]) {
     const context = await browser.newContext({ viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
     const page = await context.newPage();
@@ -309,6 +309,17 @@ test('on a phone the designed screen is shown whole, in either orientation, and 
     await main.locator('.label:visible', { hasText: designed.questions[0][0] }).waitFor();
     await main.getByRole('button', { name: 'Igen' }).tap();
     await main.locator('.label:visible', { hasText: designed.questions[1][0] }).waitFor();
+    // A finger on the title bar drags the window, by the page's pixels scaled as the screen is.
+    const session = await context.newCDPSession(page);
+    const touch = (type, x, y) => session.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+    const start = { x: box.x + box.width / 2, y: box.y + 4 };
+    await touch('touchStart', start.x, start.y);
+    for (let step = 1; step <= 4; ++step) await touch('touchMove', start.x + 10 * step, start.y + 5 * step);
+    await touch('touchEnd');
+    const moved = await main.boundingBox();
+    assert.ok(Math.abs(moved.x - box.x - 40) <= 1 && Math.abs(moved.y - box.y - 20) <= 1,
+              `dragged by touch from ${JSON.stringify(box)} to ${JSON.stringify(moved)}`);
     assert.deepEqual(failures, []);
     await context.close();
   }
