@@ -7,6 +7,7 @@
 #include "forms/qt/Peers.h"
 #include "forms/qt/WindowSystem.h"
 #include "forms/qt/X11.h"
+#include "forms/qt/X11Connection.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,12 +20,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
 #include <malloc.h>
 #include <new>
 #include <pthread.h>
@@ -36,6 +39,28 @@
 #include <vector>
 
 namespace {
+
+// A program started with a standard stream closed, as some launchers and service managers start programs, gives
+// the descriptor to the first file it opens: an X connection that got descriptor 2 took every warning into its
+// requests, and the program waited for ever for an answer. Each closed one is opened on /dev/null before anything
+// else runs: the executable's pre-initialisers run before the initialisers of every shared library (Qt's and
+// libxcb's too) and before any static of the program is made. Only ld.so itself opens files earlier, and it
+// closes them again.
+void OpenClosedStandardStreams(int, char**, char**)
+{
+    for (int Descriptor = STDIN_FILENO; Descriptor <= STDERR_FILENO; ++Descriptor) {
+        if (::fcntl(Descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lower ones are open by now, so the lowest free descriptor is this one.
+        const int Null = ::open("/dev/null", O_RDWR);
+        if (Null >= 0 && Null != Descriptor)
+            ::close(Null);
+    }
+}
+
+using TPreInitialiser = void (*)(int, char**, char**);
+[[gnu::used, gnu::section(".preinit_array")]] const TPreInitialiser OpenStandardStreamsFirst =
+    OpenClosedStandardStreams;
 
 TApplication TheApplication;
 
@@ -345,18 +370,58 @@ THeldStderr* HeldStderr = nullptr;
 // made at the start, such as the reader of the X server's events, is one the windows cannot do without.
 QtMessageHandler QtOwnHandler = nullptr;
 
+// When the X server goes away, as at the end of an X session, the program ends at once with status 0 and one line
+// of its own, whichever part finds out first: Qt's event reader, which would write "The X11 connection broke ...",
+// or Xlib, whose handler would add "XIO: fatal IO error ...". Nothing can be shown or hidden any more.
+[[noreturn]] void EndForLostDisplay()
+{
+    static std::atomic_flag Told;
+    if (Told.test_and_set()) {
+        // Another thread is writing the line and ends the process.
+        for (;;)
+            ::pause();
+    }
+    const char* const Display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: the connection to the display \"%s\" (DISPLAY) was lost\n", program_invocation_short_name,
+                 Display ? Display : "");
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// What Qt writes that the program says in its own words, or not at all: true for a message that is not to be
+// passed on. Outside a desktop session Qt warns as it starts that XDG_RUNTIME_DIR is not set (it looks for a file
+// of Flatpak's in the runtime folder); the program needs no runtime folder, and the user could do nothing about it.
+bool SaidOtherwise(QtMsgType Type, const QString& Message)
+{
+    if (Type != QtWarningMsg)
+        return false;
+    if (Message.startsWith(QLatin1String("The X11 connection broke")))
+        EndForLostDisplay();
+    return Message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
+void PassOnMessage(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+{
+    if (!SaidOtherwise(Type, Message))
+        QtOwnHandler(Type, Context, Message);
+}
+
 std::string FatalStartProblem(const QString& Message)
 {
-    const std::string Written = HeldStderr ? HeldStderr->Take() : std::string();
-    if (!Message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin")))
-        return "the windows cannot be shown: " + Message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    const bool NoPlugin =
+        Message.startsWith(QLatin1String("This application failed to start because no Qt platform plugin"));
     const char* const Requested = std::getenv("QT_QPA_PLATFORM");
     const std::string Plugin = Requested ? Requested : "";
-    if (Plugin.starts_with("xcb")) {
-        const char* const Display = std::getenv("DISPLAY");
+    const bool X = NoPlugin && Plugin.starts_with("xcb");
+    const char* const Display = std::getenv("DISPLAY");
+    // Asked while stderr is still held back: libxcb writes the reason of a server that refuses the connection.
+    const std::string NoScreen = X ? Platform::XScreenProblem(Display) : std::string();
+    const std::string Written = HeldStderr ? HeldStderr->Take() : std::string();
+    if (!NoPlugin)
+        return "the windows cannot be shown: " + Message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    if (X)
         return "cannot open the display \"" + std::string(Display ? Display : "") +
-               "\" (DISPLAY): " + Platform::XConnectionProblem(Written);
-    }
+               "\" (DISPLAY): " + (NoScreen.empty() ? Platform::XConnectionProblem(Written) : NoScreen);
     return "the windows cannot be shown: Qt's platform plugin \"" + Plugin + "\" could not be started";
 }
 
@@ -364,6 +429,8 @@ void EndOnFatalStart(QtMsgType Type, const QMessageLogContext& Context, const QS
 {
     if (Message.startsWith(QLatin1String("QThread::start: Thread creation error")))
         EndForWantOfMemory();
+    if (SaidOtherwise(Type, Message))
+        return;
     if (Type != QtFatalMsg) {
         QtOwnHandler(Type, Context, Message);
         return;
@@ -482,7 +549,8 @@ TApplicationPeer::TApplicationPeer(const std::string& Title, void (*End)(), void
         HeldStderr = nullptr;
     }
     Platform::ReleaseProbe();
-    qInstallMessageHandler(QtOwnHandler);
+    qInstallMessageHandler(PassOnMessage);
+    X11::OnConnectionLost(&EndForLostDisplay);
     UseDesignedPalette();
     // After Qt Widgets' own accessibility, which the newest installed takes precedence over; before any window.
     InstallAccessibleControls();

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace Platform {
 
@@ -225,6 +226,24 @@ std::string XConnectionProblem(std::string_view Written)
     if (Reason.empty())
         return "the X server did not take the connection";
     return "the X server refused the connection: " + Reason;
+}
+
+std::string XScreenProblem(const char* Display)
+{
+    char* Host = nullptr;
+    int Number = 0;
+    int Screen = 0;
+    if (!xcb_parse_display(Display, &Host, &Number, &Screen))
+        return {};
+    std::free(Host);
+    // Not told which screen is wanted, libxcb takes the connection to a display whatever its screen.
+    xcb_connection_t* C = xcb_connect(Display, nullptr);
+    const int Screens = xcb_connection_has_error(C) == 0 ? xcb_setup_roots_length(xcb_get_setup(C)) : 0;
+    xcb_disconnect(C);
+    if (Screens == 0 || Screen < Screens)
+        return {};
+    return "the X server has no screen " + std::to_string(Screen) +
+           (Screens == 1 ? ", only screen 0" : ", only screens 0 to " + std::to_string(Screens - 1));
 }
 
 bool WaylandDisplayReachable(const char* Name, const char* RuntimeDir)

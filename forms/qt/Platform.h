@@ -42,6 +42,11 @@ void ReleaseProbe();
 // server's own reason, such as "Authorization required, ..."); for the message of a start that failed.
 std::string XConnectionProblem(std::string_view Written);
 
+// Why the X server, which took the connection, has not the screen that the display names (":0.7" on a server with
+// one screen), or nothing when it has, or when that cannot be told. A round trip; for the message of a start that
+// failed.
+std::string XScreenProblem(const char* Display);
+
 // Whether a Wayland compositor listens on the socket of that name (in XDG_RUNTIME_DIR unless the name is a path).
 bool WaylandDisplayReachable(const char* Name, const char* RuntimeDir);
 

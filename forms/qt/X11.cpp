@@ -76,11 +76,29 @@ void ClearDemandsAttention(QWidget* Window)
                    reinterpret_cast<const char*>(&Message));
 }
 
+namespace {
+
+// Whether the manager of the program's screen names the window its active one.
+bool NamedActive(xcb_connection_t* C, xcb_window_t Id)
+{
+    const auto Cookie = xcb_get_property(C, 0, Root(C), Atom(C, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1);
+    TReply<xcb_get_property_reply_t> Reply(xcb_get_property_reply(C, Cookie, nullptr), &std::free);
+    return Reply && xcb_get_property_value_length(Reply.get()) == sizeof(xcb_window_t) &&
+           *static_cast<const xcb_window_t*>(xcb_get_property_value(Reply.get())) == Id;
+}
+
+} // namespace
+
 bool ActivateAsTaskbar(QWidget* Window)
 {
     xcb_connection_t* C = QtConnection();
     if (!C || !Window->windowHandle())
         return false;
+    // A manager that names the window active already takes the request as done (icewm does), also when the focus
+    // has gone meanwhile to a window of the manager of another screen of the display, which took up the focus
+    // that a hide left on no window. The window then takes the focus itself, where its manager holds it belongs.
+    if (NamedActive(C, static_cast<xcb_window_t>(Window->winId())))
+        xcb_set_input_focus(C, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(Window->winId()), XCB_CURRENT_TIME);
     constexpr std::uint32_t FromTaskbar = 2;
     xcb_client_message_event_t Message{};
     Message.response_type = XCB_CLIENT_MESSAGE;

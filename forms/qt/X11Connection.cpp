@@ -36,7 +36,21 @@ int ScreenNumber()
     return Number;
 }
 
+void (*LostCall)() = nullptr;
+
+int OnIoError(Display*)
+{
+    LostCall();
+    return 0;
+}
+
 } // namespace
+
+void OnConnectionLost(void (*Lost)())
+{
+    LostCall = Lost;
+    XSetIOErrorHandler(OnIoError);
+}
 
 xcb_connection_t* QtConnection()
 {

@@ -19,6 +19,11 @@ template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
 // Qt's connection to the X server; null without one (another platform, or before the application exists).
 xcb_connection_t* QtConnection();
 
+// Lost, which does not return, is called when Xlib finds Qt's connection to the X server broken, in place of the
+// handler that Qt sets as it connects, which writes a line of Qt's and one of Xlib's and ends with status 1. Call
+// it once the toolkit has connected.
+void OnConnectionLost(void (*Lost)());
+
 // How long the server waits before it repeats a key held down, in milliseconds; nothing without an X server or its
 // keyboard extension. One round trip.
 std::optional<std::uint32_t> KeyRepeatDelay();

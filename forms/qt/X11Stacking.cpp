@@ -208,11 +208,23 @@ bool FocusOnNoWindow()
                                               &std::free);
     if (!Focus)
         return false;
-    if (Focus->focus == XCB_WINDOW_NONE || Focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || Focus->focus == Root(C))
+    if (Focus->focus == XCB_WINDOW_NONE || Focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
         return true;
-    // Managers that hold the focus on a window of their own say so in _NET_ACTIVE_WINDOW; weston's leaves it
-    // naming the window that was just hidden.
-    const auto Active = Cardinals(C, Root(C), Atom(C, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    // On a display of several screens the focus that a hide left on no window may be taken up by the manager of
+    // another screen, onto a window of its own, while the manager of the program's screen still names the
+    // program's window active: that screen's manager tells whether one of its clients has the focus.
+    TReply<xcb_get_geometry_reply_t> Where(xcb_get_geometry_reply(C, xcb_get_geometry(C, Focus->focus), nullptr),
+                                           &std::free);
+    const xcb_window_t FocusRoot = Where ? Where->root : Root(C);
+    if (Focus->focus == FocusRoot)
+        return true;
+    // Managers that hold the focus on a window of their own say so in _NET_ACTIVE_WINDOW, or leave it out, as
+    // openbox does while it holds the focus on the window that names it (_NET_SUPPORTING_WM_CHECK); weston's leaves
+    // it naming the window that was just hidden.
+    const auto Manager = Cardinals(C, FocusRoot, Atom(C, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (!Manager.empty() && Manager.front() == Focus->focus)
+        return true;
+    const auto Active = Cardinals(C, FocusRoot, Atom(C, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
     if (Active.empty())
         return false;
     if (Active.front() == XCB_WINDOW_NONE)

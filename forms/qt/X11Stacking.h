@@ -27,8 +27,9 @@ TStackingOrders StackingOrders(const std::vector<QWidget*>& Windows);
 // null: one request, through _NET_RESTACK_WINDOW where the manager supports it.
 void Restack(QWidget* Window, QWidget* Sibling);
 
-// Whether the X server's input focus is on no client window (none, the root, or the pointer's window), as a
-// window manager leaves it when it picks no successor.
+// Whether the X server's input focus is on no client window (none, a root, the pointer's window, or a window of
+// a manager's own that names no client active), as a window manager leaves it when it picks no successor, and as
+// the manager of another screen of the display takes it up.
 bool FocusOnNoWindow();
 
 // Whether the X server's input focus is on the window itself, as the window manager puts it when it gives the

@@ -337,7 +337,80 @@ class EndOfSessionTests(unittest.TestCase):
                 x.xvfb.kill()
                 x.xvfb.wait()
                 self.assertEqual(run.end(), 0)
+                # One line of the program's own, in place of Qt's "The X11 connection broke ..." and Xlib's "XIO:
+                # fatal IO error ...".
+                self.assertEqual(untraced(run.trace.text()),
+                                 [f'kvirbel: the connection to the display "{x.display}" (DISPLAY) was lost'])
                 x.stop()
+
+
+@needs_program
+class SecondScreenTests(unittest.TestCase):
+    """A display of two screens with a window manager on each, the program on the second. When a window of the
+    program hides, the focus goes to no window, and the manager of the other screen may take it up onto a window
+    of its own (openbox its check window, in 7 of 16 whole runs; icewm one that it names no client for) while this
+    screen's manager still holds the main window active: the keys that follow were lost until a click."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession("icewm", screens=2)
+        cls.first_screen = dict(cls.x.env, DISPLAY=cls.x.display.rsplit(".", 1)[0] + ".0")
+        cls.other = subprocess.Popen(["icewm", "--replace"], env=cls.first_screen, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL, start_new_session=True)
+        cls.other_manager = cls.x.wait_for(cls.first_screens_manager, WAIT, "icewm did not start on the first screen")
+
+    @classmethod
+    def first_screens_manager(cls):
+        """icewm's window on the first screen that it gives the focus when none of its clients has it."""
+        children = subprocess.run(["xwininfo", "-root", "-children"], env=cls.first_screen, capture_output=True,
+                                  text=True, timeout=WAIT).stdout
+        match = re.search(r'(0x[0-9a-f]+) "IceTopWin"', children)
+        return match and match.group(1)
+
+    @classmethod
+    def tearDownClass(cls):
+        os.killpg(cls.other.pid, signal.SIGTERM)
+        cls.other.wait()
+        cls.x.stop()
+
+    def test_the_keys_after_a_bonus_window_closed_by_the_mouse_reach_the_main_window(self):
+        """Each bonus window closed with a click, then the first screen's manager takes the focus, as it does in a
+        race with this screen's manager after the hide; then keys."""
+        x = self.x
+        run = Running(x.env)
+        self.addCleanup(run.kill)
+        run.trace.wait("handler Form1.FormActivate")
+        main = x.window("Kvirbel")
+        x.wait_for(lambda: x.active_window() == main and x.focus() == main, WAIT, "the main window has no keyboard")
+        x.press("Return")
+        run.trace.wait("handler Form1.Button1Click")
+        bonuses = sorted(BONUS_QUESTIONS)[:2]
+        for position in range(bonuses[-1] + 2):
+            yes = position in bonuses
+            x.press("alt+i" if yes else "alt+n")
+            run.trace.wait(ANSWER if yes else ANSWER_NO,
+                           bonuses.index(position) + 1 if yes else position + 1 - sum(b < position for b in bonuses))
+            if not yes:
+                continue
+            shown = bonuses.index(position) + 1
+            run.trace.wait("handler Form5.FormActivate", shown)
+            bonus = x.window("BONUS!")
+            x.wait_managed(bonus)
+            left, top = x.client_geometry(bonus)[:2]
+            # "Ez kimaradt!", at 40, 203 in the window's client area, 105 by 30. The pointer starts on the first
+            # screen, and xdotool moves it on the screen it is on unless told; the server moves it before the press
+            # (xdotool's --sync waits seconds for a move to another screen).
+            x.tool("xdotool", "mousemove", "--screen", "1", str(left + 92), str(top + 218), "click", "1")
+            run.trace.wait(BONUS_ANSWER, shown)
+            run.trace.wait("handler Form1.FormActivate", shown + 1)
+            run.trace.wait_for_keyboard()
+            lost = run.trace.count('focus "none"')
+            subprocess.run(["xdotool", "windowfocus", self.other_manager], env=self.first_screen, check=True,
+                           timeout=WAIT)
+            run.trace.wait('focus "none"', lost + 1)
+            run.trace.wait_for_keyboard()
+        x.press("alt+x")
+        self.assertEqual(run.end(), 0)
 
 
 class FileTrace(Trace):
@@ -401,6 +474,23 @@ class StartTests(unittest.TestCase):
             number = announced.readline().strip()
         self.assertTrue(number.isdigit(), "the refusing X server did not start")
         return f":{number}"
+
+    def test_a_screen_that_the_server_has_not_is_named(self):
+        read_fd, write_fd = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write_fd,))
+        os.close(write_fd)
+        self.addCleanup(lambda: (server.kill(), server.wait()))
+        with os.fdopen(read_fd) as announced:
+            number = announced.readline().strip()
+        self.assertTrue(number.isdigit(), "the X server did not start")
+        for platform in ({}, {"QT_QPA_PLATFORM": "xcb"}):
+            with self.subTest(platform=platform):
+                result = subprocess.run([PROGRAM], env=dict(self.env, DISPLAY=f":{number}.7", **platform),
+                                        capture_output=True, text=True, timeout=WAIT)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, f'kvirbel: cannot open the display ":{number}.7" (DISPLAY): the X server has no '
+                                     'screen 7, only screen 0\n'))
 
     def test_no_usable_display_gives_one_line_naming_it_and_status_1(self):
         refusing = self.refusing_display()
@@ -479,6 +569,38 @@ class HarshProcessTests(unittest.TestCase):
                 self.press("alt+x")
                 self.assertEqual(run.end(), 0)
                 self.x.wait_for(lambda: not self.x.windows("Kvirbel"), WAIT, "the window stayed")
+
+    def test_closed_standard_streams_neither_hang_nor_end_the_program(self):
+        """Launchers and service managers may start a program with its standard streams closed. Each closed one is
+        taken by the first file that the program opens unless it is opened on /dev/null first: X connections on
+        descriptors 1 and 2 took Qt's warnings as requests, and the program waited for ever. The window shows, and
+        Alt+X ends it with status 0; where stderr is open it holds nothing but the trace, also outside a desktop
+        session (no XDG_RUNTIME_DIR), where Qt warns unless told otherwise."""
+        without_runtime = {key: value for key, value in self.x.env.items() if key != "XDG_RUNTIME_DIR"}
+        cases = [(closed, runtime, traced)
+                 for closed in ((0,), (1,), (2,), (1, 2), (0, 1, 2))
+                 for runtime in ("with XDG_RUNTIME_DIR", "without XDG_RUNTIME_DIR")
+                 for traced in (False, True)]
+        for closed, runtime, traced in cases:
+            with self.subTest(closed=closed, runtime=runtime, trace=traced):
+                env = dict(self.x.env if runtime.startswith("with ") else without_runtime, **(TRACE if traced else {}))
+                # The shell closes the descriptors and replaces itself with the program.
+                closing = " ".join(f"{fd}<&-" for fd in closed)
+                child = subprocess.Popen(["sh", "-c", f'exec "$0" {closing}', PROGRAM], env=env,
+                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                         text=True)
+                self.addCleanup(lambda c=child: c.poll() is None and (c.kill(), c.wait()))
+                trace = Trace(child.stderr)
+                self.addCleanup(child.stderr.close)
+                main = self.x.window("Kvirbel", WAIT)
+                self.x.wait_for(lambda: self.x.active_window() == main and self.x.focus() == main, WAIT,
+                                "the main window did not get the keyboard")
+                self.press("alt+x")
+                self.assertEqual(child.wait(WAIT), 0)
+                self.x.wait_for(lambda: not self.x.windows("Kvirbel"), WAIT, "the window stayed")
+                self.assertEqual(untraced(trace.text()), [])
+                if 2 not in closed:
+                    self.assertEqual(bool(trace.text()), traced, "the trace")
 
     def own_font_cache(self):
         """The environment of a program whose fontconfig writes its cache into a folder of the test's own. Short of
