@@ -2,7 +2,8 @@
 //
 // A backend calls these, and only these, to tell the common part what its window system did; the common part decides
 // what follows (forms/Backend.h is the other direction). Each runs what it starts through the dispatcher, so that a
-// failure in a handler reaches the error box, and none may be called while the backend ends (TFormHost::Ending).
+// failure in a handler reaches the error box. What a window system reports while the program ends is not acted on
+// (TFormHost::Ending).
 #pragma once
 
 class TControl;
