@@ -22,6 +22,10 @@
 
 class TButton;
 class TControl;
+class TLabel;
+struct TFont;
+struct TFaceMetrics;
+enum class TLabelChange : unsigned char;
 class TForm;
 class TImage;
 class TMainMenu;
@@ -105,6 +109,18 @@ void BoundsChanged(TControl& Control);
 void BoundsGiven(TControl& Control);
 void VisibleChanged(TControl& Control);
 void FontChanged(TControl& Control);
+
+// Labels. The common part lays out a label's text box (forms/TextBox.h) and the backend draws its lines where the
+// box puts them. A label's peer is told when its caption changed (it repaints, an auto-sized one takes its new
+// size, a screen reader hears of it), when its text box may have changed otherwise (font, bounds, alignment,
+// wrapping), or only its background. While the label is Loading, the backend measures nothing yet.
+TPeerPtr<TControlPeer> MakeLabel(TLabel& Label);
+void LabelChanged(TLabel& Label, TLabelChange What);
+// Text as the backend draws it, for the text boxes, in the layouts' pixels at 96 dpi and by the face's design
+// metrics, unhinted: the same at every density. The metrics of Font's face, and the advance of one character,
+// unkerned.
+TFaceMetrics MeasureFace(const TFont& Font);
+double MeasureAdvance(const TFont& Font, char32_t Character);
 
 // Push buttons and pictures.
 TPeerPtr<TControlPeer> MakeButton(TButton& Button);

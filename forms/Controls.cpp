@@ -110,6 +110,11 @@ void TControl::Click()
         Dispatch(OnClick, this);
 }
 
+TLabel::TLabel(TForm& Form) : TControl(Form)
+{
+    SetPeer(Backend::MakeLabel(*this));
+}
+
 TLabel::~TLabel()
 {
     ReleasePeer();
@@ -209,4 +214,108 @@ TMenuItem::~TMenuItem()
         if (auto* Parent = dynamic_cast<TMenuItem*>(Component); Parent && Parent != this)
             std::erase(Parent->Items_, this);
     Bar_.Form().RemoveComponent(this);
+}
+
+namespace {
+
+// The font's metrics as the backend measures them, for the label's text box.
+class TFontMeasure final : public TTextMeasure {
+public:
+    explicit TFontMeasure(const TFont& Font) : Font_(Font) {}
+    TFaceMetrics Face() const override { return Backend::MeasureFace(Font_); }
+    double Advance(char32_t Character) const override { return Backend::MeasureAdvance(Font_, Character); }
+
+private:
+    const TFont& Font_;
+};
+
+bool Blank(std::string_view Text)
+{
+    return Text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+void TLabel::Changed(TLabelChange What)
+{
+    if (What != TLabelChange::Look)
+        Box_.reset();
+    Backend::LabelChanged(*this, What);
+}
+
+void TLabel::SetCaption(std::string_view Caption)
+{
+    Caption_ = std::string(Caption);
+    Changed(TLabelChange::Caption);
+}
+
+void TLabel::SetAlignment(TAlignment Alignment)
+{
+    Alignment_ = Alignment;
+    Changed(TLabelChange::Box);
+}
+
+void TLabel::SetAutoSize(bool AutoSize)
+{
+    AutoSize_ = AutoSize;
+    Changed(TLabelChange::Box);
+}
+
+void TLabel::SetWordWrap(bool WordWrap)
+{
+    WordWrap_ = WordWrap;
+    Changed(TLabelChange::Box);
+}
+
+void TLabel::SetTransparent(bool Transparent)
+{
+    Transparent_ = Transparent;
+    Changed(TLabelChange::Look);
+}
+
+void TLabel::SetColor(const TColor& Color)
+{
+    Color_ = Color;
+    ParentColor_ = false;
+    Changed(TLabelChange::Look);
+}
+
+void TLabel::SetParentColor(bool ParentColor)
+{
+    ParentColor_ = ParentColor;
+    Changed(TLabelChange::Look);
+}
+
+void TLabel::FontChanged()
+{
+    Changed(TLabelChange::Box);
+}
+
+void TLabel::BoundsChanged()
+{
+    Changed(TLabelChange::Box);
+}
+
+void TLabel::DesignLoaded()
+{
+    // The peer was told of each property as it came, and lays the text out when it is first needed.
+    DesignedCaption_ = Caption_;
+    Box_.reset();
+}
+
+const TTextBox& TLabel::TextBox() const
+{
+    if (!Box_) {
+        const TRect& Designed = DesignedBounds();
+        TTextRule Rule;
+        Rule.Width = Designed.Width();
+        Rule.Height = Designed.Height();
+        Rule.Alignment = Alignment_;
+        Rule.AutoSize = AutoSize_;
+        Rule.WordWrap = WordWrap_;
+        if (AutoSize_ && !WordWrap_ && !Blank(DesignedCaption_) && Caption_ == DesignedCaption_)
+            Rule.FitWidth = Designed.Width();
+        Box_ = LayOutText(Caption_, TFontMeasure(Font()), Rule);
+    }
+    return *Box_;
 }

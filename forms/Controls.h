@@ -3,7 +3,8 @@
 // Each control keeps its properties itself, the same on every platform, and has a peer in the backend: the real
 // control that paints and takes input, and calls back into its control (Click). The methods are defined in
 // forms/Controls.cpp, the same for every platform: a setter stores the value and tells the backend, through the
-// functions that forms/Backend.h declares. The label's are still each backend's own.
+// functions that forms/Backend.h declares. A label's text box is laid out here too (forms/TextBox.h), measured
+// with the backend's font metrics; the backend draws its lines where the box puts them.
 #pragma once
 
 #include "forms/Component.h"
@@ -11,13 +12,18 @@
 #include "forms/EnumNames.h"
 #include "forms/Geometry.h"
 #include "forms/Graphics.h"
+#include "forms/TextBox.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 class TForm;
+
+// What changed in a label, for its peer.
+enum class TLabelChange : unsigned char { Caption, Box, Look };
 
 // What the controls of a window share: a name, a place in their window's client area, visibility, a font (their
 // window's, unless they set their own) and a click. A control is made with its window, which owns it from then on.
@@ -109,14 +115,14 @@ private:
 // designed with, as wide as the widest line and as high as all lines together. Without AutoSize its box is
 // fixed, the text starts at the top and whatever does not fit is clipped. It never takes the focus.
 //
-// The text is laid out when it is first needed after a change: at once for an auto-sized label (its size is the
-// text's), except while the layout reader sets the properties, and otherwise when the label is shown, painted
-// or measured. Laying it out loads its font, which a window that is not yet shown does not need.
+// Its text box (forms/TextBox.h) is decided here, the same on every platform, from the font's design metrics that
+// the backend measures; the backend draws the lines where the box puts them. The box is laid out when it is first
+// asked for after a change: at once for an auto-sized label on the screen, otherwise when the label is shown,
+// painted or measured. Laying it out loads its font, which a window that is not yet shown does not need.
 //
-// A face of wider letters than the one named (a fallback) is taken smaller, so that the text keeps about its
-// designed room. An auto-sized one-line label from a layout is as wide as it was designed with the caption it was
-// designed with: its letters' spacing takes up the few pixels that glyph advances, rounded otherwise than the
-// designer's, add up to over a line. Another caption set later (a score) keeps the letters' own spacing.
+// An auto-sized one-line label from a layout is as wide as it was designed with the caption it was designed with:
+// its letters' spacing takes up the few pixels by which the face's advances differ from the designer's over a
+// line. Another caption set later (a score) keeps the letters' own spacing.
 class TLabel : public TControl {
 public:
     static constexpr std::string_view ClassName = "TLabel";
@@ -142,8 +148,12 @@ public:
     void SetColor(const TColor& Color);
     bool ParentColor() const noexcept { return ParentColor_; }
     void SetParentColor(bool ParentColor);
+
+    // Its lines of text, where they stand and the label's size, in the label's own coordinates; laid out now if
+    // something has changed.
+    const TTextBox& TextBox() const;
     // The box that its lines of text take, in the label's own coordinates; what lies outside its rect is clipped.
-    TRect TextBounds() const;
+    TRect TextBounds() const { return TextBox().TextBounds(); }
 
 protected:
     void FontChanged() override;
@@ -151,13 +161,20 @@ protected:
     void DesignLoaded() override;
 
 private:
+    // Something that the label shows has changed; the peer is told, and while the layout reader sets the
+    // properties it only takes note.
+    void Changed(TLabelChange What);
+
     std::string Caption_;
+    // The caption the layout gave; none for a label made in code, which is not fitted to a designed width.
+    std::string DesignedCaption_;
     TAlignment Alignment_ = taLeftJustify;
     bool AutoSize_ = true;
     bool WordWrap_ = false;
     bool Transparent_ = false;
     bool ParentColor_ = true;
     TColor Color_ = TColor::FromSystem(TSystemColor::BtnFace);
+    mutable std::optional<TTextBox> Box_;
 };
 
 // A push button. Its caption's '&' marks the mnemonic (Alt with the letter presses it at once while the button is

@@ -37,3 +37,23 @@ constexpr TRect Bounds(int Left, int Top, int Width, int Height)
 {
     return {Left, Top, Left + Width, Top + Height};
 }
+
+// Where a window whose outer rectangle, frame included, is Outer goes so that it lies on the screen's work area
+// Work: where it is, if it lies inside; otherwise moved left and up just as far as it runs past Work's right and
+// bottom edges, but never past Work's left and top edges, so that its title bar stays within reach. A stored
+// place that was designed for a screen of other pixels (a layout of 96 dpi on a display of 150 percent) is thus
+// kept as near as the screen allows.
+constexpr TPoint PlacedInside(const TRect& Outer, const TRect& Work)
+{
+    int Left = Outer.Left;
+    int Top = Outer.Top;
+    if (Left + Outer.Width() > Work.Right)
+        Left = Work.Right - Outer.Width();
+    if (Top + Outer.Height() > Work.Bottom)
+        Top = Work.Bottom - Outer.Height();
+    if (Left < Work.Left && Outer.Left >= Work.Left)
+        Left = Work.Left;
+    if (Top < Work.Top && Outer.Top >= Work.Top)
+        Top = Work.Top;
+    return {Left, Top};
+}

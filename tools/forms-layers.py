@@ -32,7 +32,6 @@ LEVELS = [
             "Page": ["Page"],
             "Platform": ["Platform"],
             "Reports": ["Reports"],
-            "Text": ["Text."],
             "TopWindows": ["TopWindows"],
             "Unicode": ["Unicode"],
             "X11": ["X11."],
@@ -60,6 +59,7 @@ LEVELS = [
                 "Menu",
                 "Peers",
                 "Published",
+                "Text",
             ]
         },
     ),

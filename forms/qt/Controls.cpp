@@ -7,10 +7,10 @@
 #include "forms/Form.h"
 #include "forms/qt/Graphics.h"
 #include "forms/qt/Peers.h"
+#include "forms/qt/Text.h"
 
 #include <QAccessible>
 #include <QAction>
-#include <QGlyphRun>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,8 +19,6 @@
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTextLine>
-#include <QTextOption>
 #include <QTimer>
 
 #include <algorithm>
@@ -29,39 +27,9 @@
 
 namespace {
 
-// Wide enough for any line that is not to be wrapped.
-constexpr qreal UnwrappedLineWidth = 1e6;
-
-// No widget is larger than this; a label sized to an absurdly long text stops here.
-constexpr qreal MaxExtent = QWIDGETSIZE_MAX;
-
-int ClampedExtent(qreal Extent)
-{
-    return static_cast<int>(std::ceil(std::clamp(Extent, qreal(0), MaxExtent)));
-}
-
 QString FromUtf8(std::string_view Text)
 {
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
-}
-
-struct TLineMeasure {
-    qreal Width = 0;
-    qsizetype Glyphs = 0;
-};
-
-// The width of Text as one line in Font, by the advances that the label's layout uses, and its number of glyphs.
-TLineMeasure MeasureLine(const QFont& Font, const QString& Text)
-{
-    QTextLayout Layout(Text, Font);
-    Layout.beginLayout();
-    QTextLine Line = Layout.createLine();
-    Line.setLineWidth(UnwrappedLineWidth);
-    Layout.endLayout();
-    TLineMeasure Measure{Line.naturalTextWidth(), 0};
-    for (const QGlyphRun& Run : Line.glyphRuns())
-        Measure.Glyphs += Run.glyphIndexes().size();
-    return Measure;
 }
 
 // The same font a pixel smaller; false when it cannot be.
@@ -71,25 +39,6 @@ bool Smaller(QFont& Font)
         return false;
     Font.setPixelSize(Font.pixelSize() - 1);
     return true;
-}
-
-// Font with its letters spaced so that Text, one line, is Width wide. Faces of the designer's metrics differ by a
-// few pixels over a line, which spacing takes up unseen; a face that is wider by more is taken smaller first, so
-// that it does not run into what stands beside it.
-QFont FittedToWidth(QFont Font, const QString& Text, qreal Width)
-{
-    constexpr qreal MostSpacedShare = 1.08;
-    TLineMeasure Natural = MeasureLine(Font, Text);
-    if (Natural.Width > Width * MostSpacedShare && Font.pixelSize() > 1) {
-        Font.setPixelSize(std::max(1, static_cast<int>(Font.pixelSize() * Width / Natural.Width)));
-        Natural = MeasureLine(Font, Text);
-    }
-    // A line much narrower than designed is another text or font than the designer's; it keeps its own width.
-    if (Natural.Width < Width / MostSpacedShare || Natural.Glyphs < 1)
-        return Font;
-    // Spacing is added after every glyph. Half a pixel short of the width, which the label rounds up to.
-    Font.setLetterSpacing(QFont::AbsoluteSpacing, (Width - 0.5 - Natural.Width) / qreal(Natural.Glyphs));
-    return Font;
 }
 
 // The caption a button shows: its mnemonic's '&' is not drawn.
@@ -174,228 +123,69 @@ void Backend::FontChanged(TControl& Control)
     Control.Peer().FontChanged();
 }
 
-TLabel::TLabel(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeLabel(TLabel& Label)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this, ClientOf(Form))));
+    return TPeerPtr<TControlPeer>(new TLabelPeer(Label, ClientOf(Label.Form())));
 }
-
-namespace {
-
-TLabelPeer& PeerOf(const TLabel& Label)
-{
-    return static_cast<TLabelPeer&>(Label.Peer());
-}
-
-} // namespace
 
 TLabelPeer::TLabelPeer(TLabel& Label, QWidget& Parent) : QWidget(&Parent), Label_(Label)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TLabel::SetCaption(std::string_view Caption)
+void Backend::LabelChanged(TLabel& Label, TLabelChange What)
 {
-    Caption_ = std::string(Caption);
-    PeerOf(*this).SetText(FromUtf8(Caption));
+    static_cast<TLabelPeer&>(Label.Peer()).Changed(What);
 }
 
-void TLabelPeer::SetText(const QString& Text)
+void TLabelPeer::Changed(TLabelChange What)
 {
-    Text_ = Text;
-    qCDebug(EventTrace).noquote() << "caption" << TraceName(Label_) << ("'" + Text_ + "'");
-    TextChanged();
-    // A screen reader announces the new text as it appears.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent Event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&Event);
+    if (What == TLabelChange::Caption) {
+        qCDebug(EventTrace).noquote() << "caption" << TraceName(Label_)
+                                      << ("'" + QString::fromStdString(Label_.Caption()) + "'");
+        // A screen reader announces the new text as it appears.
+        if (QAccessible::isActive()) {
+            QAccessibleEvent Event(this, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&Event);
+        }
     }
-}
-
-void TLabel::SetAlignment(TAlignment Alignment)
-{
-    Alignment_ = Alignment;
-    PeerOf(*this).update();
-}
-
-void TLabel::SetAutoSize(bool AutoSize)
-{
-    AutoSize_ = AutoSize;
-    PeerOf(*this).FitChanged();
-    BoundsChanged();
-}
-
-void TLabel::SetWordWrap(bool WordWrap)
-{
-    WordWrap_ = WordWrap;
-    PeerOf(*this).FitChanged();
-    PeerOf(*this).TextChanged();
-}
-
-void TLabel::SetTransparent(bool Transparent)
-{
-    Transparent_ = Transparent;
-    PeerOf(*this).update();
-}
-
-void TLabel::SetColor(const TColor& Color)
-{
-    Color_ = Color;
-    ParentColor_ = false;
-    PeerOf(*this).update();
-}
-
-void TLabel::SetParentColor(bool ParentColor)
-{
-    ParentColor_ = ParentColor;
-    PeerOf(*this).update();
-}
-
-void TLabel::FontChanged()
-{
-    PeerOf(*this).FitChanged();
-    PeerOf(*this).TextChanged();
-}
-
-void TLabel::DesignLoaded()
-{
-    PeerOf(*this).DesignLoaded();
-}
-
-void TLabel::BoundsChanged()
-{
-    PeerOf(*this).BoundsChanged();
-}
-
-TRect TLabel::TextBounds() const
-{
-    return FromQRect(PeerOf(*this).TextBounds());
-}
-
-void TLabelPeer::DesignLoaded()
-{
-    DesignedText_ = Text_;
-    FitDirty_ = true;
-    TextDirty_ = true;
-}
-
-QFont TLabelPeer::LineFont()
-{
-    if (FitDirty_) {
-        FitDirty_ = false;
-        Fitted_ = WithDesignedAdvances(font(), Label_.Font());
-        Spaced_ = Fitted_;
+    if (What != TLabelChange::Look) {
         const TRect& Designed = Label_.DesignedBounds();
-        if (Label_.AutoSize() && !Label_.WordWrap() && !DesignedText_.trimmed().isEmpty() && Designed.Width() > 0)
-            Spaced_ = FittedToWidth(Fitted_, DesignedText_, Designed.Width());
+        if (Label_.AutoSize())
+            move(Designed.Left, Designed.Top);
+        else
+            setGeometry(ToQRect(Designed));
+        // The size of an auto-sized label is its text's, and whoever holds the widget may read it at once. While
+        // the layout reader sets the properties one by one, each of which changes the text box, it waits instead.
+        if (!Label_.Loading())
+            SettleSize();
     }
-    // Only the designed caption has a designed width; another one (a score) keeps its letters' own spacing.
-    return Text_ == DesignedText_ ? Spaced_ : Fitted_;
-}
-
-void TLabelPeer::BoundsChanged()
-{
-    const TRect& Bounds = Label_.DesignedBounds();
-    FitDirty_ = true;
-    if (Label_.AutoSize())
-        move(Bounds.Left, Bounds.Top);
-    else
-        setGeometry(ToQRect(Bounds));
-    TextChanged();
-}
-
-void TLabelPeer::TextChanged()
-{
-    TextDirty_ = true;
-    // The size of an auto-sized label is its text's, and whoever holds the widget may read it at once. While the
-    // layout reader sets the properties one by one, each of which changes the text's layout, it waits instead.
-    if (Label_.AutoSize() && !Label_.Loading())
-        LayOutText();
     update();
 }
 
 void TLabelPeer::SettleSize()
 {
-    // The lines are a cache of the caption, font and width; measuring the label changes nothing else in it.
-    if (TextDirty_)
-        LayOutText();
+    if (Label_.AutoSize()) {
+        const TSize Size = Label_.TextBox().Size;
+        resize(Size.Width, Size.Height);
+    }
 }
 
 void TLabelPeer::showEvent(QShowEvent* Event)
 {
     // Before the window is on the screen: its first paint then needs no new layout, nor its controls' extent.
-    if (TextDirty_)
-        LayOutText();
-    QWidget::showEvent(Event);
-}
-
-void TLabelPeer::LayOutText()
-{
-    TextDirty_ = false;
-    const QFont LineFont = this->LineFont();
-    LineHeight_ = QFontMetrics(LineFont).height();
-    // An empty caption is measured as one space, so that an auto-sized label keeps the height of one line.
-    QString Shown = Text_.isEmpty() ? QStringLiteral(" ") : Text_;
-    Shown.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-    Shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-
-    const bool AutoSize = Label_.AutoSize();
-    const bool WordWrap = Label_.WordWrap();
-    QTextOption Option;
-    Option.setWrapMode(WordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    Lines_.setText(Shown);
-    Lines_.setFont(LineFont);
-    Lines_.setTextOption(Option);
-    // An auto-sized label wraps within the width it was designed with, not within the width its text gave it.
-    const qreal WrapWidth = !WordWrap ? UnwrappedLineWidth : AutoSize ? Label_.DesignedBounds().Width() : width();
-
-    qreal Widest = 0;
-    int Count = 0;
-    Lines_.beginLayout();
-    for (QTextLine Line = Lines_.createLine(); Line.isValid(); Line = Lines_.createLine()) {
-        Line.setLineWidth(WrapWidth);
-        Line.setPosition(QPointF(0, qreal(Count) * LineHeight_));
-        Widest = std::max(Widest, Line.naturalTextWidth());
-        ++Count;
-    }
-    Lines_.endLayout();
-
-    if (AutoSize)
-        resize(ClampedExtent(Widest), ClampedExtent(qreal(Count) * LineHeight_));
-}
-
-QRect TLabelPeer::TextBounds()
-{
     SettleSize();
-    QRectF Box;
-    for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
-        const QTextLine Line = Lines_.lineAt(Index);
-        Box |= QRectF(LineOffset(Line), Line.y(), Line.naturalTextWidth(), LineHeight_);
-    }
-    return Box.toAlignedRect();
-}
-
-qreal TLabelPeer::LineOffset(const QTextLine& Line) const
-{
-    const qreal Room = width() - Line.naturalTextWidth();
-    if (Label_.Alignment() == taCenter)
-        return std::floor(Room / 2);
-    if (Label_.Alignment() == taRightJustify)
-        return std::floor(Room);
-    return 0;
+    QWidget::showEvent(Event);
 }
 
 void TLabelPeer::paintEvent(QPaintEvent*)
 {
-    if (TextDirty_)
-        LayOutText();
+    const TTextBox& Box = Label_.TextBox();
     QPainter Painter(this);
     if (!Label_.Transparent())
         Painter.fillRect(rect(), ToQColor(Label_.Color()));
     Painter.setPen(ToQColor(Label_.Font().Color));
-    for (int Index = 0; Index < Lines_.lineCount(); ++Index) {
-        const QTextLine Line = Lines_.lineAt(Index);
-        Line.draw(&Painter, QPointF(LineOffset(Line), 0));
-    }
+    DrawTextBox(Painter, Label_.Font(), Box);
 }
 
 void TLabelPeer::mouseReleaseEvent(QMouseEvent* Event)

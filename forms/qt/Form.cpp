@@ -295,6 +295,18 @@ void TFormPeer::Place()
     }
     if (!Target)
         return;
+    // Inside the screen's work area, with the frame once the window manager has told of it; a guess without it,
+    // made good when it is known (FitFrame).
+    const QScreen* Screen = QGuiApplication::screenAt(*Target + QPoint(1, 1));
+    if (!Screen)
+        Screen = QGuiApplication::primaryScreen();
+    if (Screen) {
+        const QMargins Frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        const QSize Outer = size().grownBy(Frame);
+        const TPoint Inside = PlacedInside(Bounds(Target->x(), Target->y(), Outer.width(), Outer.height()),
+                                           FromQRect(Screen->availableGeometry()));
+        Target = QPoint(Inside.X, Inside.Y);
+    }
     // Once the window manager has framed the window, its place is the frame's. Where the manager already put it
     // where it was asked, moving it again would only be one more configure request and its answer.
     const bool Framed = windowHandle() && !windowHandle()->frameMargins().isNull();

@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
-#include <QTextLayout>
 #include <QWidget>
 
 class QAction;
@@ -67,26 +66,18 @@ public:
     virtual void FontChanged() {}
 };
 
-// A label's widget, which lays out and paints the label's text itself.
+// A label's widget, which paints the lines of the label's text box.
 class TLabelPeer final : public QWidget, public TControlPeer {
 public:
     TLabelPeer(TLabel& Label, QWidget& Parent);
 
     QWidget& Widget() noexcept override { return *this; }
     TControl& Control() const noexcept override { return Label_; }
+    // An auto-sized label takes the size of its text box.
     void SettleSize() override;
 
-    // The caption has changed to Text.
-    void SetText(const QString& Text);
-    // The caption, font, wrapping or designed bounds have changed.
-    void TextChanged();
-    // The font or the designed bounds have changed, to which the fitted font was made.
-    void FitChanged() noexcept { FitDirty_ = true; }
-    // The layout has given every property: the caption now is the designed one.
-    void DesignLoaded();
-    // The designed bounds have changed: an auto-sized label takes only their place.
-    void BoundsChanged();
-    QRect TextBounds();
+    // The label has told of a change.
+    void Changed(TLabelChange What);
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -94,23 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
-    // The font the text is drawn in: the label's, fitted to the designed size.
-    QFont LineFont();
-    // Where a line starts, by the alignment.
-    qreal LineOffset(const QTextLine& Line) const;
-    // Breaks the text into lines and, with AutoSize, takes their size.
-    void LayOutText();
-
     TLabel& Label_;
-    QString Text_;
-    QTextLayout Lines_;
-    int LineHeight_ = 0;
-    bool TextDirty_ = true;
-    // The caption the layout gave; none for a label made in code, which is not fitted.
-    QString DesignedText_;
-    QFont Fitted_;
-    QFont Spaced_; // for the designed caption
-    bool FitDirty_ = true;
 };
 
 // A push button's widget.

@@ -6,21 +6,9 @@
 #include "forms/BackendEvents.h"
 #include "forms/Form.h"
 #include "forms/win32/Peers.h"
-#include "forms/win32/Text.h"
 #include "forms/win32/Unicode.h"
 
 namespace {
-
-TRect FromRect(const RECT& Rect)
-{
-    return {static_cast<int>(Rect.left), static_cast<int>(Rect.top), static_cast<int>(Rect.right),
-            static_cast<int>(Rect.bottom)};
-}
-
-TLabelPeer& PeerOf(const TLabel& Label)
-{
-    return static_cast<TLabelPeer&>(Label.Peer());
-}
 
 TButtonPeer& PeerOf(const TButton& Button)
 {
@@ -71,37 +59,30 @@ void Backend::FontChanged(TControl& Control)
     Control.Peer().SetFont(Control.Font());
 }
 
-TLabel::TLabel(TForm& Form) : TControl(Form)
+TPeerPtr<TControlPeer> Backend::MakeLabel(TLabel& Label)
 {
-    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this)));
+    return TPeerPtr<TControlPeer>(new TLabelPeer(Label));
 }
 
 void TLabelPeer::Make(Win32::TFormWindow& Window)
 {
-    Window_ = std::make_unique<Win32::TLabelWindow>(Window);
+    Window_ = std::make_unique<Win32::TLabelWindow>(Window, Label_);
     Window_->OnClick = [this] { BackendEvents::Clicked(Label_); };
-    Window_->SetFont(Label_.Font());
-    ColorChanged();
-    Window_->SetAlignment(Label_.Alignment());
-    Window_->SetAutoSize(Label_.AutoSize());
-    Window_->SetWordWrap(Label_.WordWrap());
-    Place(Label_.DesignedBounds());
-    Window_->SetText(Win32::Utf16(Label_.Caption()));
     Window_->SetVisible(Control().Visible());
 }
 
 TRect TLabelPeer::Bounds()
 {
-    // An auto-sized label's size is its text's, which is measured on the screen: the window is made for it.
-    if (!Window_ && Label_.AutoSize())
-        Label_.Form().Peer().Window();
-    return Window_ ? FromRect(Window_->Bounds()) : Label_.DesignedBounds();
+    // The size is the text box's, which the common part measures whether or not the label is on the screen.
+    const TRect& Designed = Label_.DesignedBounds();
+    const TSize Size = Label_.TextBox().Size;
+    return ::Bounds(Designed.Left, Designed.Top, Size.Width, Size.Height);
 }
 
-void TLabelPeer::Place(const TRect& Designed)
+void TLabelPeer::Place(const TRect&)
 {
     if (Window_)
-        Window_->SetBounds(Designed.Left, Designed.Top, Designed.Width(), Designed.Height());
+        Window_->Changed();
 }
 
 void TLabelPeer::SetVisible(bool Visible)
@@ -110,90 +91,19 @@ void TLabelPeer::SetVisible(bool Visible)
         Window_->SetVisible(Visible);
 }
 
-void TLabelPeer::SetFont(const TFont& Font)
+void TLabelPeer::Changed(TLabelChange What)
 {
-    if (Window_)
-        Window_->SetFont(Font);
+    if (!Window_)
+        return;
+    if (What == TLabelChange::Look)
+        Window_->Repaint();
+    else
+        Window_->Changed();
 }
 
-void TLabelPeer::ColorChanged()
+void Backend::LabelChanged(TLabel& Label, TLabelChange What)
 {
-    if (Window_)
-        Window_->SetBackground(Label_.Transparent() ? std::nullopt : std::optional<TColor>(Label_.Color()));
-}
-
-void TLabel::SetCaption(std::string_view Caption)
-{
-    Caption_ = std::string(Caption);
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetText(Win32::Utf16(Caption));
-}
-
-void TLabel::SetAlignment(TAlignment Alignment)
-{
-    Alignment_ = Alignment;
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetAlignment(Alignment);
-}
-
-void TLabel::SetAutoSize(bool AutoSize)
-{
-    AutoSize_ = AutoSize;
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetAutoSize(AutoSize);
-}
-
-void TLabel::SetWordWrap(bool WordWrap)
-{
-    WordWrap_ = WordWrap;
-    if (Win32::TLabelWindow* Window = PeerOf(*this).Made())
-        Window->SetWordWrap(WordWrap);
-}
-
-void TLabel::SetTransparent(bool Transparent)
-{
-    Transparent_ = Transparent;
-    PeerOf(*this).ColorChanged();
-}
-
-void TLabel::SetColor(const TColor& Color)
-{
-    Color_ = Color;
-    ParentColor_ = false;
-    PeerOf(*this).ColorChanged();
-}
-
-void TLabel::SetParentColor(bool ParentColor)
-{
-    ParentColor_ = ParentColor;
-    PeerOf(*this).ColorChanged();
-}
-
-void TLabel::FontChanged() {}
-
-void TLabel::DesignLoaded() {}
-
-void TLabel::BoundsChanged()
-{
-    PeerOf(*this).Place(DesignedBounds());
-}
-
-TRect TLabel::TextBounds() const
-{
-    const TRect Box = PeerOf(*this).Bounds();
-    const UINT Dpi = Form().Peer().Dpi();
-    HDC Context = GetDC(nullptr);
-    HFONT Font = Win32::CreateLayoutFont(this->Font(), Dpi);
-    const Win32::TTextBox Text =
-        Win32::MeasureText(Context, Font, Win32::Utf16(Caption_), Win32::Scaled(Box.Width(), Dpi), WordWrap_);
-    DeleteObject(Font);
-    ReleaseDC(nullptr, Context);
-    const int Width = Win32::Unscaled(Text.Width, Dpi);
-    const int Height = Win32::Unscaled(Text.Height, Dpi);
-    const int Left = Alignment_ == taCenter         ? (Box.Width() - Width) / 2
-                     : Alignment_ == taRightJustify ? Box.Width() - Width
-                                                    : 0;
-    return Bounds(Left, 0, Width, Height);
+    static_cast<TLabelPeer&>(Label.Peer()).Changed(What);
 }
 
 TPeerPtr<TControlPeer> Backend::MakeButton(TButton& Button)

@@ -97,7 +97,7 @@ void Backend::ColorChanged(TForm& Form)
     Window->SetColor(Form.Color());
     for (TComponent* Component : Form.Components())
         if (auto* Label = dynamic_cast<TLabel*>(Component))
-            static_cast<TLabelPeer&>(Label->Peer()).ColorChanged();
+            static_cast<TLabelPeer&>(Label->Peer()).Changed(TLabelChange::Look);
 }
 
 void Backend::IconChanged(TForm& Form)

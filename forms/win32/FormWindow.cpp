@@ -33,7 +33,18 @@ RECT OuterBounds(const TFormDesign& Design, bool HasMenu, UINT Dpi)
         const TWindowStyle Style = StyleOf(Design);
         AdjustWindowRectForDpi(Bounds, Style.Style, HasMenu, Style.ExStyle, Dpi);
     }
-    return {Left, Top, Left + (Bounds.right - Bounds.left), Top + (Bounds.bottom - Bounds.top)};
+    RECT Outer{Left, Top, Left + (Bounds.right - Bounds.left), Top + (Bounds.bottom - Bounds.top)};
+    // Inside the work area of the monitor it is on, or nearest to.
+    MONITORINFO Monitor{};
+    Monitor.cbSize = sizeof Monitor;
+    if (GetMonitorInfoW(MonitorFromRect(&Outer, MONITOR_DEFAULTTONEAREST), &Monitor)) {
+        const RECT& Work = Monitor.rcWork;
+        const TPoint Inside = PlacedInside({Outer.left, Outer.top, Outer.right, Outer.bottom},
+                                           {static_cast<int>(Work.left), static_cast<int>(Work.top),
+                                            static_cast<int>(Work.right), static_cast<int>(Work.bottom)});
+        OffsetRect(&Outer, Inside.X - Outer.left, Inside.Y - Outer.top);
+    }
+    return Outer;
 }
 
 TFormWindow::TFormWindow(TWindowSystem& System, const TFormDesign& Design, TMenuBar* Menu, UINT Dpi)
@@ -394,6 +405,13 @@ bool TFormWindow::Message(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
             return Menu_->Command(Id) ? (Result = 0, true) : false;
         const std::size_t Index = static_cast<std::size_t>(Id) - FirstCommand;
         if (L != 0 && HIWORD(W) == BN_CLICKED && Id >= FirstCommand && Index < Commands_.size()) {
+            // A click that Windows had queued for a control before its window was hidden still reaches the
+            // control, as the second click of a quick double click on a button that closes its window; it is
+            // no user's click on anything on the screen, and runs nothing.
+            if (!IsWindowVisible(Window_) || !IsWindowVisible(reinterpret_cast<HWND>(L))) {
+                Result = 0;
+                return true;
+            }
             // Copied: the command may change the window's commands.
             const std::function<void()> Run = Commands_[Index];
             if (Run)

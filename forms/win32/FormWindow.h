@@ -36,7 +36,7 @@ struct TFormDesign {
 
 // The window's outer rectangle on a display of that density: the designed corner and size scaled evenly, and for a
 // designed client size the frame, title bar and (with HasMenu) a menu bar of one row around it, as Windows draws
-// them at that density.
+// them at that density; moved, where it would run past the work area of its monitor, as PlacedInside says.
 RECT OuterBounds(const TFormDesign& Design, bool HasMenu, UINT Dpi);
 
 // One window of the program, made hidden by the window system, which activates, shows and hides it. The controls

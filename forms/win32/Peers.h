@@ -64,7 +64,7 @@ public:
     virtual void SetFont(const TFont&) {}
 };
 
-// A label's static text window, which paints the label's text itself.
+// A label's static text window, which paints the label's text box itself.
 class TLabelPeer final : public TControlPeer {
 public:
     explicit TLabelPeer(TLabel& Label) : Label_(Label) {}
@@ -75,12 +75,11 @@ public:
     TRect Bounds() override;
     void Place(const TRect& Designed) override;
     void SetVisible(bool Visible) override;
-    void SetFont(const TFont& Font) override;
 
+    // The label has told of a change.
+    void Changed(TLabelChange What);
     // The label on the screen, if it has been made.
     Win32::TLabelWindow* Made() const noexcept { return Window_.get(); }
-    // Its background as the label's properties say: its own colour, its window's, or none.
-    void ColorChanged();
 
 private:
     TLabel& Label_;

@@ -139,8 +139,10 @@ bool TWindowSystem::IsForm(HWND Window) const
 void TWindowSystem::Show(HWND Form)
 {
     Restore();
-    if (!IsWindowVisible(Form))
-        ShowWindow(Form, SW_SHOWNORMAL);
+    // A window that the user minimised comes back at its size too: shown minimised, it would be the active
+    // window off the screen.
+    if (!IsWindowVisible(Form) || IsIconic(Form))
+        ShowWindow(Form, IsIconic(Form) ? SW_RESTORE : SW_SHOWNORMAL);
     if (Form == OwnedLater_) {
         SetWindowLongPtrW(Form, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(Application_));
         OwnedLater_ = nullptr;
@@ -188,6 +190,13 @@ bool TWindowSystem::DispatchOne(MSG& Message)
         return false;
     // The window of the program that the message is for, its controls' messages included.
     HWND Form = Message.hwnd ? GetAncestor(Message.hwnd, GA_ROOT) : nullptr;
+    // Input that Windows queued for a window before the program hid it, as the second click of a quick double
+    // click on a button that closes its window, is no user's action on anything on the screen: a button would
+    // take the focus from it, and with the focus Windows would make the hidden window the active one.
+    const bool Input = (Message.message >= WM_KEYFIRST && Message.message <= WM_KEYLAST) ||
+                       (Message.message >= WM_MOUSEFIRST && Message.message <= WM_MOUSELAST);
+    if (Input && Form && IsForm(Form) && !IsWindowVisible(Form))
+        return true;
     if (Form && IsForm(Form)) {
         // Enter presses the focused button itself: the dialog manager would press the window's default button,
         // which none is.
@@ -301,6 +310,16 @@ LRESULT TWindowSystem::FormMessage(HWND Form, UINT Message, WPARAM W, LPARAM L)
         // window owns, all of them, and shows them again when it is restored.
         if ((W & 0xFFF0) == SC_MINIMIZE && !Forms_.empty() && Form == Forms_.front()) {
             Minimize();
+            return 0;
+        }
+        // Another window minimised goes off the screen by itself, and the next window of the program becomes
+        // the active one, as Windows does it: Wine leaves the minimised window active, where the keys would go
+        // to no window on the screen.
+        if ((W & 0xFFF0) == SC_MINIMIZE) {
+            DefWindowProcW(Form, Message, W, L);
+            if (GetActiveWindow() == Form)
+                if (HWND Next = FrontmostOtherThan(Form); Next && !IsIconic(Next))
+                    SetActiveWindow(Next);
             return 0;
         }
         break;

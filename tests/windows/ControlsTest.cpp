@@ -1,13 +1,14 @@
 // The Win32 backend's windows and controls as the layouts describe them, in Wine's virtual desktop: a window's place,
 // size, frame and colour at 96 dpi and scaled; labels painted with their fonts, colours, alignments and sizes;
 // push buttons with their mnemonics; pictures painted unscaled and clipped; the main menu and its commands.
+#include "forms/Controls.h"
+#include "forms/Form.h"
 #include "forms/win32/Button.h"
 #include "forms/win32/Dpi.h"
 #include "forms/win32/FormWindow.h"
 #include "forms/win32/Image.h"
 #include "forms/win32/Label.h"
 #include "forms/win32/Menu.h"
-#include "forms/win32/Text.h"
 
 #include "Desktop.h"
 
@@ -69,7 +70,9 @@ struct TPlaceCase {
     Win32::TFormDesign Design;
     bool Menu;
     UINT Dpi;
-    RECT Expected; // the outer corner and, for a designed outer size, the outer size, else the client size
+    // The outer corner scaled (which the desktop of 1024 by 768 may not hold at 150 percent and more) and, for a
+    // designed outer size, the outer size, else the client size.
+    RECT Expected;
 };
 
 void PrintTo(const TPlaceCase& Row, std::ostream* Out)
@@ -93,8 +96,18 @@ TEST_P(TWin32FormPlaceTest, PlaceAndSizeAreTheDesignedScaled)
     GetWindowRect(Form.Handle(), &Outer);
     RECT Client;
     GetClientRect(Form.Handle(), &Client);
-    EXPECT_EQ(Outer.left, Row.Expected.left);
-    EXPECT_EQ(Outer.top, Row.Expected.top);
+    // The designed corner scaled, moved inside the desktop's work area where the window would run past it.
+    RECT Work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
+    const TPoint Corner =
+        PlacedInside(Bounds(Row.Expected.left, Row.Expected.top, Outer.right - Outer.left, Outer.bottom - Outer.top),
+                     {static_cast<int>(Work.left), static_cast<int>(Work.top), static_cast<int>(Work.right),
+                      static_cast<int>(Work.bottom)});
+    EXPECT_EQ(Outer.left, Corner.X);
+    EXPECT_EQ(Outer.top, Corner.Y);
+    if (Row.Expected.left + (Outer.right - Outer.left) > Work.right) {
+        EXPECT_EQ(Outer.right, Work.right) << "moved inside, as little as it must";
+    }
     if (Row.Design.OuterSize) {
         EXPECT_EQ(Outer.right - Outer.left, Row.Expected.right);
         EXPECT_EQ(Outer.bottom - Outer.top, Row.Expected.bottom);
@@ -220,6 +233,31 @@ TEST_F(TWin32ControlsTest, PictureIsEnlargedWithTheWindowOnADenserDisplay)
     EXPECT_EQ(Shown.At(20 + 81, 20 + 20), Teal);
 }
 
+// A label of the common part shown by a label window of its own in a window of the test's: the label keeps the
+// properties and its text box, the window reads them.
+struct TShownLabel {
+    explicit TShownLabel(Win32::TFormWindow& Form) : Window(Form, Label) {}
+
+    // After the label's properties have changed.
+    void Show()
+    {
+        Window.Changed();
+        Window.SetVisible(true);
+    }
+    // The window's place and size in its form's client area, in device pixels.
+    RECT Place() const
+    {
+        RECT Bounds;
+        GetWindowRect(Window.Handle(), &Bounds);
+        MapWindowPoints(nullptr, GetParent(Window.Handle()), reinterpret_cast<POINT*>(&Bounds), 2);
+        return Bounds;
+    }
+
+    TForm Owner{nullptr};
+    TLabel Label{Owner};
+    Win32::TLabelWindow Window;
+};
+
 struct TLabelCase {
     const char* Name;
     TAlignment Alignment;
@@ -238,28 +276,29 @@ class TWin32LabelAlignmentTest : public TWin32ControlsTest, public ::testing::Wi
 TEST_P(TWin32LabelAlignmentTest, TextLiesWhereItsAlignmentPutsIt)
 {
     Win32::TFormWindow& Form = PlainForm();
-    Win32::TLabelWindow Label(Form);
+    TShownLabel Shown(Form);
+    TLabel& Label = Shown.Label;
     Label.SetAutoSize(false);
     Label.SetBounds(20, 20, 300, 40);
     Label.SetFont({"Times New Roman", 24, fsBold, TColor::FromRgb(0, 0, 0), CentralEuropean});
-    Label.SetBackground(TColor::FromRgb(128, 128, 128));
+    Label.SetColor(TColor::FromRgb(128, 128, 128));
     Label.SetAlignment(GetParam().Alignment);
-    Label.SetText(L"Kérdés");
-    Label.SetVisible(true);
+    Label.SetCaption("Kérdés");
+    Shown.Show();
     Show(Form);
-    const Desktop::TCapture Shown(Form.Handle());
+    const Desktop::TCapture Picture(Form.Handle());
     int First = -1;
     int Last = -1;
     for (int X = 20; X < 320; ++X)
-        if (Shown.Count({X, 20, X + 1, 60}, Black) > 0) {
+        if (Picture.Count({X, 20, X + 1, 60}, Black) > 0) {
             First = First < 0 ? X - 20 : First;
             Last = X - 20;
         }
     EXPECT_GE(First, GetParam().InkFrom);
     EXPECT_LE(Last, GetParam().InkTo);
-    EXPECT_EQ(Shown.At(20, 20), Gray) << "its own background";
-    EXPECT_EQ(Shown.At(20 + 299, 20 + 39), Gray);
-    EXPECT_EQ(Shown.At(20 + 300, 20 + 40), Teal) << "nothing beyond its box";
+    EXPECT_EQ(Picture.At(20, 20), Gray) << "its own background";
+    EXPECT_EQ(Picture.At(20 + 299, 20 + 39), Gray);
+    EXPECT_EQ(Picture.At(20 + 300, 20 + 40), Teal) << "nothing beyond its box";
 }
 
 // "Kérdés" in 24-pixel bold Times is about 75 pixels wide.
@@ -269,63 +308,66 @@ INSTANTIATE_TEST_SUITE_P(Alignments, TWin32LabelAlignmentTest,
                                            TLabelCase{"Right", taRightJustify, 200, 299}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(TWin32ControlsTest, AutoSizedLabelTakesTheSizeOfItsTextAndKeepsItsCorner)
+TEST_F(TWin32ControlsTest, AutoSizedLabelTakesTheSizeOfItsTextBoxAndKeepsItsCornerAtEveryDensity)
 {
-    Win32::TFormWindow& Form = PlainForm();
-    Win32::TLabelWindow Score(Form);
-    const TFont Font{"Times New Roman", 19, 0, TColor::FromRgb(255, 255, 0), CentralEuropean};
-    Score.SetFont(Font);
-    Score.SetBounds(221, 47, 50, 21);
-    Score.SetText(L"Label4");
-    const RECT Designed = Score.Bounds();
-    Score.SetText(L"123");
-    const RECT Scored = Score.Bounds();
-    EXPECT_EQ(Scored.left, 221);
-    EXPECT_EQ(Scored.top, 47);
-    EXPECT_LT(Scored.right - Scored.left, Designed.right - Designed.left) << "a shorter text, a narrower label";
-    HFONT Measured = Win32::CreateLayoutFont(Font, 96);
-    HDC Context = GetDC(nullptr);
-    const Win32::TTextBox Box = Win32::MeasureText(Context, Measured, L"123", 0, false);
-    ReleaseDC(nullptr, Context);
-    DeleteObject(Measured);
-    EXPECT_EQ(Scored.right - Scored.left, Box.Width);
-    EXPECT_EQ(Scored.bottom - Scored.top, Box.Height) << "a whole cell high, taller than the 19 pixels of the font";
-    EXPECT_GT(Box.Height, 19);
+    for (const UINT Dpi : {96u, 144u}) {
+        SCOPED_TRACE(Dpi);
+        Win32::TFormWindow& Form = PlainForm(TColor::FromRgb(0, 128, 128), Dpi);
+        TShownLabel Score(Form);
+        Score.Label.SetFont({"Times New Roman", 19, 0, TColor::FromRgb(255, 255, 0), CentralEuropean});
+        Score.Label.SetBounds(221, 47, 50, 21);
+        Score.Label.SetCaption("Label4");
+        Score.Show();
+        const int Designed = Score.Place().right - Score.Place().left;
+        Score.Label.SetCaption("123");
+        Score.Window.Changed();
+        const RECT Scored = Score.Place();
+        const TSize Box = Score.Label.TextBox().Size;
+        EXPECT_EQ(Scored.left, Win32::Scaled(221, Dpi));
+        EXPECT_EQ(Scored.top, Win32::Scaled(47, Dpi));
+        EXPECT_LT(Scored.right - Scored.left, Designed) << "a shorter text, a narrower label";
+        EXPECT_EQ(Scored.right - Scored.left, Win32::Scaled(Box.Width, Dpi));
+        EXPECT_EQ(Scored.bottom - Scored.top, Win32::Scaled(Box.Height, Dpi));
+        EXPECT_GT(Box.Height, 19) << "a whole cell high, taller than the 19 pixels of the font";
+        EXPECT_EQ(Score.Label.BoundsRect(), Bounds(221, 47, Box.Width, Box.Height));
+    }
 }
 
 TEST_F(TWin32ControlsTest, WordWrappedLabelBreaksWithinItsDesignedWidth)
 {
     Win32::TFormWindow& Form = PlainForm();
-    Win32::TLabelWindow Intro(Form);
-    Intro.SetFont({"Times New Roman", 29, fsBold, TColor::FromRgb(0, 0, 0), CentralEuropean});
-    Intro.SetWordWrap(true);
-    Intro.SetAlignment(taCenter);
-    Intro.SetBounds(64, 48, 510, 128);
-    Intro.SetText(L"     Kvirbel 3.0   Írta: Rokvan Király. A kérdések kitalálásában segítettek: Pálinkás Jenő, "
-                  L"Sörös Zsuzsi és Füstös Tihamér. Helyesírás-ellenőrzés: a szomszéd macskája.");
-    const RECT Bounds = Intro.Bounds();
+    TShownLabel Intro(Form);
+    Intro.Label.SetFont({"Times New Roman", 29, fsBold, TColor::FromRgb(0, 0, 0), CentralEuropean});
+    Intro.Label.SetWordWrap(true);
+    Intro.Label.SetAlignment(taCenter);
+    Intro.Label.SetBounds(64, 48, 510, 128);
+    Intro.Label.SetCaption(
+        "     Kvirbel 3.0   Írta: Rokvan Király. A kérdések kitalálásában segítettek: Pálinkás Jenő, "
+        "Sörös Zsuzsi és Füstös Tihamér. Helyesírás-ellenőrzés: a szomszéd macskája.");
+    Intro.Show();
+    const RECT Bounds = Intro.Place();
     EXPECT_EQ(Bounds.left, 64);
     EXPECT_EQ(Bounds.top, 48);
     EXPECT_LE(Bounds.right - Bounds.left, 510);
     EXPECT_GT(Bounds.right - Bounds.left, 400);
     EXPECT_GE(Bounds.bottom - Bounds.top, 4 * 29) << "four lines or more";
     wchar_t Read[8]{};
-    GetWindowTextW(Intro.Handle(), Read, 8);
+    GetWindowTextW(Intro.Window.Handle(), Read, 8);
     EXPECT_STREQ(Read, L"     Kv") << "the text is the static window's, for screen readers";
 }
 
 TEST_F(TWin32ControlsTest, FixedLabelKeepsItsBoxAndClipsItsText)
 {
     Win32::TFormWindow& Form = PlainForm();
-    Win32::TLabelWindow Question(Form);
-    Question.SetAutoSize(false);
-    Question.SetWordWrap(true);
-    Question.SetBackground(TColor::FromRgb(128, 128, 128));
-    Question.SetFont({"Times New Roman", 24, fsBold, TColor::FromRgb(0, 0, 0), CentralEuropean});
-    Question.SetBounds(20, 20, 100, 30);
-    Question.SetText(L"Nevettél-e valaha más ember balszerencséjén?");
-    Question.SetVisible(true);
-    const RECT Bounds = Question.Bounds();
+    TShownLabel Question(Form);
+    Question.Label.SetAutoSize(false);
+    Question.Label.SetWordWrap(true);
+    Question.Label.SetColor(TColor::FromRgb(128, 128, 128));
+    Question.Label.SetFont({"Times New Roman", 24, fsBold, TColor::FromRgb(0, 0, 0), CentralEuropean});
+    Question.Label.SetBounds(20, 20, 100, 30);
+    Question.Label.SetCaption("Nevettél-e valaha más ember balszerencséjén?");
+    Question.Show();
+    const RECT Bounds = Question.Place();
     EXPECT_EQ(Bounds.right - Bounds.left, 100);
     EXPECT_EQ(Bounds.bottom - Bounds.top, 30);
     Show(Form);
@@ -340,25 +382,47 @@ TEST_F(TWin32ControlsTest, TransparentLabelShowsWhatLiesUnderIt)
     Win32::TImageArea Picture(Form);
     Picture.SetPicture(Gradient(200, 200));
     Picture.SetBounds(0, 0, 200, 200);
-    Win32::TLabelWindow Over(Form);
-    Over.SetBackground(std::nullopt);
-    Over.SetFont({"Arial", 16, 0, TColor::FromRgb(0, 0, 0), CentralEuropean});
-    Over.SetBounds(150, 20, 0, 0);
-    Over.SetText(L"Űr");
-    Over.SetVisible(true);
+    TShownLabel Over(Form);
+    Over.Label.SetTransparent(true);
+    Over.Label.SetFont({"Arial", 16, 0, TColor::FromRgb(0, 0, 0), CentralEuropean});
+    Over.Label.SetBounds(150, 20, 0, 0);
+    Over.Label.SetCaption("Űr");
+    Over.Show();
     Show(Form);
     const Desktop::TCapture Shown(Form.Handle());
-    const RECT Bounds = Over.Bounds();
+    const RECT Bounds = Over.Place();
     // The picture's pixel where the label lies but its text does not: its top-right corner over the picture, and
     // beyond the picture's edge the window's colour.
     EXPECT_EQ(Shown.At(Bounds.right - 1, Bounds.top), 0x000040u | static_cast<std::uint32_t>((Bounds.right - 1) << 16) |
                                                           static_cast<std::uint32_t>(Bounds.top << 8));
-    Over.SetBounds(195, 20, 0, 0);
+    Over.Label.SetBounds(195, 20, 0, 0);
+    Over.Window.Changed();
     Desktop::Settle(*System);
     const Desktop::TCapture Moved(Form.Handle());
-    const RECT Across = Over.Bounds();
+    const RECT Across = Over.Place();
     ASSERT_GT(Across.right, 200);
     EXPECT_EQ(Moved.At(Across.right - 1, Across.top), Teal);
+}
+
+// Two opaque labels that overlap, as "A te züllöttséged értéke:" and the score could: the later one in the layout
+// lies over the earlier one, its background and its text whole.
+TEST_F(TWin32ControlsTest, LaterLabelIsDrawnOverAnEarlierOne)
+{
+    Win32::TFormWindow& Form = PlainForm();
+    TShownLabel Earlier(Form);
+    TShownLabel Later(Form);
+    Earlier.Label.SetColor(TColor::FromRgb(128, 128, 128));
+    Earlier.Label.SetAutoSize(false);
+    Earlier.Label.SetBounds(20, 20, 120, 30);
+    Later.Label.SetColor(TColor::FromRgb(255, 255, 0));
+    Later.Label.SetAutoSize(false);
+    Later.Label.SetBounds(100, 20, 80, 30);
+    Earlier.Show();
+    Later.Show();
+    Show(Form);
+    const Desktop::TCapture Shown(Form.Handle());
+    EXPECT_EQ(Shown.At(60, 30), Gray);
+    EXPECT_EQ(Shown.At(120, 30), Yellow) << "where the two overlap";
 }
 
 TEST_F(TWin32ControlsTest, ButtonsPressByClickMnemonicAndEnterButHiddenOnesDoNot)

@@ -4,6 +4,8 @@
 // Wine keeps one density for its whole virtual desktop and never sends WM_DPICHANGED itself, so the tests send what
 // Windows sends as a window crosses to another monitor: WM_GETDPISCALEDSIZE for the size, then WM_DPICHANGED with
 // the new density and a rectangle of that size.
+#include "forms/Controls.h"
+#include "forms/Form.h"
 #include "forms/win32/Button.h"
 #include "forms/win32/Dpi.h"
 #include "forms/win32/FormWindow.h"
@@ -33,15 +35,17 @@ struct TWindow {
               return HasMenu ? std::move(Bar) : nullptr;
           }()),
           Form(std::make_unique<Win32::TFormWindow>(System, Design, Menu.get(), Dpi)),
-          Button(std::make_unique<Win32::TButtonWindow>(*Form)), Label(std::make_unique<Win32::TLabelWindow>(*Form))
+          Button(std::make_unique<Win32::TButtonWindow>(*Form)),
+          Label(std::make_unique<Win32::TLabelWindow>(*Form, Text))
     {
         Button->SetCaption(L"&Igen");
         Button->SetFont({"Times New Roman", 23, fsBold, TColor::FromRgb(0, 0, 0), CentralEuropean});
         Button->SetBounds(222, 11, 211, 42);
         Button->SetVisible(true);
-        Label->SetFont({"Arial", 16, {}, TColor::FromRgb(0, 0, 0), CentralEuropean});
-        Label->SetText(L"Kvirbel 3.0 – kérdőív");
-        Label->SetBounds(12, 80, 100, 20);
+        Text.SetFont({"Arial", 16, {}, TColor::FromRgb(0, 0, 0), CentralEuropean});
+        Text.SetCaption("Kvirbel 3.0 – kérdőív");
+        Text.SetBounds(12, 80, 100, 20);
+        Label->Changed();
         Label->SetVisible(true);
     }
     ~TWindow()
@@ -53,6 +57,9 @@ struct TWindow {
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
 
+    // The label of the common part that the label window shows.
+    TForm Owner{nullptr};
+    TLabel Text{Owner};
     std::unique_ptr<Win32::TMenuBar> Menu;
     std::unique_ptr<Win32::TFormWindow> Form;
     std::unique_ptr<Win32::TButtonWindow> Button;

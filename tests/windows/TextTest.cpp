@@ -1,6 +1,9 @@
 // Labels' texts drawn whole by the Win32 backend: every pixel of ink that a text has, accents of capitals
 // included, lies inside the box it is measured to take. Under Wine the layouts' faces are Liberation's, drawn in
 // place of the Windows faces that the layouts name.
+#include "forms/Backend.h"
+#include "forms/TextBox.h"
+#include "forms/win32/Graphics.h"
 #include "forms/win32/Text.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +17,10 @@ namespace {
 
 struct TTextCase {
     const char* Name;
-    std::wstring Text;
-    const wchar_t* Face;
+    std::string Text;
+    const char* Face;
     int Height;
-    int Weight;
+    TFontStyles Style;
     int Width; // the width the lines are broken within; 0 for one line
 };
 
@@ -68,49 +71,59 @@ private:
 
 class TWholeTextTest : public ::testing::TestWithParam<TTextCase> {};
 
-HFONT FontOf(const TTextCase& Row)
-{
-    return CreateFontW(-Row.Height, 0, 0, 0, Row.Weight, FALSE, FALSE, FALSE, EASTEUROPE_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH, Row.Face);
-}
+// The font's design metrics as the Win32 backend measures them.
+class TWin32Measure final : public TTextMeasure {
+public:
+    explicit TWin32Measure(const TFont& Font) : Font_(Font) {}
+    TFaceMetrics Face() const override { return Backend::MeasureFace(Font_); }
+    double Advance(char32_t Character) const override { return Backend::MeasureAdvance(Font_, Character); }
 
-// The ink of the text drawn into a box of that height and of its measured width, and drawn with room all round.
-std::pair<int, int> InkInBoxAndInRoom(const TTextCase& Row, int (*BoxHeight)(const Win32::TTextBox&, const TTextCase&))
+private:
+    const TFont& Font_;
+};
+
+// The ink of the text drawn at that density into a picture of its box's size, and drawn with room all round.
+std::pair<int, int> InkInBoxAndInRoom(const TTextCase& Row, UINT Dpi)
 {
-    HFONT Font = FontOf(Row);
-    const bool WordWrap = Row.Width > 0;
-    TPicture Measuring(1, 1);
-    const Win32::TTextBox Box = Win32::MeasureText(Measuring.Context(), Font, Row.Text, Row.Width, WordWrap);
-    const int Height = BoxHeight(Box, Row);
-    TPicture Label(Box.Width, Height);
-    Win32::DrawText(Label.Context(), Font, Row.Text, {0, 0, Box.Width, Height}, DT_LEFT, WordWrap);
+    const TFont Font{Row.Face, Row.Height, Row.Style, TColor::FromRgb(255, 255, 255),
+                     static_cast<TFontCharset>(EASTEUROPE_CHARSET)};
+    TTextRule Rule;
+    Rule.Width = Row.Width;
+    Rule.WordWrap = Row.Width > 0;
+    const TTextBox Box = LayOutText(Row.Text, TWin32Measure(Font), Rule);
+    HFONT Drawn = Win32::CreateLayoutFont(Font, Dpi);
+    const int Width = Win32::Scaled(Box.Size.Width, Dpi);
+    const int Height = Win32::Scaled(Box.Size.Height, Dpi);
+    TPicture Label(Width, Height);
+    Win32::DrawTextBox(Label.Context(), Drawn, Box, Dpi, {0, 0}, {0, 0, Width, Height});
     constexpr int Margin = 40;
-    TPicture Roomy(Box.Width + 2 * Margin, Box.Height + 2 * Margin);
-    Win32::DrawText(Roomy.Context(), Font, Row.Text, {Margin, Margin, Margin + Box.Width, Margin + Box.Height + Margin},
-                    DT_LEFT, WordWrap);
-    DeleteObject(Font);
+    TPicture Roomy(Width + 2 * Margin, Height + 2 * Margin);
+    Win32::DrawTextBox(Roomy.Context(), Drawn, Box, Dpi, {Margin, Margin},
+                       {0, 0, Width + 2 * Margin, Height + 2 * Margin});
+    DeleteObject(Drawn);
     return {Label.Ink(), Roomy.Ink()};
 }
 
-TEST_P(TWholeTextTest, EveryPixelOfInkIsInsideTheMeasuredBox)
+TEST_P(TWholeTextTest, EveryPixelOfInkIsInsideTheBoxAtEveryDensity)
 {
-    const auto [InBox, InRoom] =
-        InkInBoxAndInRoom(GetParam(), [](const Win32::TTextBox& Box, const TTextCase&) { return Box.Height; });
-    EXPECT_GT(InRoom, 0);
-    EXPECT_EQ(InBox, InRoom);
+    for (const UINT Dpi : {96u, 120u, 144u, 192u}) {
+        const auto [InBox, InRoom] = InkInBoxAndInRoom(GetParam(), Dpi);
+        EXPECT_GT(InRoom, 0) << Dpi << " dpi";
+        EXPECT_EQ(InBox, InRoom) << Dpi << " dpi";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TWholeTextTest,
-    ::testing::Values(
-        TTextCase{"AccentedCapitals", L"ÁÉÍÓÖŐÚÜŰ", L"Times New Roman", 24, FW_BOLD, 0},
-        TTextCase{"VerdictOpening", L"Átlagon felüli!", L"Times New Roman", 24, FW_BOLD, 0},
-        TTextCase{"IntroWrapped",
-                  L"     Kvirbel 3.0   Írta: Rokvan Király. A kérdések kitalálásában segítettek: Pálinkás Jenő, "
-                  L"Sörös Zsuzsi és Füstös Tihamér. Helyesírás-ellenőrzés: a szomszéd macskája.",
-                  L"Times New Roman", 29, FW_BOLD, 510},
-        TTextCase{"SmallSansCapitals", L"ŐRÜLTSÉG ÉS ŰR", L"MS Sans Serif", 11, FW_NORMAL, 0},
-        TTextCase{"ArialCapitals", L"ÍRTA: RÓKVAN", L"Arial", 16, FW_NORMAL, 0}),
+    ::testing::Values(TTextCase{"AccentedCapitals", "ÁÉÍÓÖŐÚÜŰ", "Times New Roman", 24, fsBold, 0},
+                      TTextCase{"VerdictOpening", "Átlagon felüli!", "Times New Roman", 24, fsBold, 0},
+                      TTextCase{
+                          "IntroWrapped",
+                          "     Kvirbel 3.0   Írta: Rokvan Király. A kérdések kitalálásában segítettek: Pálinkás Jenő, "
+                          "Sörös Zsuzsi és Füstös Tihamér. Helyesírás-ellenőrzés: a szomszéd macskája.",
+                          "Times New Roman", 29, fsBold, 510},
+                      TTextCase{"SmallSansCapitals", "ŐRÜLTSÉG ÉS ŰR", "MS Sans Serif", 11, 0, 0},
+                      TTextCase{"ArialCapitals", "ÍRTA: RÓKVAN", "Arial", 16, 0, 0}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace

@@ -10,17 +10,21 @@ show as letters in the virtual desktop (WINDOWS-NOTES.md); the close button is t
 import os
 import pathlib
 import shutil
+import sys
 import tempfile
 import time
 import unittest
 
 import winedesktop
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
+import designed  # noqa: E402
+
 PROGRAM = pathlib.Path(os.environ["KVIRBEL_PROGRAM"])
 TEXTS = pathlib.Path(os.environ["KVIRBEL_WIN32_TEXTS"])
 PICTURES = pathlib.Path(os.environ.get("KVIRBEL_WINDOWS_SCREENSHOTS", "."))
 
-FIRST_QUESTION = "Nevettél-e valaha más ember balszerencséjén?"
+FIRST_QUESTION = designed.QUESTIONS[0][0]
 
 
 def wait_for(check, timeout=10):
@@ -92,13 +96,14 @@ class ProgramTests(unittest.TestCase):
 
     def test_main_window_at_150_percent_is_scaled_evenly(self):
         # The program is aware of the display's density and scales its windows itself: place, client area, picture
-        # and fonts one and a half times the designed ones. Wine's virtual desktop here is 1024 by 768, so the
-        # window runs off its edge; its place and size are what count.
+        # and fonts one and a half times the designed ones. Wine's virtual desktop here is 1024 by 768, too small
+        # for the window at its designed place scaled (318, 246): it is moved left and up into the desktop, as far
+        # as it must and no further than the desktop's top-left corner.
         winedesktop.set_density(144)
         self.addCleanup(winedesktop.set_density, None)
         window = self.start_main()
         left, top, width, height = winedesktop.geometry(window)
-        self.assertEqual((left, top), (318, 246))
+        self.assertEqual((left, top), (min(318, 1024 - width), max(0, min(246, 768 - height))))
         frame = (width - 960) // 2
         self.assertGreater(frame, 0)
         self.assertEqual(width, 960 + 2 * frame)
@@ -114,24 +119,24 @@ class ProgramTests(unittest.TestCase):
         # The start button has the focus.
         self.press_until(["Return"], lambda: FIRST_QUESTION in (statics("Kvirbel") or []))
         self.answer("alt+n", 8)
-        self.assertIn("Ittál már annyit, hogy elhányod magad?", wait_for(lambda: statics("Kvirbel")))
+        self.assertIn(designed.QUESTIONS[8][0], wait_for(lambda: statics("Kvirbel")))
         winedesktop.keys("alt+i")
-        self.assertIn("Ha lehánytad magadat, vagy valaki mást!", wait_for(lambda: statics("BONUS!")))
+        self.assertIn(designed.BONUS_REMARKS[9], wait_for(lambda: statics("BONUS!")))
         photograph("kvirbel-bonus.png")
         # "Ez kimaradt!" has the focus; Tab goes to "Jaja, megvolt!", which claims.
         winedesktop.keys("Tab", "Return")
         self.assertTrue(wait_for(lambda: shown("BONUS!") is None, timeout=3), "claimed, and hidden")
         self.answer("alt+n", 4)
         winedesktop.keys("alt+i")
-        self.assertIn("Ha ennél többször!!!", wait_for(lambda: statics("BONUS!")))
+        self.assertIn(designed.BONUS_REMARKS[14], wait_for(lambda: statics("BONUS!")))
         # The focus is back on "Jaja, megvolt!", which had it: Shift+Tab to "Ez kimaradt!", which declines.
         winedesktop.keys("shift+Tab", "Return")
         self.answer("alt+n", 40)
         result = wait_for(lambda: statics("Eredmény"))
         self.assertIsNotNone(result, "the result window after the 54th answer")
         photograph("kvirbel-result.png")
-        # 4 for the question at position 8, 5 claimed, 7 for the one at 13.
-        self.assertIn("16", result)
+        # The questions at positions 8 and 13 answered Yes, the first bonus claimed.
+        self.assertIn(str(designed.weight_of([8, 13]) + designed.BONUS_POINTS), result)
         self.assertIn("A te züllöttséged értéke:", result)
         self.assertEqual(statics("Kvirbel")[0:1], [""], "the question label is blank at the end")
         self.assertIsNone(shown("BONUS!"), "declined")

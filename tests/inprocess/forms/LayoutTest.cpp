@@ -1,5 +1,6 @@
 // Layouts read into windows, the faults they report, and the controls they build, under Qt's offscreen platform.
 #include "forms/Application.h"
+#include "forms/Backend.h"
 #include "forms/Controls.h"
 #include "forms/Exception.h"
 #include "forms/Form.h"
@@ -10,6 +11,7 @@
 #include "forms/LayoutResource.h"
 #include "forms/LayoutValues.h"
 #include "forms/Published.h"
+#include "forms/TextBox.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -596,14 +599,22 @@ TEST(Label, AutoSizeKeepsThePlaceAndTakesTheSizeOfOneLine)
                                       "    AutoSize = True\n"
                                       "  end\n"));
     TLabel* Label = Form->Control<TLabel>("Label2");
-    const QFontMetricsF Metrics(WidgetOf(*Label).font());
+    // In the window's small font the text is much narrower than designed, and keeps the face's design advances.
+    double Advances = 0;
+    for (const char32_t Character : CodePoints(Label->Caption()))
+        Advances += Backend::MeasureAdvance(Label->Font(), Character);
+    const TFaceMetrics Face = Backend::MeasureFace(Label->Font());
+    const int LineHeight = static_cast<int>(std::ceil(Face.Ascent) + std::ceil(Face.Descent));
     EXPECT_EQ(Label->Left(), 37);
     EXPECT_EQ(Label->Top(), 47);
-    EXPECT_NEAR(Label->Width(), Metrics.horizontalAdvance("A te züllöttséged értéke:"), 1.0);
-    EXPECT_EQ(Label->Height(), QFontMetrics(WidgetOf(*Label).font()).height());
+    EXPECT_NEAR(Label->Width(), Advances, 1.0);
+    EXPECT_EQ(Label->Height(), LineHeight) << "a whole cell of the face high, taller than the 11 pixels of the font";
+    EXPECT_GT(LineHeight, 11);
+    EXPECT_EQ(WidgetOf(*Label).size(), QSize(Label->Width(), Label->Height()));
 
     Label->SetCaption("");
-    EXPECT_EQ(Label->Height(), QFontMetrics(WidgetOf(*Label).font()).height());
+    EXPECT_EQ(Label->Height(), LineHeight);
+    EXPECT_EQ(Label->Width(), 0);
 }
 
 TEST(Label, AutoSizeWithWordWrapBreaksWithinTheDesignedWidthEveryTime)
@@ -613,7 +624,7 @@ TEST(Label, AutoSizeWithWordWrapBreaksWithinTheDesignedWidthEveryTime)
                                       "    AutoSize = True\n    WordWrap = True\n"
                                       "  end\n"));
     TLabel* Label = Form->Control<TLabel>("Label2");
-    const int LineHeight = QFontMetrics(WidgetOf(*Label).font()).height();
+    const int LineHeight = Label->TextBox().LineHeight;
     const std::string Long = "Kérdéseket tesz fel sorban amire az igen és a nem gomb megnyomásával válaszolhatsz";
 
     Label->SetCaption(Long);
@@ -724,7 +735,7 @@ TEST_P(LabelAlignment, PlacesEachLineOfTheTextByItsOwnWidth)
                                       "  end\n"));
     ShowActive(WidgetOf(*Form));
     TLabel* Label = Form->Control<TLabel>("Aligned");
-    const std::vector<TInk> Lines = InkPerLine(*Label, QFontMetrics(WidgetOf(*Label).font()).height());
+    const std::vector<TInk> Lines = InkPerLine(*Label, Label->TextBox().LineHeight);
     ASSERT_EQ(Lines.size(), 2U);
     ASSERT_GT(std::abs((Lines[0].LeftRoom + Lines[0].RightRoom) - (Lines[1].LeftRoom + Lines[1].RightRoom)), 30)
         << "the two lines are of about the same width";

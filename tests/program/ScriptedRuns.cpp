@@ -1,45 +1,28 @@
-// Whole runs of the questionnaire, played with clicks and keys as a user gives them, each in a process of its own.
-#include "tests/inprocess/ui/TestProgram.h"
+// Whole runs of the questionnaire, played with clicks and keys as a user gives them, each in a process of its own,
+// on whichever backend the suite is built with.
+#include "tests/program/Program.h"
 
 #include "tests/DesignedQuestionnaire.h"
 
 #include "core/Quiz.h"
 #include "core/VerdictScale.h"
-#include "forms/Application.h"
-#include "forms/Controls.h"
-#include "forms/Form.h"
-#include "forms/qt/WindowSystem.h"
-#include "forms/qt/Peers.h"
 #include "ui/Unit1.h"
-#include "ui/Unit4.h"
 #include "ui/Unit5.h"
-
-#include <QApplication>
-#include <QMenu>
-#include <QMessageBox>
-#include <QPointer>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using namespace KvirbelTest;
+using namespace ProgramTest;
 using TSteps = std::vector<std::string>;
 
 // A check that does not hold, or an action that a user could not take.
@@ -52,57 +35,16 @@ struct TStepFailed {
     throw TStepFailed{std::move(Why)};
 }
 
-void Say(const std::string& Line)
-{
-    std::fputs((Line + "\n").c_str(), stderr);
-    std::fflush(stderr);
-}
-
 [[noreturn]] void FailChild(const std::string& Line)
 {
-    Say("FAILED: " + Line);
+    Say("FAILED on " + Driver().Platform() + ": " + Line);
     std::_Exit(1);
 }
 
-std::string Join(const std::vector<std::string>& Words)
-{
-    std::string Text;
-    for (const std::string& Word : Words)
-        Text += (Text.empty() ? "" : " ") + Word;
-    return Text.empty() ? "nothing" : Text;
-}
-
-std::string Quoted(std::string_view Text)
-{
-    return "\"" + std::string(Text) + "\"";
-}
-
-// How often each window has come on the screen from hidden.
-class TShowCounter : public QObject {
-public:
-    void Watch(QWidget* Window) { Window->installEventFilter(this); }
-    int Count(const QWidget* Window) const
-    {
-        const auto It = Counts_.find(Window);
-        return It == Counts_.end() ? 0 : It->second;
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Show)
-            ++Counts_[Watched];
-        return QObject::eventFilter(Watched, Event);
-    }
-
-private:
-    std::map<const QObject*, int> Counts_;
-};
-
-TShowCounter* Shows = nullptr;
-
-// How often the main window's Yes and No have run their handlers: one answer each time.
+// How often the main window's Yes and No have run their handlers, one answer each time, and the bonus window's
+// claim.
 int Answers = 0;
+int Claims = 0;
 
 void CountAnswers()
 {
@@ -111,210 +53,54 @@ void CountAnswers()
             ++Answers;
             Handler(Sender);
         };
-}
-
-// The program must never raise its error box in these runs; one that comes up would wait for a click forever.
-void FailOnErrorBoxes()
-{
-    auto* Watch = new QTimer(qApp);
-    QObject::connect(Watch, &QTimer::timeout, [] {
-        for (QWidget* Widget : QApplication::topLevelWidgets())
-            if (auto* Box = qobject_cast<QMessageBox*>(Widget); Box && Box->isVisible())
-                FailChild("an error box came up: " + Box->text().toStdString());
-    });
-    Watch->start(50);
-}
-
-TForm& Window(const std::string& Name)
-{
-    TForm* Form = WindowNamed(Name);
-    if (!Form)
-        Fail("there is no window " + Quoted(Name));
-    return *Form;
+    Form5->Button2->OnClick = [Handler = Form5->Button2->OnClick](TObject* Sender) {
+        ++Claims;
+        Handler(Sender);
+    };
 }
 
 TControl& Control(const std::string& QualifiedName)
 {
-    TControl* Found = ControlNamed(QualifiedName);
+    TControl* Found = ComponentNamed<TControl>(QualifiedName);
     if (!Found)
         Fail("there is no control " + Quoted(QualifiedName));
     return *Found;
 }
 
-// The user's actions. A click into a window that is not the active one activates it first, as the window
-// manager does; the layer hears of it as the user's doing.
-
-void UserActivates(QWidget* Form)
+void RequireWindow(const std::string& Name)
 {
-    if (QApplication::activeWindow() != Form)
-        Form->activateWindow();
+    if (!Application->FindForm(Name))
+        Fail("there is no window " + Quoted(Name));
 }
 
-// The control that the user is about to click, its window made the active one.
-QWidget& ClickableWidget(const std::string& QualifiedName)
+// The control that the user is about to click: on the screen and enabled, or the script asks for what no one can do.
+void RequireClickable(const std::string& QualifiedName)
 {
-    QWidget& Widget = WidgetOf(Control(QualifiedName));
-    if (!Widget.isVisible())
+    Control(QualifiedName);
+    if (!Driver().OnScreen(QualifiedName))
         Fail(QualifiedName + " is not on the screen, so no one can click it");
-    if (!Widget.isEnabled())
+    if (!Driver().Enabled(QualifiedName))
         Fail(QualifiedName + " is disabled");
-    UserActivates(Widget.window());
-    return Widget;
 }
 
-void UserClicks(const std::string& QualifiedName)
-{
-    QWidget& Widget = ClickableWidget(QualifiedName);
-    QTest::mouseClick(&Widget, Qt::LeftButton, {}, Widget.rect().center());
-}
-
-// A press or a release alone, as the window system delivers it to the control, into whichever window it lies in:
-// a press into a window that is not the active one is the user's activation of it.
-void UserPressesOrReleases(const std::string& QualifiedName, bool Press)
-{
-    QWidget& Widget = WidgetOf(Control(QualifiedName));
-    if (!Widget.isVisible())
-        Fail(QualifiedName + " is not on the screen, so no one can press it");
-    if (Press)
-        QTest::mousePress(&Widget, Qt::LeftButton, {}, Widget.rect().center());
-    else
-        QTest::mouseRelease(&Widget, Qt::LeftButton, {}, Widget.rect().center());
-}
-
-// The item of Bar that shows Item: Item itself when it is on the bar, or the item whose drop-down list holds it.
-TMenuItem* TitleOf(TMenuItem* Item)
-{
-    TForm& Form = Item->Bar().Form();
-    for (TComponent* Component : Form.Components())
-        if (auto* Title = dynamic_cast<TMenuItem*>(Component);
-            Title && WidgetOf(Item->Bar()).actions().contains(&ActionOf(*Title)))
-            if (Title == Item ||
-                (ActionOf(*Title).menu() && ActionOf(*Title).menu()->actions().contains(&ActionOf(*Item))))
-                return Title;
-    Fail(Item->Name() + " is neither on its menu bar nor in one of the bar's lists");
-}
-
-// A menu command: a click on its title in its window's menu bar, and for a command in a drop-down list, a click on
-// the item in the list that opened.
 void UserChooses(const std::string& Name)
 {
-    TMenuItem* Item = MenuItemNamed(Name);
-    if (!Item)
+    if (!ComponentNamed<TMenuItem>(Name))
         Fail("there is no menu item " + Quoted(Name));
-    QMenuBar* Bar = &WidgetOf(Item->Bar());
-    UserActivates(Bar->window());
-    TMenuItem* Title = TitleOf(Item);
-    const QRect OnBar = Bar->actionGeometry(&ActionOf(*Title));
-    if (!Bar->isVisible() || OnBar.isEmpty())
-        Fail("the menu bar does not show " + Quoted(Title->Caption()));
-    QTest::mouseClick(Bar, Qt::LeftButton, {}, OnBar.center());
-    if (Title == Item)
-        return;
-    QMenu* List = ActionOf(*Title).menu();
-    if (!List || !List->isVisible())
-        Fail(Quoted(Title->Caption()) + " did not open its list");
-    const QRect InList = List->actionGeometry(&ActionOf(*Item));
-    if (InList.isEmpty())
-        Fail("the list of " + Quoted(Title->Caption()) + " does not show " + Quoted(Item->Caption()));
-    QTest::mouseClick(List, Qt::LeftButton, {}, InList.center());
+    Driver().Choose(Name);
 }
 
-std::pair<Qt::Key, Qt::KeyboardModifiers> KeyNamed(const std::string& Keys)
-{
-    static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> Known{
-        {"Alt+N", {Qt::Key_N, Qt::AltModifier}},     {"Alt+I", {Qt::Key_I, Qt::AltModifier}},
-        {"Alt+H", {Qt::Key_H, Qt::AltModifier}},     {"Alt+X", {Qt::Key_X, Qt::AltModifier}},
-        {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
-        {"Tab", {Qt::Key_Tab, Qt::NoModifier}},      {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
-    };
-    const auto It = Known.find(Keys);
-    if (It == Known.end())
-        Fail("the script names an unknown key " + Quoted(Keys));
-    return It->second;
-}
-
-QWindow& FocusWindow()
-{
-    QWindow* Target = QGuiApplication::focusWindow();
-    if (!Target)
-        Fail("no window has the keyboard focus");
-    return *Target;
-}
-
-// Keys go to the window that has the keyboard focus, as a user's keys do; a mnemonic clicks while its key is
-// handled, so the next step sees the answer.
-void UserTypes(const std::string& Keys)
-{
-    const auto [Key, Modifiers] = KeyNamed(Keys);
-    QTest::keyClick(&FocusWindow(), Key, Modifiers);
-}
-
-// Where a click on the control lands in its window, as the window system reports it.
-QPoint PlaceInWindow(const QWidget& Widget)
-{
-    return Widget.mapTo(Widget.window(), Widget.rect().center());
-}
-
-// Two clicks in quick succession, reported to the window as the window system reports them: press, release,
-// a second press that Qt makes a double click, release. The first click's handler may hide the window before
-// the rest arrives.
-void UserDoubleClicks(const std::string& QualifiedName)
-{
-    QWidget& Widget = ClickableWidget(QualifiedName);
-    QTest::mouseDClick(Widget.window()->windowHandle(), Qt::LeftButton, {}, PlaceInWindow(Widget));
-}
-
-// "key Alt+I; click Form1.Buttonn": input that the user gives faster than the program handles it. The window
-// system queues each action for the window it is aimed at when the user gives it, so every target is chosen
-// before the first action is handled, and no check comes in between. Then anything that Qt delivers late, such
-// as a button's click after a timer, has time to land before the next step looks.
-void UserGivesAtOnce(const std::string& Actions)
-{
-    std::vector<std::function<void()>> Queued;
-    std::istringstream Stream(Actions);
-    for (std::string Action; std::getline(Stream >> std::ws, Action, ';');) {
-        const std::string::size_type Space = Action.find(' ');
-        const std::string Verb = Action.substr(0, Space);
-        const std::string Argument = Space == std::string::npos ? "" : Action.substr(Space + 1);
-        if (Verb == "key") {
-            // Captured by name: clang 14, Debian 12's, does not yet capture structured bindings.
-            const auto [Key, Modifiers] = KeyNamed(Argument);
-            QPointer<QWindow> Target = &FocusWindow();
-            Queued.push_back([Target, Key = Key, Modifiers = Modifiers] { QTest::keyClick(Target, Key, Modifiers); });
-        } else if (Verb == "click") {
-            QWidget& Widget = ClickableWidget(Argument);
-            QPointer<QWindow> Target = Widget.window()->windowHandle();
-            const QPoint Place = PlaceInWindow(Widget);
-            Queued.push_back([=] { QTest::mouseClick(Target, Qt::LeftButton, {}, Place); });
-        } else {
-            Fail("the script gives " + Quoted(Action) + " at once, which is neither a key nor a click");
-        }
-    }
-    if (Queued.size() < 2)
-        Fail("the script gives fewer than two actions at once");
-    for (const auto& Deliver : Queued)
-        Deliver();
-    QTest::qWait(300);
-}
-
-// A close request from the window system: the title bar's close button or the window menu's close command.
+// A close request from the window system. The main window's ends the message loop; when it returns, so does the
+// entry, with status 0.
 void UserCloses(const std::string& Name)
 {
-    TForm& Form = Window(Name);
-    if (&Form != Application->MainForm()) {
-        WidgetOf(Form).close();
-        return;
+    RequireWindow(Name);
+    Driver().CloseRequest(Name);
+    if (Application->FindForm(Name) == Application->MainForm()) {
+        Say("the message loop has ended, and the entry returns 0");
+        std::exit(0);
     }
-    // Closing the main window ends the message loop, so the loop must run; when it returns, so does the entry,
-    // with status 0. The close comes in as the first thing that the loop dispatches.
-    QTimer::singleShot(0, &WidgetOf(*Form1), [] { WidgetOf(*Form1).close(); });
-    QTimer::singleShot(10000, qApp, [] { FailChild("the message loop went on after the main window was closed"); });
-    Application->Run();
-    Say("the message loop has ended, and the entry returns 0");
-    std::exit(0);
 }
-
-// Each check fails its step with what it found instead.
 
 std::vector<std::string> Sorted(std::vector<std::string> Names)
 {
@@ -324,63 +110,54 @@ std::vector<std::string> Sorted(std::vector<std::string> Names)
 
 void ExpectVisibleWindows(const std::vector<std::string>& Expected)
 {
-    std::vector<std::string> Visible;
-    for (QWidget* Widget : QApplication::topLevelWidgets())
-        if (Widget->isVisible())
-            Visible.push_back(Describe(Widget));
-    if (Sorted(Visible) != Sorted(Expected))
-        Fail("the windows on the screen are " + Join(Sorted(Visible)) + ", not " + Join(Sorted(Expected)));
+    const std::vector<std::string> Visible = Sorted(Driver().ShownWindows());
+    if (Visible != Sorted(Expected))
+        Fail("the windows on the screen are " + Join(Visible) + ", not " + Join(Sorted(Expected)));
 }
 
 void ExpectActive(const std::string& Name)
 {
-    QWidget& Form = WidgetOf(Window(Name));
-    const TActivationModel& Model = Application->Windows().Model();
-    const int LayerActive = Model.Minimized() ? TActivationModel::None : Model.Active();
-    const QWidget* QtActive = QApplication::activeWindow();
-    if (QtActive != &Form || LayerActive != IdOf(&Form))
-        Fail("the active window is " + Describe(QtActive) + " for Qt and " + NameOfId(LayerActive) +
-             " for the window layer, not " + Name);
+    RequireWindow(Name);
+    const std::string Active = Driver().ActiveWindow();
+    if (Active != Name)
+        Fail("the active window is " + Active + ", not " + Name);
 }
 
 void ExpectFrontToBack(const std::vector<std::string>& Expected)
 {
-    std::vector<std::string> Order;
-    for (int Id : Application->Windows().Model().FrontToBack())
-        Order.push_back(NameOfId(Id));
+    const std::vector<std::string> Order = Driver().FrontToBack();
     if (Order != Expected)
         Fail("the windows from front to back are " + Join(Order) + ", not " + Join(Expected));
 }
 
 void ExpectFocus(const std::string& Name)
 {
-    const QWidget* Expected = Name.find('.') == std::string::npos ? &WidgetOf(Window(Name)) : &WidgetOf(Control(Name));
-    const QWidget* Focus = QApplication::focusWidget();
-    if (Focus != Expected)
-        Fail("the keyboard focus is on " + Describe(Focus) + ", not on " + Describe(Expected));
+    if (Name.find('.') == std::string::npos)
+        RequireWindow(Name);
+    else
+        Control(Name);
+    const std::string Focus = Driver().Focus();
+    if (Focus != Name)
+        Fail("the keyboard focus is on " + Focus + ", not on " + Name);
 }
 
-std::string CaptionOf(const std::string& QualifiedName)
-{
-    TControl& Found = Control(QualifiedName);
-    if (auto* Label = dynamic_cast<TLabel*>(&Found))
-        return Label->Caption();
-    if (auto* Button = dynamic_cast<TButton*>(&Found))
-        return Button->Caption();
-    Fail(QualifiedName + " has no text");
-}
-
+// What the screen shows, and the caption that the program gave: the two agree.
 void ExpectText(const std::string& QualifiedName, std::string_view Expected)
 {
-    const std::string Caption = CaptionOf(QualifiedName);
-    if (Caption != Expected)
-        Fail(QualifiedName + " reads " + Quoted(Caption) + ", not " + Quoted(Expected));
+    TControl& Found = Control(QualifiedName);
+    const auto* Label = dynamic_cast<TLabel*>(&Found);
+    if (!Label)
+        Fail(QualifiedName + " is not a label");
+    const std::string Shown = Driver().Text(QualifiedName);
+    if (Shown != Expected || Label->Caption() != Expected)
+        Fail(QualifiedName + " shows " + Quoted(Shown) + " with the caption " + Quoted(Label->Caption()) + ", not " +
+             Quoted(Expected));
 }
 
 void ExpectOnScreen(const std::string& QualifiedName, bool Expected)
 {
     TControl& Found = Control(QualifiedName);
-    const bool OnScreen = WidgetOf(Found).isVisible();
+    const bool OnScreen = Driver().OnScreen(QualifiedName);
     if (OnScreen != Expected || Found.Visible() != Expected)
         Fail(QualifiedName + (OnScreen ? " is on the screen" : " is not on the screen") +
              (Found.Visible() ? " and set visible" : " and set hidden"));
@@ -418,6 +195,23 @@ std::string DesignedRemark(std::int32_t Position)
     Fail("the script asks for the remark of a position that has none");
 }
 
+// "key Alt+I; click Form1.Buttonn": input that the user gives faster than the program handles it.
+void UserGivesAtOnce(const std::string& Actions)
+{
+    std::vector<std::string> Queued;
+    std::istringstream Stream(Actions);
+    for (std::string Action; std::getline(Stream >> std::ws, Action, ';');) {
+        if (Action.starts_with("click "))
+            RequireClickable(Action.substr(6));
+        else if (!Action.starts_with("key "))
+            Fail("the script gives " + Quoted(Action) + " at once, which is neither a key nor a click");
+        Queued.push_back(Action);
+    }
+    if (Queued.size() < 2)
+        Fail("the script gives fewer than two actions at once");
+    Driver().GiveAtOnce(Queued);
+}
+
 // One step of a script: an action, or a check of what the user would see (and of the quiz behind it).
 void Perform(const std::string& Step)
 {
@@ -451,25 +245,31 @@ void Perform(const std::string& Step)
     const std::string Argument = Rest.empty() ? "" : Rest[0];
     const std::string Tail = Step.size() > Verb.size() ? Step.substr(Verb.size() + 1) : "";
 
-    if (const auto It = Buttons.find(Step); It != Buttons.end())
-        UserClicks(It->second);
-    else if (const auto Command = Commands.find(Step); Command != Commands.end())
+    if (const auto It = Buttons.find(Step); It != Buttons.end()) {
+        RequireClickable(It->second);
+        Driver().Click(It->second);
+    } else if (const auto Command = Commands.find(Step); Command != Commands.end())
         UserChooses(Command->second);
-    else if (Verb == "click")
-        UserClicks(Argument);
-    else if (Verb == "press" || Verb == "release")
-        UserPressesOrReleases(Argument, Verb == "press");
-    else if (Verb == "wait")
-        QTest::qWait(static_cast<int>(Number(Argument)));
-    else if (Verb == "key")
-        UserTypes(Argument);
-    else if (Verb == "double" && Argument == "click" && Rest.size() == 2)
-        UserDoubleClicks(Rest[1]);
-    else if (Verb == "at" && Argument == "once" && Rest.size() > 1)
+    else if (Verb == "click") {
+        RequireClickable(Argument);
+        Driver().Click(Argument);
+    } else if (Verb == "press" || Verb == "release") {
+        if (!Driver().OnScreen(Argument))
+            Fail(Argument + " is not on the screen, so no one can press it");
+        Driver().PressOrRelease(Argument, Verb == "press");
+    } else if (Verb == "wait")
+        Driver().Wait(static_cast<int>(Number(Argument)));
+    else if (Verb == "key" || Verb == "keys")
+        Driver().Type(Rest);
+    else if (Verb == "double" && Argument == "click" && Rest.size() == 2) {
+        RequireClickable(Rest[1]);
+        Driver().DoubleClick(Rest[1]);
+    } else if (Verb == "at" && Argument == "once" && Rest.size() > 1)
         UserGivesAtOnce(Tail.substr(Argument.size() + 1));
-    else if (Verb == "activate")
-        UserActivates(&WidgetOf(Window(Argument)));
-    else if (Verb == "close")
+    else if (Verb == "activate") {
+        RequireWindow(Argument);
+        Driver().Activate(Argument);
+    } else if (Verb == "close")
         UserCloses(Argument);
     else if (Verb == "visible")
         ExpectVisibleWindows(Rest);
@@ -501,13 +301,19 @@ void Perform(const std::string& Step)
         ExpectNumber("the position", Quiz.Position(), Number(Argument));
     else if (Verb == "answers")
         ExpectNumber("the number of answers", Answers, Number(Argument));
+    else if (Verb == "claims")
+        ExpectNumber("the number of claims", Claims, Number(Argument));
     else if (Verb == "finished") {
         if (Quiz.Finished() != (Argument == "yes"))
             Fail(std::string("the result is ") + (Quiz.Finished() ? "" : "not ") + "acknowledged");
-    } else if (Verb == "shown")
-        ExpectNumber(Argument + "'s showings", Shows->Count(&WidgetOf(Window(Argument))), Number(Rest.at(1)));
-    else
+    } else if (Verb == "shown") {
+        RequireWindow(Argument);
+        ExpectNumber(Argument + "'s showings", Driver().Showings(Argument), Number(Rest.at(1)));
+    } else
         Fail("the script has an unknown step");
+    // The program must never raise its error box in these runs.
+    if (const std::string Box = Driver().ErrorBox(); !Box.empty())
+        Fail("an error box came up: " + Box);
 }
 
 constexpr std::string_view EndsMark = " (ends)";
@@ -527,19 +333,12 @@ void Play(const TSteps& Steps)
 {
     FailIfHung(60);
     try {
-        CreateWindows();
-        Shows = new TShowCounter;
-        for (std::string_view Name : WindowNames())
-            Shows->Watch(&WidgetOf(*WindowNamed(Name)));
+        Driver().CreateWindows();
         CountAnswers();
-        ShowMainWindow();
+        Driver().Start();
     } catch (const Exception& E) {
         FailChild("the program did not start: " + E.Message());
     }
-    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
-        FailChild(
-            "these runs need Qt's offscreen platform with tests/inprocess/ui/offscreen.json, as CTest sets it up");
-    FailOnErrorBoxes();
 
     for (std::size_t Index = 0; Index < Steps.size(); ++Index) {
         const std::string& Written = Steps[Index];
@@ -547,6 +346,7 @@ void Play(const TSteps& Steps)
         const std::string Label = "step " + std::to_string(Index + 1) + " \"" + Step + "\"";
         if (Ends(Written))
             Say(EndingMarker(Index) + ": " + Step);
+        Doing = Label;
         try {
             Perform(Step);
         } catch (const TStepFailed& Failure) {
@@ -835,13 +635,12 @@ const std::vector<TRun> Runs{
       "activate Form4", ResultShows(Designed::WeightOf(53, 53)), "ok (ends)"}},
     {"EnterTwiceAtOnceOnTheClaimClaimsOnce",
      {"start", "no x8", "yes", "active Form5", ScoreIs(Designed::WeightOf(8, 8)), "key Tab", "focus Form5.Button2",
-      "at once key Enter; key Enter", ScoreIs(YesTo8Claimed), "visible Form1", "active Form1", "shown Form5 1",
-      "exit (ends)"}},
+      "at once key Enter; key Enter", "claims 1", "visible Form1", "active Form1", "shown Form5 1", "exit (ends)"}},
     {"DoubleClickOnTheClaimClaimsOnce",
      {"start", "no x8", "yes", "active Form5", ScoreIs(Designed::WeightOf(8, 8)), "double click Form5.Button2",
       ScoreIs(YesTo8Claimed), "visible Form1", "active Form1", "shown Form5 1", "exit (ends)"}},
     {"MenuByTheKeyboard",
-     {"key Alt+H", "key Enter", "visible Form1 Form2", "active Form2", "help ok", "active Form1", "key Alt+X (ends)"}},
+     {"keys Alt+H Enter", "visible Form1 Form2", "active Form2", "help ok", "active Form1", "key Alt+X (ends)"}},
 
     // Every way out of the main window.
     {"ExitAtTheStart", {"exit (ends)"}},
@@ -858,8 +657,8 @@ const std::vector<TRun> Runs{
 // The quiz is process-wide and never resets, so every run is a death test: the child creates the windows, plays
 // its script and must end with status 0 at the step marked "(ends)". The child reports every step that passed
 // on stderr; a step that fails ends the child with status 1 and a line saying what was expected and what was
-// found, which the death test shows. Qt is created only in the child, never in the parent, which must not fork
-// a running toolkit.
+// found, which the death test shows. The toolkit is started only in the child, never in the parent, which must
+// not fork a running toolkit.
 class ScriptedRunDeathTest : public testing::TestWithParam<TRun> {};
 
 TEST_P(ScriptedRunDeathTest, EndsWithStatusZeroWhereExpected)

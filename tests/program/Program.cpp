@@ -1,0 +1,89 @@
+#include "tests/program/Program.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace ProgramTest {
+
+std::vector<std::string> WindowNames()
+{
+    std::vector<std::string> Names;
+    for (const TForm* Form : Application->Forms())
+        Names.push_back(Form->Name());
+    return Names;
+}
+
+std::string WindowPart(const std::string& QualifiedName)
+{
+    return QualifiedName.substr(0, QualifiedName.find('.'));
+}
+
+char Mnemonic(std::string_view Caption)
+{
+    for (std::size_t At = 0; At + 1 < Caption.size(); ++At) {
+        if (Caption[At] != '&')
+            continue;
+        if (Caption[At + 1] != '&')
+            return static_cast<char>(std::toupper(static_cast<unsigned char>(Caption[At + 1])));
+        ++At;
+    }
+    return 0;
+}
+
+TColor ColorNamed(std::string_view Name)
+{
+    const std::optional<TColor> Color = ColorFromName(Name);
+    if (!Color) {
+        Say("FAILED: the tables name a colour " + Quoted(Name) + " that the class library does not have");
+        std::_Exit(1);
+    }
+    return *Color;
+}
+
+void Dispatched(const std::function<void()>& Handler)
+{
+    Application->Dispatch([&Handler](TObject*) { Handler(); }, Application);
+}
+
+std::string Doing;
+
+void FailIfHung(unsigned Seconds)
+{
+    std::thread([Seconds] {
+        std::this_thread::sleep_for(std::chrono::seconds(Seconds));
+        Say("FAILED: the run hung at " + Doing);
+        std::_Exit(1);
+    }).detach();
+}
+
+bool KnownGap(std::string_view Platform, const std::string& Found)
+{
+    if (Driver().Platform() != Platform)
+        return false;
+    Say("known gap on " + std::string(Platform) + ": " + Found);
+    return true;
+}
+
+void Say(const std::string& Line)
+{
+    std::fputs((Line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+}
+
+std::string Quoted(std::string_view Text)
+{
+    return "\"" + std::string(Text) + "\"";
+}
+
+std::string Join(const std::vector<std::string>& Words)
+{
+    std::string Text;
+    for (const std::string& Word : Words)
+        Text += (Text.empty() ? "" : " ") + Word;
+    return Text.empty() ? "nothing" : Text;
+}
+
+} // namespace ProgramTest
