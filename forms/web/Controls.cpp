@@ -13,37 +13,34 @@
 
 namespace {
 
-TLabelPeer& PeerOf(const TLabel& Label)
+// Text of the box's lines as the page takes it.
+std::string Utf8(std::u32string_view Text)
 {
-    return static_cast<TLabelPeer&>(Label.Peer());
-}
-
-// Where a word may end a line: after a space.
-std::vector<std::string> Words(std::string_view Text)
-{
-    std::vector<std::string> List;
-    std::size_t Start = 0;
-    while (Start < Text.size()) {
-        std::size_t End = Text.find(' ', Start);
-        while (End != std::string_view::npos && End + 1 < Text.size() && Text[End + 1] == ' ')
-            ++End;
-        End = End == std::string_view::npos ? Text.size() : End + 1;
-        List.emplace_back(Text.substr(Start, End - Start));
-        Start = End;
+    std::string Bytes;
+    for (const char32_t Point : Text) {
+        if (Point < 0x80) {
+            Bytes += static_cast<char>(Point);
+        } else if (Point < 0x800) {
+            Bytes += static_cast<char>(0xC0 | Point >> 6);
+            Bytes += static_cast<char>(0x80 | (Point & 0x3F));
+        } else if (Point < 0x10000) {
+            Bytes += static_cast<char>(0xE0 | Point >> 12);
+            Bytes += static_cast<char>(0x80 | (Point >> 6 & 0x3F));
+            Bytes += static_cast<char>(0x80 | (Point & 0x3F));
+        } else {
+            Bytes += static_cast<char>(0xF0 | Point >> 18);
+            Bytes += static_cast<char>(0x80 | (Point >> 12 & 0x3F));
+            Bytes += static_cast<char>(0x80 | (Point >> 6 & 0x3F));
+            Bytes += static_cast<char>(0x80 | (Point & 0x3F));
+        }
     }
-    return List;
+    return Bytes;
 }
 
-std::string WithoutTrailingSpaces(std::string Text)
+// A length in CSS pixels, with its fraction: the box places letters between the pixels.
+std::string Pixels(double Length)
 {
-    while (!Text.empty() && Text.back() == ' ')
-        Text.pop_back();
-    return Text;
-}
-
-int WidthOf(const TFont& Font, std::string_view Text)
-{
-    return static_cast<int>(std::ceil(Web::TextWidth(Font, Text) - 0.01));
+    return std::to_string(Length) + "px";
 }
 
 } // namespace
@@ -113,185 +110,128 @@ void Backend::FontChanged(TControl& Control)
     Control.Peer().SetFont();
 }
 
-// Labels: a box that clips, and its lines of text in it, each an element of its own at its place, so that the
-// lines break where the layer breaks them rather than where the page would.
+// Labels: the text box is laid out in the common part, by the served faces' design metrics, which are compiled in
+// from the font files (resources/web/advances.py): no text is measured in the page.
 
-TLabelPeer::TLabelPeer(TLabel& Label) : TControlPeer(Label, "div", "label"), Label_(Label) {}
-
-std::vector<TLabelPeer::TLine> TLabelPeer::BreakLines(int Width) const
+TFaceMetrics Backend::MeasureFace(const TFont& Font)
 {
-    const TFont& Font = Label_.Font();
-    std::vector<TLine> Lines;
-    if (!Label_.WordWrap()) {
-        Lines.push_back({Label_.Caption(), WidthOf(Font, Label_.Caption())});
-        return Lines;
-    }
-    // As many words on each line as fit in the width; a word wider than that stands on a line of its own. The
-    // spaces where a line breaks take no room; they stay in the line's text, which is read as one with the next.
-    std::string Line;
-    for (const std::string& Word : Words(Label_.Caption())) {
-        const std::string Longer = Line + Word;
-        if (!Line.empty() && WidthOf(Font, WithoutTrailingSpaces(Longer)) > Width) {
-            Lines.push_back({Line, WidthOf(Font, WithoutTrailingSpaces(Line))});
-            Line = Word;
-        } else {
-            Line = Longer;
-        }
-    }
-    Lines.push_back({Line, WidthOf(Font, WithoutTrailingSpaces(Line))});
-    return Lines;
+    const Web::TServedFace& Face = Web::ServedFaceOf(Font);
+    const double Scale = static_cast<double>(Font.Height) / Face.UnitsPerEm;
+    return {Face.WinAscent * Scale, Face.WinDescent * Scale};
 }
 
-void TLabelPeer::Relayout()
+double Backend::MeasureAdvance(const TFont& Font, char32_t Character)
+{
+    const Web::TServedFace& Face = Web::ServedFaceOf(Font);
+    return Web::AdvanceUnits(Face, Character) * static_cast<double>(Font.Height) / Face.UnitsPerEm;
+}
+
+TPeerPtr<TControlPeer> Backend::MakeLabel(TLabel& Label)
+{
+    return TPeerPtr<TControlPeer>(new TLabelPeer(Label));
+}
+
+void Backend::LabelChanged(TLabel& Label, TLabelChange What)
+{
+    static_cast<TLabelPeer&>(Label.Peer()).Changed(What);
+}
+
+TLabelPeer::TLabelPeer(TLabel& Label) : TControlPeer(Label, "div", "label"), Label_(Label)
+{
+    SetColor();
+}
+
+void TLabelPeer::Changed(TLabelChange What)
+{
+    if (What == TLabelChange::Look) {
+        SetColor();
+        return;
+    }
+    // While the layout reader sets the properties one by one, each of which changes the text box, it waits: the
+    // window's showing draws the lines.
+    Due_ = true;
+    if (!Label_.Loading())
+        Draw();
+}
+
+void TLabelPeer::Settle()
+{
+    if (Due_)
+        Draw();
+}
+
+void TLabelPeer::Draw()
 {
     Due_ = false;
-    const TRect Designed = Label_.DesignedBounds();
-    const TFont& Font = Label_.Font();
-    const int LineHeight = Web::LineHeight(Font);
-    const std::vector<TLine> Lines = BreakLines(Designed.Width());
-    int Widest = 0;
-    for (const TLine& Line : Lines)
-        Widest = std::max(Widest, Line.Width);
-    // An auto-sized line with the caption it was designed with is as wide as it was designed: the designer's
-    // text engine rounded each letter's advance otherwise, and the few pixels that adds up to over a line go to
-    // the spacing between the letters. Another caption (a score) keeps the letters' own spacing.
-    double Spacing = 0;
-    if (Label_.AutoSize() && !Label_.WordWrap() && Design_ && Label_.Caption() == Design_->Caption &&
-        Lines.size() == 1) {
-        std::size_t Letters = 0;
-        for (const char C : Label_.Caption())
-            Letters += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
-        if (Letters > 0)
-            Spacing = static_cast<double>(Design_->Width - Widest) / static_cast<double>(Letters);
-        Widest = Design_->Width;
-    }
-    const int TextHeight = LineHeight * static_cast<int>(Lines.size());
-    Box_ = Label_.AutoSize() ? ::Bounds(Designed.Left, Designed.Top, Widest, TextHeight) : Designed;
-    const int BoxWidth = Box_.Width();
-    const auto Offset = [&](int Width) {
-        return Label_.Alignment() == taCenter         ? (BoxWidth - Width) / 2
-               : Label_.Alignment() == taRightJustify ? BoxWidth - Width
-                                                      : 0;
-    };
-    Text_ = ::Bounds(Offset(Widest), 0, Widest, TextHeight);
+    const TTextBox& Box = Label_.TextBox();
+    const TRect& Designed = Label_.DesignedBounds();
+    const TRect Placed =
+        Label_.AutoSize() ? ::Bounds(Designed.Left, Designed.Top, Box.Size.Width, Box.Size.Height) : Designed;
+    Web::val Element = this->Element();
+    Web::Place(Element, Placed);
+    Element.set("textContent", std::string());
 
-    Web::val Box = Element();
-    Web::Place(Box, Box_);
-    Box.set("textContent", std::string());
-    int Top = 0;
-    for (const TLine& Line : Lines) {
-        Web::val Element = Web::Make("span", "line", Box);
-        Web::SetText(Element, Line.Text);
-        if (Spacing != 0)
-            Element["style"].set("letterSpacing", std::to_string(Spacing) + "px");
-        Web::PlaceAt(Element, Offset(Line.Width), Top);
-        Top += LineHeight;
+    // The page puts a line's baseline in the middle of its line box by the face's ascent and descent; the box
+    // puts it Baseline below the line's top.
+    const TFont& Font = Label_.Font();
+    const TFaceMetrics Face = Backend::MeasureFace(Font);
+    const double Shift = Box.Baseline - ((Box.LineHeight - Face.Ascent - Face.Descent) / 2 + Face.Ascent);
+    // Where a line breaks, the spaces or the line break there belong to neither line; one space of them stays in
+    // the page's text, so that a screen reader and a search of the page read the words on either side apart.
+    const std::u32string Caption = CodePoints(Label_.Caption());
+    std::size_t At = 0;
+    for (std::size_t Index = 0; Index < Box.Lines.size(); ++Index) {
+        const TTextLine& Line = Box.Lines[Index];
+        At = std::min(Caption.size(), At + Line.Text.size());
+        const std::size_t Next =
+            Index + 1 < Box.Lines.size() ? Caption.find(Box.Lines[Index + 1].Text, At) : Caption.size();
+        const bool Gap = Next != std::u32string::npos && Next > At;
+        if (Next != std::u32string::npos)
+            At = Next;
+        if (Line.Text.empty())
+            continue;
+        double Natural = 0;
+        for (const char32_t Character : Line.Text)
+            Natural += Backend::MeasureAdvance(Font, Character);
+        // The box spaces a fitted line's letters evenly, after each of them, as the page's letter spacing does.
+        const double Spacing = (Line.Width - Natural) / static_cast<double>(Line.Text.size());
+        Web::val Span = Web::Make("span", "line", Element);
+        Web::SetText(Span, Utf8(Line.Text));
+        if (Gap)
+            Web::SetText(Web::Make("span", "gap", Span), " ");
+        Web::val Style = Span["style"];
+        Style.set("left", Pixels(Line.Left));
+        Style.set("top", Pixels(Line.Top + Shift));
+        Style.set("lineHeight", std::to_string(Box.LineHeight) + "px");
+        if (std::abs(Spacing) > 1e-6)
+            Style.set("letterSpacing", Pixels(Spacing));
     }
 }
 
 TRect TLabelPeer::Bounds()
 {
-    if (Due_)
-        Relayout();
-    return Box_;
-}
-
-TRect TLabelPeer::TextBounds()
-{
-    if (Due_)
-        Relayout();
-    return Text_;
+    const TRect& Designed = Label_.DesignedBounds();
+    if (!Label_.AutoSize())
+        return Designed;
+    const TSize Size = Label_.TextBox().Size;
+    return ::Bounds(Designed.Left, Designed.Top, Size.Width, Size.Height);
 }
 
 void TLabelPeer::Place()
 {
-    Due_ = true;
-    if (!Label_.Loading())
-        Relayout();
-}
-
-void TLabelPeer::Designed()
-{
-    Design_ = TDesign{Label_.Caption(), Label_.DesignedBounds().Width()};
-    Place();
+    Changed(TLabelChange::Box);
 }
 
 void TLabelPeer::SetFont()
 {
     Web::ApplyFont(Element(), Label_.Font());
-    Place();
+    Changed(TLabelChange::Box);
 }
 
 void TLabelPeer::SetColor()
 {
     Element()["style"].set("backgroundColor",
                            Label_.Transparent() ? std::string("transparent") : Web::Css(Label_.Color()));
-}
-
-TLabel::TLabel(TForm& Form) : TControl(Form)
-{
-    SetPeer(TPeerPtr<TControlPeer>(new TLabelPeer(*this)));
-    PeerOf(*this).SetColor();
-}
-
-void TLabel::SetCaption(std::string_view Caption)
-{
-    Caption_ = std::string(Caption);
-    PeerOf(*this).Place();
-}
-
-void TLabel::SetAlignment(TAlignment Alignment)
-{
-    Alignment_ = Alignment;
-    PeerOf(*this).Place();
-}
-
-void TLabel::SetAutoSize(bool AutoSize)
-{
-    AutoSize_ = AutoSize;
-    PeerOf(*this).Place();
-}
-
-void TLabel::SetWordWrap(bool WordWrap)
-{
-    WordWrap_ = WordWrap;
-    PeerOf(*this).Place();
-}
-
-void TLabel::SetTransparent(bool Transparent)
-{
-    Transparent_ = Transparent;
-    PeerOf(*this).SetColor();
-}
-
-void TLabel::SetColor(const TColor& Color)
-{
-    Color_ = Color;
-    ParentColor_ = false;
-    PeerOf(*this).SetColor();
-}
-
-void TLabel::SetParentColor(bool ParentColor)
-{
-    ParentColor_ = ParentColor;
-    PeerOf(*this).SetColor();
-}
-
-void TLabel::FontChanged() {}
-
-void TLabel::DesignLoaded()
-{
-    PeerOf(*this).Designed();
-}
-
-void TLabel::BoundsChanged()
-{
-    PeerOf(*this).Place();
-}
-
-TRect TLabel::TextBounds() const
-{
-    return PeerOf(*this).TextBounds();
 }
 
 // Push buttons.

@@ -159,6 +159,11 @@ void TFormPeer::SetIcon()
 
 void TFormPeer::SetShown(bool Shown)
 {
+    // A label from the layout is drawn once its window is first shown, with every property it was given.
+    if (Shown)
+        for (TComponent* Component : Form_.Components())
+            if (auto* Label = dynamic_cast<TLabel*>(Component))
+                static_cast<TLabelPeer&>(Label->Peer()).Settle();
     Web::Show(Frame_, Shown);
 }
 

@@ -4,6 +4,7 @@
 
 #include <emscripten/bind.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -46,24 +47,11 @@ EMSCRIPTEN_BINDINGS(kvirbel_page)
     emscripten::function("pageEvent", &Deliver);
 }
 
-// The faces that the page serves for the layouts' ones (page.css): Liberation's, with the metrics of the faces the
-// layouts were designed with.
-struct TFace {
-    const char* Family;
-    // The ascent and descent in units of the em, as the desktop's text engines space lines.
-    int Ascent;
-    int Descent;
-    int UnitsPerEm;
-};
-constexpr TFace Serif{"'Kvirbel Serif'", 1825, 443, 2048};
-constexpr TFace Sans{"'Kvirbel Sans'", 1854, 434, 2048};
-
-// The layouts' faces are drawn in their metric twins (forms/FontFaces.h), of which the page serves Liberation's
-// serif and sans faces.
-const TFace& FaceOf(const TFont& Font)
+// The families of the faces that the page serves for the layouts' ones (page.css): Liberation's, with the metrics
+// of the faces the layouts were designed with.
+const char* FamilyOf(const TServedFace& Face)
 {
-    const auto Twins = MetricTwinsOf(Font.Name);
-    return !Twins.empty() && Twins.front() == "Liberation Serif" ? Serif : Sans;
+    return Face.Serif ? "'Kvirbel Serif'" : "'Kvirbel Sans'";
 }
 
 std::string Hex(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
@@ -74,6 +62,37 @@ std::string Hex(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
 }
 
 } // namespace
+
+const TServedFace& ServedFaceOf(const TFont& Font)
+{
+    // The layouts' faces are drawn in their metric twins (forms/FontFaces.h), of which the page serves Liberation's
+    // serif and sans faces.
+    const auto Twins = MetricTwinsOf(Font.Name);
+    const bool Serif = !Twins.empty() && Twins.front() == "Liberation Serif";
+    const bool Bold = (Font.Style & fsBold) != 0;
+    const bool Italic = (Font.Style & fsItalic) != 0;
+    const TServedFace* Best = nullptr;
+    int BestScore = -1;
+    for (const TServedFace& Face : ServedFaces) {
+        if (Face.Serif != Serif || (Face.Bold && !Bold) || (Face.Italic && !Italic))
+            continue;
+        // The weight first, which changes the advances; the slant the browser may make itself.
+        const int Score = (Face.Bold == Bold) * 2 + (Face.Italic == Italic);
+        if (Score > BestScore) {
+            Best = &Face;
+            BestScore = Score;
+        }
+    }
+    return Best ? *Best : ServedFaces[0];
+}
+
+int AdvanceUnits(const TServedFace& Face, char32_t Character)
+{
+    const TAdvance* End = Face.Advances + Face.Count;
+    const TAdvance* Found = std::lower_bound(
+        Face.Advances, End, Character, [](const TAdvance& Entry, char32_t Wanted) { return Entry.Character < Wanted; });
+    return Found != End && Found->Character == Character ? Found->Units : 0;
+}
 
 val Make(const char* Tag, const char* Class, val Parent)
 {
@@ -202,14 +221,13 @@ std::string CssFont(const TFont& Font)
         Css += "italic ";
     if (Font.Style & fsBold)
         Css += "bold ";
-    return Css + std::to_string(Font.Height) + "px " + FaceOf(Font).Family;
+    return Css + std::to_string(Font.Height) + "px " + FamilyOf(ServedFaceOf(Font));
 }
 
 void ApplyFont(val Element, const TFont& Font)
 {
     val Style = Element["style"];
     Style.set("font", CssFont(Font));
-    Style.set("lineHeight", std::to_string(LineHeight(Font)) + "px");
     Style.set("color", Css(Font.Color));
     std::string Decoration;
     if (Font.Style & fsUnderline)
@@ -217,19 +235,6 @@ void ApplyFont(val Element, const TFont& Font)
     if (Font.Style & fsStrikeOut)
         Decoration += "line-through";
     Style.set("textDecoration", Decoration.empty() ? std::string("none") : Decoration);
-}
-
-int LineHeight(const TFont& Font)
-{
-    const TFace& Face = FaceOf(Font);
-    const double Em = Font.Height;
-    return static_cast<int>(std::lround(Face.Ascent * Em / Face.UnitsPerEm) +
-                            std::lround(Face.Descent * Em / Face.UnitsPerEm));
-}
-
-double TextWidth(const TFont& Font, std::string_view Text)
-{
-    return PageScript().call<double>("textWidth", CssFont(Font), std::string(Text));
 }
 
 std::string PictureUrl(const TPicture& Picture)

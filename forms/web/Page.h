@@ -11,6 +11,8 @@
 
 #include <emscripten/val.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,10 +43,30 @@ std::string Css(const TColor& Color);
 // A CSS font for a layout's font, in the faces that the page serves for the layouts' ones.
 std::string CssFont(const TFont& Font);
 void ApplyFont(val Element, const TFont& Font);
-// The height of a line of text in that font, as the desktop builds space lines: the face's ascent and descent.
-int LineHeight(const TFont& Font);
-// The width of one line of text in that font, measured as the page draws it.
-double TextWidth(const TFont& Font, std::string_view Text);
+
+// The design metrics of a face that the page serves, compiled in from its font file at build time
+// (resources/web/advances.py), in design units: the labels' text boxes are laid out by them without the browser.
+struct TAdvance {
+    std::uint32_t Character;
+    std::uint16_t Units;
+};
+struct TServedFace {
+    bool Serif;
+    bool Bold;
+    bool Italic;
+    int UnitsPerEm;
+    int WinAscent;
+    int WinDescent;
+    // Ordered by character: each letter that the texts use and the face has.
+    const TAdvance* Advances;
+    std::size_t Count;
+};
+extern const TServedFace ServedFaces[6];
+// The served face that the page draws the font in: its twin's family, and of its styles the nearest that is
+// served, whose advances a browser keeps when it slants or emboldens the letters itself.
+const TServedFace& ServedFaceOf(const TFont& Font);
+// The advance of a character in the face, in its design units; 0 for one that it lacks.
+int AdvanceUnits(const TServedFace& Face, char32_t Character);
 
 // What the page reports: the kind of event and its details (the key, with Alt and Shift and whether it is a held
 // key's repeat; the pointer's place on the page).

@@ -75,7 +75,9 @@ private:
     int Focus_ = 0;
 };
 
-// A label: a box that clips, with the text inside, one element per line.
+// A label: a box that clips, with its text box's lines inside (forms/TextBox.h), each an element of its own at the
+// place the box gives it, so that the lines break and stand where the common part lays them out rather than where
+// the page would.
 class TLabelPeer final : public TControlPeer {
 public:
     explicit TLabelPeer(TLabel& Label);
@@ -83,30 +85,15 @@ public:
     TRect Bounds() override;
     void Place() override;
     void SetFont() override;
-    // The text, its lines and the box, laid out again from the label's properties.
-    void Relayout();
+    void Changed(TLabelChange What);
+    // Its lines drawn now if something has changed since they were last drawn.
+    void Settle();
     void SetColor();
-    // The box of its lines in the label's own coordinates.
-    TRect TextBounds();
-    // The layout has given every property: the caption and width it was designed with.
-    void Designed();
 
 private:
-    struct TLine {
-        std::string Text;
-        int Width = 0;
-    };
-    std::vector<TLine> BreakLines(int Width) const;
-
-    struct TDesign {
-        std::string Caption;
-        int Width = 0;
-    };
+    void Draw();
 
     TLabel& Label_;
-    std::optional<TDesign> Design_;
-    TRect Box_;
-    TRect Text_;
     bool Due_ = true;
 };
 

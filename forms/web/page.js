@@ -29,7 +29,6 @@ Module['kvirbelPage'] = (function () {
                                           Math.round(event.clientX || 0), Math.round(event.clientY || 0)));
   }
 
-  let canvas = null;
   let openEntry = null;
 
   function closeMenu() {
@@ -95,12 +94,6 @@ Module['kvirbelPage'] = (function () {
           if (deliver(listener, event)) event.preventDefault();
         });
       }
-    },
-
-    textWidth(font, text) {
-      if (!canvas) canvas = document.createElement('canvas').getContext('2d');
-      canvas.font = font;
-      return canvas.measureText(text).width;
     },
 
     pictureUrl(width, height, rgba) {

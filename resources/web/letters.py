@@ -7,11 +7,17 @@ and every other character of the given files (the layouts and the questionnaire'
 
 import sys
 
+
+def letters(paths):
+    """Every printable ASCII character and every other printable character of the files."""
+    used = {chr(c) for c in range(0x20, 0x7F)}
+    for path in paths:
+        used |= {c for c in open(path, encoding="utf-8").read() if ord(c) > 0x7F and c.isprintable()}
+    return used
+
+
 if __name__ == "__main__":
     if len(sys.argv) < 3:
         raise SystemExit(__doc__)
-    letters = {chr(c) for c in range(0x20, 0x7F)}
-    for path in sys.argv[2:]:
-        letters |= {c for c in open(path, encoding="utf-8").read() if ord(c) > 0x7F and c.isprintable()}
     with open(sys.argv[1], "w", encoding="utf-8") as out:
-        out.write("".join(sorted(letters)) + "\n")
+        out.write("".join(sorted(letters(sys.argv[2:]))) + "\n")
