@@ -200,7 +200,10 @@ void TLabelPeer::Draw()
         if (Gap)
             Web::SetText(Web::Make("span", "gap", Span), " ");
         Web::val Style = Span["style"];
+        // The line's element is as wide as the box lays the line out; the page's own drawing of its text is held to
+        // it by the tests.
         Style.set("left", Pixels(Line.Left));
+        Style.set("width", Pixels(Line.Width));
         Style.set("top", Pixels(Line.Top + Shift));
         Style.set("lineHeight", std::to_string(Box.LineHeight) + "px");
         if (std::abs(Spacing) > 1e-6)

@@ -121,6 +121,40 @@ async function litCaption(page) {
   return page.locator('.window.lit .title .caption').textContent();
 }
 
+// A label's text box as the page shows it: the label's size, the characters of each line (the spaces at a break
+// left out), and each line's width as the common part laid it out (its element's) and as Chromium draws its text.
+async function textBoxOf(label) {
+  return label.evaluate((element) => {
+    const lines = [...element.querySelectorAll('.line')].map((line) => {
+      const text = line.firstChild;
+      const range = document.createRange();
+      range.selectNodeContents(text);
+      const scale = line.getBoundingClientRect().width / line.offsetWidth || 1;
+      return { characters: [...text.textContent].length, laidOut: parseFloat(line.style.width),
+               drawn: range.getBoundingClientRect().width / scale };
+    });
+    return { size: [element.offsetWidth, element.offsetHeight], lines };
+  });
+}
+
+// The shared table's row for the label's text, held against the page: the same size and the same line breaks as
+// every other build, and each line drawn as wide as it was laid out, within the table's tolerance.
+async function assertTextBox(label, row, what) {
+  const box = await textBoxOf(label);
+  assert.deepEqual(box.size, row.size, `${what}: the label's size`);
+  assert.deepEqual(box.lines.map((line) => line.characters), row.lines, `${what}: the characters of each line`);
+  for (const line of box.lines) {
+    assert.ok(Math.abs(line.drawn - line.laidOut) <= designed.width_tolerance,
+              `${what}: a line drawn ${line.drawn} px wide, laid out ${line.laidOut} px wide`);
+  }
+}
+
+function textBoxRow(label, source, index) {
+  const row = designed.text_boxes.find((each) => each.label === label && each.source === source && each.index === index);
+  assert.ok(row, `a row of the text boxes' table for ${label}, ${source} ${index}`);
+  return row;
+}
+
 test('a whole quiz by clicks and keys ends with the score of its answers and bonuses', async () => {
   const { page, failures } = await openSite();
   const main = windowOf(page, 'Kvirbel');
@@ -137,6 +171,8 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
     const [text, weight] = designed.questions[position];
     assert.equal(await main.locator('.label:visible').filter({ hasText: text }).count(), 1,
                  `question ${position} is shown: ${text}`);
+    await assertTextBox(main.locator('.label:visible').filter({ hasText: text }),
+                        textBoxRow('Form1.Label1', 'Question', position), `question ${position}`);
     // Yes to three of every four questions, by click, by Alt with the mnemonic and by Enter on the focused
     // button in turn; no to the rest.
     const yes = position % 4 !== 3;
@@ -198,6 +234,7 @@ test('accented capitals are drawn whole, the accessibility tree, and the close b
   // box, as the label draws it, and drawn without the clip, the picture is the same: no part of a letter lies
   // outside.
   const credits = page.locator('.label:visible', { hasText: 'Írta' });
+  await assertTextBox(credits, textBoxRow('Form1.Label3', 'Layout', 0), 'the credits');
   const box = await credits.boundingBox();
   const region = { x: box.x, y: box.y - 8, width: box.width, height: 8 + 40 };
   const clipped = await page.screenshot({ clip: region });
