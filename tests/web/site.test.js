@@ -190,7 +190,14 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
     if (await bonus.isVisible()) {
       assert.equal(await litCaption(page), 'BONUS!', 'the bonus window is in front and active');
       assert.ok(yes, `a bonus after a yes only, at ${position}`);
-      await bonus.locator('.label', { hasText: designed.bonus_remarks[String(position + 1)] }).waitFor();
+      const remark = bonus.locator('.label', { hasText: designed.bonus_remarks[String(position + 1)] });
+      await remark.waitFor();
+      // The remarks are the table's rows in the order of their questions.
+      const remarks = Object.keys(designed.bonus_remarks).map(Number).sort((a, b) => a - b);
+      await assertTextBox(remark, textBoxRow('Form5.Label2', 'Remark', remarks.indexOf(position + 1)),
+                          `the bonus remark after question ${position}`);
+      await assertTextBox(bonus.locator('.label', { hasText: 'BONUS!!!' }), textBoxRow('Form5.Label1', 'Layout', 0),
+                          'the bonus window\'s title');
       // Declined and claimed by turns. The last bonus comes after the last answer, with the result window already
       // up behind it: claimed, it counts in the score that the result window shows once it is active again.
       if ((claimed + declined) % 2 === 1) {
