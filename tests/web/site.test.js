@@ -218,6 +218,12 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
   const result = windowOf(page, 'Eredmény');
   await result.waitFor();
   assert.equal(await litCaption(page), 'Eredmény');
+  // Its words around the verdict and the score, as their layout gives them.
+  for (const [name, caption] of [['Label1', 'Kiértékelés:'], ['Label3', 'A te züllöttséged értéke:'],
+                                 ['Label5', 'pont.']]) {
+    await assertTextBox(result.locator('.label').filter({ hasText: new RegExp(`^${caption}$`) }),
+                        textBoxRow(`Form4.${name}`, 'Layout', 0), `the result window's "${caption}"`);
+  }
   const score = result.locator('.label').filter({ hasText: /^\d+$/ });
   assert.equal(await score.textContent(), String(expected));
   // The score is whole on the screen: its box holds its text, and no other label covers it.
