@@ -291,6 +291,7 @@ test('the menu, the help window, minimising and coming back, a drag by the title
     assert.equal(await litCaption(page), 'Help:');
   }
   assert.equal(await help.count(), 1);
+  await assertTextBox(help.locator('.label'), textBoxRow('Form2.Label1', 'Layout', 0), 'the help text');
 
   // The main window's minimise button takes every window off the page; the taskbar's button brings them back,
   // with the window that was active.
