@@ -13,6 +13,8 @@ TButtonWindow::TButtonWindow(TFormWindow& Form) : Form_(Form)
     Window_ = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | BS_PUSHBUTTON, 0, 0, 0, 0,
                               Form_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                               GetModuleHandleW(nullptr), nullptr);
+    // A windowed control lies above the labels and above the windowed controls made before it.
+    Form_.Stack(Window_, true);
     Form_.AddButton(this);
 }
 
@@ -62,7 +64,7 @@ void TButtonWindow::SetVisible(bool Visible)
     const bool HadFocus = GetFocus() == Window_;
     ShowWindow(Window_, Visible ? SW_SHOWNA : SW_HIDE);
     if (!Visible && HadFocus) {
-        HWND Next = GetNextDlgTabItem(Form_.Handle(), Window_, FALSE);
+        HWND Next = Form_.NextInTabOrder(Window_, false);
         SetFocus(Next && Next != Window_ && IsWindowVisible(Next) ? Next : Form_.Handle());
     }
 }

@@ -254,12 +254,35 @@ WORD TFormWindow::AddCommand(std::function<void()> Run)
 
 void TFormWindow::SetTabOrder(const std::vector<HWND>& Controls)
 {
-    // Windows goes from the first child window to the last: the first in tab order is put first, each next one
-    // after it, and the windows that take no focus stay behind them.
-    HWND After = HWND_TOP;
-    for (HWND Control : Controls) {
-        SetWindowPos(Control, After, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        After = Control;
+    TabOrder_ = Controls;
+}
+
+HWND TFormWindow::NextInTabOrder(HWND From, bool Backward) const
+{
+    const std::size_t Count = TabOrder_.size();
+    const auto Found = std::find(TabOrder_.begin(), TabOrder_.end(), From);
+    // Without a start in the list, the walk begins just before the first (or just after the last).
+    std::size_t Index =
+        Found != TabOrder_.end() ? static_cast<std::size_t>(Found - TabOrder_.begin()) : (Backward ? 0 : Count - 1);
+    for (std::size_t Step = 0; Step < Count; ++Step) {
+        Index = Backward ? (Index + Count - 1) % Count : (Index + 1) % Count;
+        HWND Control = TabOrder_[Index];
+        if (IsWindowVisible(Control) && IsWindowEnabled(Control))
+            return Control;
+    }
+    return nullptr;
+}
+
+void TFormWindow::Stack(HWND Control, bool Windowed)
+{
+    // SetWindowPos lays a window just under the one it is given: a label just under the lowest windowed control is
+    // above every label made before it.
+    if (Windowed || !LowestWindowed_) {
+        SetWindowPos(Control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (Windowed && !LowestWindowed_)
+            LowestWindowed_ = Control;
+    } else {
+        SetWindowPos(Control, LowestWindowed_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 
@@ -319,6 +342,9 @@ void TFormWindow::Repaint(const RECT& Area) const
 bool TFormWindow::Message(UINT Message, WPARAM W, LPARAM L, LRESULT& Result)
 {
     switch (Message) {
+    case TWindowSystem::NextInTabOrderMessage:
+        Result = reinterpret_cast<LRESULT>(NextInTabOrder(reinterpret_cast<HWND>(L), W != 0));
+        return true;
     case WM_SHOWWINDOW:
         // Before the window is on the screen: what it shows takes its size now.
         if (W)

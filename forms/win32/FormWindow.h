@@ -84,9 +84,15 @@ public:
     // A command id for a control's window, and what its click runs. Ids start at 100: the dialog manager sends
     // IDOK and IDCANCEL for keys that no control claims.
     WORD AddCommand(std::function<void()> Run);
-    // The controls that take the focus, in tab order: Tab and the first focus follow Windows' order of the child
-    // windows, which this sets.
+    // The controls that take the focus, in tab order. Tab and the first focus follow this list, not Windows' order
+    // of the child windows, which is the order in which they lie over one another.
     void SetTabOrder(const std::vector<HWND>& Controls);
+    // The control after From in tab order, or before it, going round, that is visible and enabled; the first (or
+    // last) such one when From is none of them; nullptr when none can take the focus.
+    HWND NextInTabOrder(HWND From, bool Backward) const;
+    // Lays a newly made control's window where the class library paints it: a windowed control (a button) above
+    // every control made before it, a label above the labels before it but under every windowed control.
+    void Stack(HWND Control, bool Windowed);
 
     // The pictures painted in the client area under the child windows, in order; each adds and removes itself.
     void AddImage(TImageArea* Image);
@@ -130,6 +136,9 @@ private:
     std::vector<TImageArea*> Images_;
     std::vector<TLabelWindow*> Labels_;
     std::vector<TButtonWindow*> Buttons_;
+    std::vector<HWND> TabOrder_;
+    // The first windowed control made, the lowest of them, under which the labels lie.
+    HWND LowestWindowed_ = nullptr;
     POINT Scroll_{0, 0};
 };
 

@@ -18,9 +18,9 @@ TLabelWindow::TLabelWindow(TFormWindow& Form, const TLabel& Label) : Form_(Form)
     Window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, 0,
                               0, 0, Form_.Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)),
                               GetModuleHandleW(nullptr), nullptr);
-    // Made in the order of the layout, each above the ones before it, as the class library paints its labels: where
-    // two overlap, the later one's text is seen.
-    SetWindowPos(Window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Made in the order of the layout, each above the labels before it, as the class library paints its labels:
+    // where two overlap, the later one's text is seen.
+    Form_.Stack(Window_, false);
     SetWindowSubclass(Window_, &Proc, 0, reinterpret_cast<DWORD_PTR>(this));
     Form_.AddLabel(this);
     Changed();

@@ -208,6 +208,19 @@ bool TWindowSystem::DispatchOne(MSG& Message)
                 return true;
             }
         }
+        // Tab, and Shift+Tab back, move the focus by the window's tab order: the dialog manager would follow the
+        // order in which the child windows lie over one another, the reverse of it.
+        if (Message.message == WM_KEYDOWN && Message.wParam == VK_TAB && !(GetKeyState(VK_CONTROL) & 0x8000) &&
+            !(GetKeyState(VK_MENU) & 0x8000)) {
+            const WPARAM Backward = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            if (auto Next = reinterpret_cast<HWND>(
+                    SendMessageW(Form, NextInTabOrderMessage, Backward, reinterpret_cast<LPARAM>(GetFocus())))) {
+                SetFocus(Next);
+                // The focused button shows its focus rectangle, as after Tab in a dialog.
+                SendMessageW(Form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+                return true;
+            }
+        }
         // Esc does nothing: the dialog manager would send the window IDCANCEL.
         if ((Message.message == WM_KEYDOWN || Message.message == WM_CHAR) &&
             Message.wParam == (Message.message == WM_KEYDOWN ? VK_ESCAPE : 0x1B))
@@ -278,7 +291,9 @@ void TWindowSystem::PlaceFocus(HWND Form)
     HWND Target = LastFocus_[Index];
     if (!CanFocus(Target)) {
         // The first control in tab order that can take the focus.
-        Target = GetNextDlgTabItem(Form, nullptr, FALSE);
+        Target = reinterpret_cast<HWND>(SendMessageW(Form, NextInTabOrderMessage, FALSE, 0));
+        if (!Target)
+            Target = GetNextDlgTabItem(Form, nullptr, FALSE);
         if (!CanFocus(Target) || !(GetWindowLongW(Target, GWL_STYLE) & WS_TABSTOP))
             Target = Form;
     }

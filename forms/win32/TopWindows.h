@@ -37,6 +37,10 @@ public:
 
     // The window class of the program's windows.
     static constexpr const wchar_t* FormClassName = L"KvirbelForm";
+    // Asks a window of the program for the control after the one in L (none: the first) in its tab order, or before
+    // it when W is true, that can take the focus; the answer is that control's window. A window that keeps no tab
+    // order answers 0, and the dialog manager's order of the child windows is followed instead.
+    static constexpr UINT NextInTabOrderMessage = WM_APP + 2;
 
     TWindowSystem(std::wstring Title, HICON Icon, TCallbacks Callbacks);
     ~TWindowSystem();

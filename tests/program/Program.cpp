@@ -59,14 +59,6 @@ void FailIfHung(unsigned Seconds)
     }).detach();
 }
 
-bool KnownGap(std::string_view Platform, const std::string& Found)
-{
-    if (Driver().Platform() != Platform)
-        return false;
-    Say("known gap on " + std::string(Platform) + ": " + Found);
-    return true;
-}
-
 void Say(const std::string& Line)
 {
     std::fputs((Line + "\n").c_str(), stderr);

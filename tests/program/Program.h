@@ -57,10 +57,6 @@ void Dispatched(const std::function<void()>& Handler);
 void FailIfHung(unsigned Seconds);
 extern std::string Doing;
 
-// Whether the backend the suite runs on is known to fall short of a check, named by the platform ("Win32"): the
-// check then reports what it found without failing, so that the gap shows in every run until it is mended.
-bool KnownGap(std::string_view Platform, const std::string& Found);
-
 // A line on stderr, at once.
 void Say(const std::string& Line);
 

@@ -189,12 +189,7 @@ TEST_P(WindowRowTest, MatchesItsRowOnTheScreen)
             EXPECT_EQ(Outer.Size(), (TSize{Row.OuterSize->Width, Row.OuterSize->Height}));
         }
         // A later control is painted over an earlier one.
-        // FIXME: Win32 keeps its child windows in tab order, the first created on top.
-        if (const auto Painted = Driver().PaintingOrder(Name);
-            Painted != Qualified(Name, Row.Controls) &&
-            !KnownGap("Win32", Name + "'s controls are painted in the order " + Join(Painted))) {
-            EXPECT_EQ(Painted, Qualified(Name, Row.Controls));
-        }
+        EXPECT_EQ(Driver().PaintingOrder(Name), Qualified(Name, Row.Controls));
         // The client area is in the window's colour where no control lies: its last pixel.
         const TScreenPicture Picture = Driver().Picture(Name);
         const TSize Client = Driver().ClientSize(Name);
@@ -428,11 +423,6 @@ TEST_F(ProgramWindowsTest, AutoSizeLabelsHaveTheirDesignedWidths)
                 SCOPED_TRACE(Name + " '" + Label->Caption() + "'");
                 const int Width = Driver().Bounds(Name).Width();
                 ++Checked;
-                // FIXME: Win32 measures a line by its font engine's own advances, a few pixels wider.
-                if ((Label->WordWrap() ? Width <= Designed : std::abs(Width - Designed) <= 1) ||
-                    KnownGap("Win32",
-                             Name + " is " + std::to_string(Width) + " wide, designed " + std::to_string(Designed)))
-                    continue;
                 if (Label->WordWrap())
                     EXPECT_LE(Width, Designed);
                 else
@@ -463,8 +453,7 @@ void ExpectTextInside(const std::string& Label)
                               std::to_string(Text.Height()) + " at " + std::to_string(Text.Left) + ", " +
                               std::to_string(Text.Top) + " in " + std::to_string(Box.Width()) + " by " +
                               std::to_string(Box.Height());
-    // FIXME: Win32 breaks a long verdict into one line more than its box holds.
-    if (!Inside && !KnownGap("Win32", Found))
+    if (!Inside)
         ADD_FAILURE() << Found;
 }
 
@@ -495,10 +484,7 @@ void ExpectTextDrawnWhole(const std::string& Name, const TScreenPicture& Picture
     const int Start = Left - (Box.Left + Text.Left);
     const int End = Box.Left + Text.Right - 1 - Right;
     EXPECT_LE(Start, Bearings) << Describe(Name) << ": the start of its text is covered";
-    // FIXME: Win32 measures a line wider than it draws it.
-    if (End > Bearings &&
-        !KnownGap("Win32", Describe(Name) + ": its ink ends " + std::to_string(End) + " pixels before its box"))
-        ADD_FAILURE() << Describe(Name) << ": the end of its text is covered";
+    EXPECT_LE(End, Bearings) << Describe(Name) << ": the end of its text is covered";
 }
 
 // The window as it is on the screen: its controls that are visible, none of them over another (the picture

@@ -425,6 +425,34 @@ TEST_F(TWin32ControlsTest, LaterLabelIsDrawnOverAnEarlierOne)
     EXPECT_EQ(Shown.At(120, 30), Yellow) << "where the two overlap";
 }
 
+// The controls lie over one another as the class library paints them, whatever order the focus goes in: a button
+// over the buttons made before it and over every label, a label only over the labels made before it. Tab follows the
+// tab order all the same.
+TEST_F(TWin32ControlsTest, ControlsLieInTheOrderOfTheirMaking)
+{
+    Win32::TFormWindow& Form = PlainForm();
+    Win32::TButtonWindow First(Form);
+    TShownLabel Earlier(Form);
+    Win32::TButtonWindow Second(Form);
+    TShownLabel Later(Form);
+    Form.SetTabOrder({Second.Handle(), First.Handle()});
+    std::vector<HWND> FromTheTop;
+    for (HWND Child = GetWindow(Form.Handle(), GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
+        FromTheTop.push_back(Child);
+    EXPECT_EQ(FromTheTop,
+              (std::vector<HWND>{Second.Handle(), First.Handle(), Later.Window.Handle(), Earlier.Window.Handle()}));
+    First.SetBounds(20, 200, 80, 30);
+    Second.SetBounds(120, 200, 80, 30);
+    First.SetVisible(true);
+    Second.SetVisible(true);
+    Show(Form);
+    EXPECT_EQ(GetFocus(), Second.Handle()) << "the first in tab order";
+    Desktop::Type(*System, {{VK_TAB}});
+    EXPECT_EQ(GetFocus(), First.Handle()) << "Tab";
+    Desktop::Type(*System, {{VK_SHIFT, VK_TAB}});
+    EXPECT_EQ(GetFocus(), Second.Handle()) << "Shift+Tab";
+}
+
 TEST_F(TWin32ControlsTest, ButtonsPressByClickMnemonicAndEnterButHiddenOnesDoNot)
 {
     Win32::TFormWindow& Form = PlainForm();
