@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The designed questionnaire of tests/designed.py as JSON, for the browser tests: the questions with their weights
+"""The designed questionnaire of tests/DesignedQuestionnaire.h, read by tests/designed.py, as JSON, for the browser tests: the questions with their weights
 in position order, the bonus remarks by position and the bonus points; and the labels' text boxes of
 tests/DesignedTextBoxes.h, the table that every platform is held to, with the tolerance of their widths.
 
@@ -22,6 +22,13 @@ def text_boxes(header):
              "lines": [int(n) for n in m[6].split(",")]} for m in ROW.finditer(text)]
     if not rows:
         raise SystemExit(f"{header}: no rows of text boxes")
+    # The questions' and the remarks' rows are made from their lines in DesignedQuestionnaire.h, in the size of the
+    # label that shows them, as the C++ table makes them.
+    size = {row["label"]: row["size"] for row in rows if row["source"] == "Layout"}
+    rows += [{"label": "Form1.Label1", "source": "Question", "index": index, "size": size["Form1.Label1"],
+              "lines": list(lines)} for index, lines in enumerate(designed.QUESTION_LINES)]
+    rows += [{"label": "Form5.Label2", "source": "Remark", "index": index, "size": size["Form5.Label2"],
+              "lines": list(lines)} for index, lines in enumerate(designed.REMARK_LINES.values())]
     return rows, int(TOLERANCE.search(text)[1])
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
