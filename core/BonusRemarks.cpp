@@ -26,14 +26,18 @@ constexpr std::array<TBonusRemark, 10> Remarks{{
 }};
 
 // Strictly ascending keys give each position exactly one remark.
-static_assert(std::ranges::adjacent_find(Remarks, std::ranges::greater_equal{}, &TBonusRemark::Position) ==
-              Remarks.end());
+static_assert(std::adjacent_find(Remarks.begin(), Remarks.end(),
+                                 [](const TBonusRemark& Earlier, const TBonusRemark& Later) {
+                                     return Earlier.Position >= Later.Position;
+                                 }) == Remarks.end());
 
 } // namespace
 
 std::optional<std::string_view> TBonusRemarks::RemarkFor(std::int32_t Position)
 {
-    const auto Remark = std::ranges::find(Remarks, Position, &TBonusRemark::Position);
+    const auto Remark = std::find_if(Remarks.begin(), Remarks.end(), [Position](const TBonusRemark& Candidate) {
+        return Candidate.Position == Position;
+    });
     if (Remark == Remarks.end())
         return std::nullopt;
     return Remark->Text;

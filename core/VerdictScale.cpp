@@ -24,13 +24,15 @@ constexpr std::array<TVerdictBand, 8> Bands{{
     {std::numeric_limits<std::int32_t>::max(), "Wow, téged még a pokol is kivetne magábol te állat!!!:)"},
 }};
 
-static_assert(std::ranges::is_sorted(Bands, std::ranges::less{}, &TVerdictBand::UpperBound));
+static_assert(std::is_sorted(Bands.begin(), Bands.end(), [](const TVerdictBand& Lower, const TVerdictBand& Upper) {
+    return Lower.UpperBound < Upper.UpperBound;
+}));
 
 } // namespace
 
 std::string_view TVerdictScale::VerdictFor(std::int32_t Score)
 {
-    const auto Band =
-        std::ranges::find_if(Bands, [Score](const TVerdictBand& Candidate) { return Score <= Candidate.UpperBound; });
+    const auto Band = std::find_if(Bands.begin(), Bands.end(),
+                                   [Score](const TVerdictBand& Candidate) { return Score <= Candidate.UpperBound; });
     return Band->Text;
 }

@@ -27,7 +27,7 @@ void TActivationModel::Show(TWindowId Window)
 void TActivationModel::Hide(TWindowId Window)
 {
     RequireWindow(Window);
-    const auto Found = std::ranges::find(Order_, Window);
+    const auto Found = std::find(Order_.begin(), Order_.end(), Window);
     if (Found == Order_.end())
         return;
     Order_.erase(Found);
@@ -96,7 +96,7 @@ bool TActivationModel::ModalBoxUp() const
 bool TActivationModel::Visible(TWindowId Window) const
 {
     RequireWindow(Window);
-    return std::ranges::find(Order_, Window) != Order_.end();
+    return std::find(Order_.begin(), Order_.end(), Window) != Order_.end();
 }
 
 // Nothing but the error box disables a window of this program.
@@ -116,8 +116,8 @@ TActivationModel::TControlId TActivationModel::FocusTarget(TWindowId Window) con
     const TWindow& Entry = WindowAt(Window);
     if (Entry.LastFocused != None && CanFocus(Window, Entry.LastFocused))
         return Entry.LastFocused;
-    const auto First =
-        std::ranges::find_if(Entry.TabOrder, [&](TControlId Control) { return CanFocus(Window, Control); });
+    const auto First = std::find_if(Entry.TabOrder.begin(), Entry.TabOrder.end(),
+                                    [&](TControlId Control) { return CanFocus(Window, Control); });
     return First == Entry.TabOrder.end() ? None : *First;
 }
 
@@ -146,7 +146,7 @@ bool TActivationModel::CanFocus(TWindowId Window, TControlId Control) const
 
 void TActivationModel::BringToFront(TWindowId Window) noexcept
 {
-    const auto Found = std::ranges::find(Order_, Window);
+    const auto Found = std::find(Order_.begin(), Order_.end(), Window);
     if (Found == Order_.end())
         Order_.insert(Order_.begin(), Window);
     else

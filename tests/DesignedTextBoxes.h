@@ -8,6 +8,7 @@
 #pragma once
 
 #include "forms/Geometry.h"
+#include "tests/DesignedQuestionnaire.h"
 
 #include <cstdint>
 #include <string_view>
@@ -38,7 +39,9 @@ struct TTextBoxRow {
 inline constexpr int WidthTolerance = 1;
 inline constexpr int HeightTolerance = 1;
 
-inline const std::vector<TTextBoxRow> TextBoxes{
+// The rows of the labels' own captions, the verdicts and the scores; the questions' and the remarks' rows are made
+// from DesignedQuestionnaire.h, where their lines stand beside their texts.
+inline const std::vector<TTextBoxRow> TextBoxesOfCaptionsVerdictsAndScores{
     {"Form1.Label1", TSource::Layout, 0, {497, 105}, {6}},
     {"Form1.Label3", TSource::Layout, 0, {482, 165}, {41, 34, 37, 33, 18}},
     {"Form2.Label1", TSource::Layout, 0, {303, 114}, {43, 36, 46, 32, 40, 29}},
@@ -52,70 +55,6 @@ inline const std::vector<TTextBoxRow> TextBoxes{
     {"Form4.Label5", TSource::Layout, 0, {39, 22}, {5}},
     {"Form5.Label1", TSource::Layout, 0, {162, 42}, {8}},
     {"Form5.Label2", TSource::Layout, 0, {372, 58}, {6}},
-    {"Form1.Label1", TSource::Question, 0, {497, 105}, {44}},
-    {"Form1.Label1", TSource::Question, 1, {497, 105}, {40, 29}},
-    {"Form1.Label1", TSource::Question, 2, {497, 105}, {46, 23}},
-    {"Form1.Label1", TSource::Question, 3, {497, 105}, {43, 39}},
-    {"Form1.Label1", TSource::Question, 4, {497, 105}, {27}},
-    {"Form1.Label1", TSource::Question, 5, {497, 105}, {18}},
-    {"Form1.Label1", TSource::Question, 6, {497, 105}, {34, 30}},
-    {"Form1.Label1", TSource::Question, 7, {497, 105}, {39, 10}},
-    {"Form1.Label1", TSource::Question, 8, {497, 105}, {38}},
-    {"Form1.Label1", TSource::Question, 9, {497, 105}, {46, 28}},
-    {"Form1.Label1", TSource::Question, 10, {497, 105}, {46, 7}},
-    {"Form1.Label1", TSource::Question, 11, {497, 105}, {38}},
-    {"Form1.Label1", TSource::Question, 12, {497, 105}, {47}},
-    {"Form1.Label1", TSource::Question, 13, {497, 105}, {41, 11}},
-    {"Form1.Label1", TSource::Question, 14, {497, 105}, {42, 34}},
-    {"Form1.Label1", TSource::Question, 15, {497, 105}, {41, 10}},
-    {"Form1.Label1", TSource::Question, 16, {497, 105}, {32}},
-    {"Form1.Label1", TSource::Question, 17, {497, 105}, {42}},
-    {"Form1.Label1", TSource::Question, 18, {497, 105}, {27}},
-    {"Form1.Label1", TSource::Question, 19, {497, 105}, {25}},
-    {"Form1.Label1", TSource::Question, 20, {497, 105}, {24}},
-    {"Form1.Label1", TSource::Question, 21, {497, 105}, {37}},
-    {"Form1.Label1", TSource::Question, 22, {497, 105}, {36}},
-    {"Form1.Label1", TSource::Question, 23, {497, 105}, {23}},
-    {"Form1.Label1", TSource::Question, 24, {497, 105}, {30}},
-    {"Form1.Label1", TSource::Question, 25, {497, 105}, {41, 19}},
-    {"Form1.Label1", TSource::Question, 26, {497, 105}, {27}},
-    {"Form1.Label1", TSource::Question, 27, {497, 105}, {36, 12}},
-    {"Form1.Label1", TSource::Question, 28, {497, 105}, {46, 35, 20}},
-    {"Form1.Label1", TSource::Question, 29, {497, 105}, {42, 32}},
-    {"Form1.Label1", TSource::Question, 30, {497, 105}, {36}},
-    {"Form1.Label1", TSource::Question, 31, {497, 105}, {33}},
-    {"Form1.Label1", TSource::Question, 32, {497, 105}, {34}},
-    {"Form1.Label1", TSource::Question, 33, {497, 105}, {46, 26}},
-    {"Form1.Label1", TSource::Question, 34, {497, 105}, {43, 11}},
-    {"Form1.Label1", TSource::Question, 35, {497, 105}, {41, 25}},
-    {"Form1.Label1", TSource::Question, 36, {497, 105}, {41}},
-    {"Form1.Label1", TSource::Question, 37, {497, 105}, {42, 8}},
-    {"Form1.Label1", TSource::Question, 38, {497, 105}, {33, 14}},
-    {"Form1.Label1", TSource::Question, 39, {497, 105}, {40, 34}},
-    {"Form1.Label1", TSource::Question, 40, {497, 105}, {47, 12}},
-    {"Form1.Label1", TSource::Question, 41, {497, 105}, {38}},
-    {"Form1.Label1", TSource::Question, 42, {497, 105}, {44}},
-    {"Form1.Label1", TSource::Question, 43, {497, 105}, {45, 19}},
-    {"Form1.Label1", TSource::Question, 44, {497, 105}, {40, 45}},
-    {"Form1.Label1", TSource::Question, 45, {497, 105}, {36}},
-    {"Form1.Label1", TSource::Question, 46, {497, 105}, {36, 36}},
-    {"Form1.Label1", TSource::Question, 47, {497, 105}, {46, 25}},
-    {"Form1.Label1", TSource::Question, 48, {497, 105}, {40, 37}},
-    {"Form1.Label1", TSource::Question, 49, {497, 105}, {44, 22}},
-    {"Form1.Label1", TSource::Question, 50, {497, 105}, {38}},
-    {"Form1.Label1", TSource::Question, 51, {497, 105}, {45, 28}},
-    {"Form1.Label1", TSource::Question, 52, {497, 105}, {40, 26}},
-    {"Form1.Label1", TSource::Question, 53, {497, 105}, {34}},
-    {"Form5.Label2", TSource::Remark, 0, {372, 58}, {33, 5}},
-    {"Form5.Label2", TSource::Remark, 1, {372, 58}, {20}},
-    {"Form5.Label2", TSource::Remark, 2, {372, 58}, {30}},
-    {"Form5.Label2", TSource::Remark, 3, {372, 58}, {19}},
-    {"Form5.Label2", TSource::Remark, 4, {372, 58}, {18}},
-    {"Form5.Label2", TSource::Remark, 5, {372, 58}, {23}},
-    {"Form5.Label2", TSource::Remark, 6, {372, 58}, {23}},
-    {"Form5.Label2", TSource::Remark, 7, {372, 58}, {32, 13}},
-    {"Form5.Label2", TSource::Remark, 8, {372, 58}, {35, 24}},
-    {"Form5.Label2", TSource::Remark, 9, {372, 58}, {19}},
     {"Form4.Label2", TSource::Verdict, -10, {356, 66}, {38}},
     {"Form4.Label2", TSource::Verdict, 21, {356, 66}, {40, 26}},
     {"Form4.Label2", TSource::Verdict, 41, {356, 66}, {38, 22}},
@@ -130,5 +69,31 @@ inline const std::vector<TTextBoxRow> TextBoxes{
     {"Form4.Label4", TSource::Score, 191, {29, 22}, {3}},
     {"Form4.Label4", TSource::Score, 400, {29, 22}, {3}},
 };
+
+inline std::vector<int> LinesOf(const TLines& Lines)
+{
+    std::vector<int> Counts;
+    for (const std::int32_t Count : Lines)
+        if (Count != 0)
+            Counts.push_back(Count);
+    return Counts;
+}
+
+inline const std::vector<TTextBoxRow> TextBoxes = [] {
+    std::vector<TTextBoxRow> Rows = TextBoxesOfCaptionsVerdictsAndScores;
+    for (std::size_t Index = 0; Index < Questions.size(); ++Index)
+        Rows.push_back({"Form1.Label1",
+                        TSource::Question,
+                        static_cast<std::int32_t>(Index),
+                        {497, 105},
+                        LinesOf(Questions.at(Index).Lines)});
+    for (std::size_t Index = 0; Index < Bonuses.size(); ++Index)
+        Rows.push_back({"Form5.Label2",
+                        TSource::Remark,
+                        static_cast<std::int32_t>(Index),
+                        {372, 58},
+                        LinesOf(Bonuses.at(Index).Lines)});
+    return Rows;
+}();
 
 } // namespace Designed

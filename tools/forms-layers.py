@@ -29,7 +29,9 @@ LEVELS = [
             "Exception": ["Exception"],
             "Graphics": ["FontFaces", "FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
+            "Page": ["Page"],
             "Platform": ["Platform"],
+            "Reports": ["Reports"],
             "TopWindows": ["TopWindows"],
             "Unicode": ["Unicode"],
             "X11": ["X11."],
@@ -77,6 +79,7 @@ ALLOWED = {
     ("Layout", "Exception"): "a layout that does not parse raises an Exception",
     ("Graphics", "EnumNames"): "a font's styles and character sets are named beside their enumerations",
     ("Graphics", "Unicode"): "a font's face name goes to Windows in UTF-16",
+    ("Page", "Graphics"): "the page's elements take the layouts' places, colours, fonts and pictures",
     ("X11", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Input", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
     ("X11Stacking", "X11Connection"): "every request to the X server goes through the one connection helper and atom cache",
@@ -85,7 +88,7 @@ ALLOWED = {
 }
 
 # The backends, each a folder of forms/.
-BACKENDS = ("qt", "win32")
+BACKENDS = ("qt", "win32", "web")
 
 # What only one window system needs is named for it and stands with the backend on it: a reader sees from the file
 # name which code is X11's.

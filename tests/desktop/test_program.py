@@ -8,6 +8,7 @@ and the places of its controls."""
 import collections
 import dataclasses
 import functools
+import math
 import os
 import re
 import shutil
@@ -1190,7 +1191,13 @@ def grown(rect, margin, height=None):
 
 
 # Reading a number that a label shows: the glyphs cut apart at the blank columns between them and each compared
-# with the digits of the same face drawn by ImageMagick, which uses the same fontconfig and FreeType.
+# with the digits of the same face drawn by ImageMagick, which uses the same fontconfig and FreeType. The program
+# places its digits at fractional advances, so two of them may touch ("6" and "0" in 260 share a column); as the
+# face's digits all advance by half an em, a run of ink holds as many digits as the cells of that width it spans,
+# and is cut into that many equal parts.
+
+DIGIT_ADVANCE = 0.5  # of the pixel size, in Times New Roman and its metric twin Liberation Serif
+
 
 def coverage(picture, rect, ink, paper):
     """How much of each pixel the ink covers, 0 to 1, row by row."""
@@ -1200,26 +1207,29 @@ def coverage(picture, rect, ink, paper):
              for px in range(x, x + width)] for py in range(y, y + height)]
 
 
+def inked(cells, column):
+    return max(row[column] for row in cells) > 0.25
+
+
 def trimmed(cells):
     """The cells within the bounding box of the ink."""
     rows = [r for r, row in enumerate(cells) if max(row) > 0.25]
-    columns = [c for c in range(len(cells[0])) if max(row[c] for row in cells) > 0.25] if rows else []
+    columns = [c for c in range(len(cells[0])) if inked(cells, c)] if rows else []
     if not rows or not columns:
         return [[0.0]]
     return [row[columns[0]:columns[-1] + 1] for row in cells[rows[0]:rows[-1] + 1]]
 
 
-def glyphs(cells):
-    """The ink cut into runs of columns that hold some."""
-    inked = [max(row[c] for row in cells) > 0.25 for c in range(len(cells[0]))]
-    runs, start = [], None
-    for c, on in enumerate(inked + [False]):
+def runs(cells):
+    """The ink cut into runs of columns that hold some, each with all the rows."""
+    found, start = [], None
+    for c, on in enumerate([inked(cells, c) for c in range(len(cells[0]))] + [False]):
         if on and start is None:
             start = c
         elif not on and start is not None:
-            runs.append(trimmed([row[start:c] for row in cells]))
+            found.append([row[start:c] for row in cells])
             start = None
-    return runs
+    return found
 
 
 def difference(a, b):
@@ -1228,24 +1238,58 @@ def difference(a, b):
     return sum(abs(cell(a, r, c) - cell(b, r, c)) for r in range(height) for c in range(width))
 
 
-@functools.lru_cache(maxsize=None)
-def digit_shapes(pixel_size):
+def digits_in(width, pixel_size):
+    """How many digits a run of ink so wide holds: each digit's ink is narrower than its cell and wider than half
+    of it, so the run ends within the last cell that it reaches."""
+    return max(1, math.ceil((width - 1) / (DIGIT_ADVANCE * pixel_size)))
+
+
+def read_run(run, shapes, pixel_size):
+    width = len(run[0])
+    count = digits_in(width, pixel_size)
+    cuts = [round(part * width / count) for part in range(count + 1)]
+    pieces = [trimmed([row[left:right] for row in run]) for left, right in zip(cuts, cuts[1:])]
+    return "".join(min(shapes, key=lambda digit: difference(piece, shapes[digit])) for piece in pieces)
+
+
+def drawn(text, pixel_size):
+    """The text in white on black, in the face that fontconfig gives for Times New Roman."""
     face = subprocess.run(["fc-match", "-f", "%{file}", "Times New Roman"], capture_output=True, text=True,
                           check=True).stdout
+    return Picture.from_ppm(subprocess.run(
+        ["convert", "-background", "black", "-fill", "white", "-font", face, "-density", "72", "-pointsize",
+         str(pixel_size), f"label:{text}", "-depth", "8", "ppm:-"], capture_output=True, check=True, timeout=20).stdout)
+
+
+@functools.lru_cache(maxsize=None)
+def digit_shapes(pixel_size):
     shapes = {}
     for digit in "0123456789":
-        drawn = subprocess.run(["convert", "-background", "black", "-fill", "white", "-font", face, "-density", "72",
-                                "-pointsize", str(pixel_size), f"label:{digit}", "-depth", "8", "ppm:-"],
-                               capture_output=True, check=True, timeout=20).stdout
-        picture = Picture.from_ppm(drawn)
+        picture = drawn(digit, pixel_size)
         shapes[digit] = trimmed(coverage(picture, (0, 0, picture.width, picture.height), (255, 255, 255), (0, 0, 0)))
     return shapes
 
 
 def read_number(picture, rect, ink, paper, pixel_size):
     shapes = digit_shapes(pixel_size)
-    return "".join(min(shapes, key=lambda digit: difference(glyph, shapes[digit]))
-                   for glyph in glyphs(coverage(picture, rect, ink, paper)))
+    return "".join(read_run(run, shapes, pixel_size) for run in runs(coverage(picture, rect, ink, paper)))
+
+
+class ReadingAScore(unittest.TestCase):
+    """The reader above, on a score as the program drew it and on numbers drawn in the same face."""
+
+    PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures")
+
+    def test_reads_each_digit_also_where_two_touch(self):
+        # The result window's score as the program showed it, its "6" and "0" sharing a column.
+        picture = Picture.from_file(os.path.join(self.PICTURES, "score-260.png"))
+        self.assertEqual(read_number(picture, (0, 0, picture.width, picture.height), YELLOW, TEAL,
+                                     SCORE_FONT_HEIGHT), "260")
+        for number in ("7", "11", "69", "191", "303", "1000"):
+            with self.subTest(number=number):
+                picture = drawn(number, SCORE_FONT_HEIGHT)
+                self.assertEqual(read_number(picture, (0, 0, picture.width, picture.height), (255, 255, 255),
+                                             (0, 0, 0), SCORE_FONT_HEIGHT), number)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,19 @@
+// What the page's elements report to the window system on the page: the windows' and controls' halves stand below
+// it in the layer and reach it through these. The application's half, which owns the window system, defines them.
+#pragma once
+
+class TControl;
+class TForm;
+
+namespace WebReports {
+
+// A press into the window, on its frame or on a control.
+void Pressed(TForm& Form);
+// The keyboard focus went to a control of the window, or to the window itself (nullptr).
+void Focused(TForm& Form, const TControl* Control);
+// The minimise button of a window's title bar.
+void MinimizePressed();
+// The program is ending: what the page reports is no longer acted on.
+bool Ending();
+
+} // namespace WebReports

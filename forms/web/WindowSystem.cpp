@@ -1,0 +1,298 @@
+#include "forms/web/WindowSystem.h"
+
+#include "forms/BackendEvents.h"
+#include "forms/Controls.h"
+#include "forms/Dispatch.h"
+#include "forms/Form.h"
+#include "forms/web/Peers.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+Web::val ById(const char* Id)
+{
+    return Web::val::global("document").call<Web::val>("getElementById", std::string(Id));
+}
+
+// The index of Control in its window's tab order; None when it has no place there.
+int TabIndexOf(const TForm& Form, const TControl* Control)
+{
+    const auto& Order = Form.TabOrder();
+    const auto Found = std::find(Order.begin(), Order.end(), Control);
+    return Found == Order.end() ? TActivationModel::None : static_cast<int>(Found - Order.begin());
+}
+
+} // namespace
+
+TWindowSystem::TWindowSystem(std::string Title)
+    : Title_(std::move(Title)), Model_({[this](int Id) { Activated(Id); },
+                                        [this](int Id, int Control) {
+                                            const TForm* Form = Forms_[static_cast<std::size_t>(Id)];
+                                            return Form->TabOrder()[static_cast<std::size_t>(Control)]->Visible();
+                                        }}),
+      Desktop_(ById("desktop")), Taskbar_(ById("task"))
+{
+    KeyListener_ =
+        Web::Listen(Web::val::global("document"), "keydown", [this](const Web::TEvent& Event) { return Key(Event); });
+    TaskListener_ = Web::Listen(Taskbar_, "click", [this](const Web::TEvent&) {
+        Restore();
+        return true;
+    });
+}
+
+TWindowSystem::~TWindowSystem()
+{
+    Web::Forget(KeyListener_);
+    Web::Forget(TaskListener_);
+}
+
+void TWindowSystem::Register(TForm* Form)
+{
+    std::vector<int> TabOrder(Form->TabOrder().size());
+    std::iota(TabOrder.begin(), TabOrder.end(), 0);
+    Model_.AddWindow(std::move(TabOrder));
+    Forms_.push_back(Form);
+    Form->SetHost(this);
+    // The page's taskbar button stands for the program, as the main window's entry does on a desktop.
+    if (Forms_.size() == 1) {
+        Web::val Icon = ById("task-icon");
+        Icon.set("src", Web::PictureUrl(Form->FormIcon()));
+        Web::Show(Icon, !Form->FormIcon().IsNull());
+        Web::SetText(ById("task-caption"), Form->Caption());
+    }
+}
+
+TForm* TWindowSystem::MainForm() const
+{
+    return Forms_.empty() ? nullptr : Forms_.front();
+}
+
+int TWindowSystem::IdOf(const TForm* Form) const
+{
+    const auto Found = std::find(Forms_.begin(), Forms_.end(), Form);
+    return Found == Forms_.end() ? TActivationModel::None : static_cast<int>(Found - Forms_.begin());
+}
+
+TForm* TWindowSystem::Active() const
+{
+    const int Id = Model_.Active();
+    if (Id == TActivationModel::None || Model_.Minimized() || !Model_.Visible(Id))
+        return nullptr;
+    return Forms_[static_cast<std::size_t>(Id)];
+}
+
+void TWindowSystem::Activated(int Id)
+{
+    TForm* Form = Forms_[static_cast<std::size_t>(Id)];
+    FocusDue_ = true;
+    if (Form->OnActivate)
+        Form->OnActivate(Form);
+}
+
+void TWindowSystem::Show(TForm* Form)
+{
+    if (!Ending_)
+        Change([&] { Model_.Show(IdOf(Form)); });
+}
+
+void TWindowSystem::Hide(TForm* Form)
+{
+    if (!Ending_)
+        Change([&] { Model_.Hide(IdOf(Form)); });
+}
+
+void TWindowSystem::Pressed(TForm* Form)
+{
+    const int Id = IdOf(Form);
+    if (Ending_ || Id == TActivationModel::None || Id == Model_.Active())
+        return;
+    Dispatch([this, Id](TObject*) { Change([&] { Model_.UserActivated(Id); }); }, Form);
+}
+
+void TWindowSystem::Focused(TForm* Form, const TControl* Control)
+{
+    // The page moves the focus where the layer asked, or where a press or Tab put it; either way the model keeps the
+    // last control of each window that had it.
+    const int Id = IdOf(Form);
+    if (Ending_ || Id == TActivationModel::None)
+        return;
+    const int Index = Control ? TabIndexOf(*Form, Control) : TActivationModel::None;
+    if (!Control || Index != TActivationModel::None)
+        Model_.UserFocused(Id, Index);
+}
+
+void TWindowSystem::Minimize()
+{
+    if (!Ending_)
+        Change([&] { Model_.Minimize(); });
+}
+
+void TWindowSystem::Restore()
+{
+    if (!Ending_)
+        Change([&] { Model_.Restore(); });
+}
+
+void TWindowSystem::Change(const std::function<void()>& Step)
+{
+    ++Depth_;
+    struct TLeave {
+        TWindowSystem& System;
+        ~TLeave()
+        {
+            if (--System.Depth_ == 0)
+                System.Follow();
+        }
+    } Leave{*this};
+    Step();
+}
+
+void TWindowSystem::Follow()
+{
+    if (Ending_)
+        return;
+    // Shown, stacked front to back, lit and usable as the model says: the page does it at once, before it draws.
+    const auto& Order = Model_.FrontToBack();
+    const bool Minimized = Model_.Minimized();
+    for (std::size_t Id = 0; Id < Forms_.size(); ++Id) {
+        TFormPeer& Peer = Forms_[Id]->Peer();
+        const auto Place = std::find(Order.begin(), Order.end(), static_cast<int>(Id));
+        const bool Visible = Place != Order.end();
+        Peer.SetShown(Visible && !Minimized);
+        if (Visible)
+            Peer.SetStacking(static_cast<int>(Order.end() - Place));
+        Peer.SetLit(static_cast<int>(Id) == Model_.Active() && !Model_.ModalBoxUp());
+        Peer.SetEnabled(Model_.Enabled(static_cast<int>(Id)));
+    }
+    Taskbar_["classList"].call<void>("toggle", std::string("pressed"), !Minimized && Active() != nullptr);
+    if (!std::exchange(FocusDue_, false) || BoxUp())
+        return;
+    TForm* Form = Active();
+    if (!Form)
+        return;
+    // The focus goes where the model says: the control that had it last, or the first in tab order, or the
+    // window itself.
+    const int Target = Model_.FocusTarget(Model_.Active());
+    Web::val FocusOptions = Web::val::object();
+    FocusOptions.set("preventScroll", true);
+    if (Target == TActivationModel::None)
+        Form->Peer().Frame().call<void>("focus", FocusOptions);
+    else
+        Form->TabOrder()[static_cast<std::size_t>(Target)]->Peer().Element().call<void>("focus", FocusOptions);
+}
+
+bool TWindowSystem::Key(const Web::TEvent& Event)
+{
+    if (Ending_)
+        return false;
+    // A key held down gives one answer: the page's repeats of it do nothing.
+    if (Event.Repeat && (Event.Key == "Enter" || Event.Key == " " || Event.Alt))
+        return true;
+    if (BoxUp())
+        return Event.Alt || Event.Key == "Tab";
+    TForm* Form = Active();
+    if (!Form)
+        return false;
+    if (Event.Key == "Tab")
+        return Tab(*Form, Event.Shift);
+    if (Event.Alt && Event.Key.size() == 1) {
+        char Letter = Event.Key[0];
+        if (Letter >= 'A' && Letter <= 'Z')
+            Letter = static_cast<char>(Letter - 'A' + 'a');
+        Mnemonic(*Form, static_cast<char32_t>(static_cast<unsigned char>(Letter)));
+        // Alt with a letter is the program's, also where no control has it: the browser's own shortcuts stay away.
+        return true;
+    }
+    return false;
+}
+
+bool TWindowSystem::Mnemonic(TForm& Form, char32_t Letter)
+{
+    if (Form.Menu())
+        for (TMenuItem* Item : Form.Menu()->Items())
+            if (Item->Visible() && Web::Mnemonic(Item->Caption()) == Letter) {
+                Web::PageScript().call<void>("chooseMenu", Item->Peer().Entry());
+                return true;
+            }
+    for (TComponent* Component : Form.Components())
+        if (auto* Button = dynamic_cast<TButton*>(Component))
+            if (Button->Visible() && Web::Mnemonic(Button->Caption()) == Letter) {
+                Button->Peer().Element().call<void>("focus");
+                BackendEvents::Clicked(*Button);
+                return true;
+            }
+    return false;
+}
+
+bool TWindowSystem::Tab(TForm& Form, bool Backwards)
+{
+    const auto& Order = Form.TabOrder();
+    if (Order.empty())
+        return true;
+    const int Count = static_cast<int>(Order.size());
+    const int Id = IdOf(&Form);
+    int Current = Model_.FocusTarget(Id);
+    const Web::val Focused = Web::val::global("document")["activeElement"];
+    for (int Index = 0; Index < Count; ++Index)
+        if (Order[static_cast<std::size_t>(Index)]->Peer().Element() == Focused)
+            Current = Index;
+    for (int Step = 1; Step <= Count; ++Step) {
+        const int Next = ((Current == TActivationModel::None ? (Backwards ? 0 : -1) : Current) +
+                          (Backwards ? -Step : Step) + Count * 2) %
+                         Count;
+        TControl* Control = Order[static_cast<std::size_t>(Next)];
+        if (Control->Visible()) {
+            Control->Peer().Element().call<void>("focus");
+            return true;
+        }
+    }
+    return true;
+}
+
+void TWindowSystem::ShowErrorBox(const std::string& Text, std::function<void()> Dismissed)
+{
+    Model_.BeginModalBox();
+    Follow();
+    // The box blocks the whole page: a cover over the windows, the box in the middle of the screen.
+    Web::val Cover = Web::Make("div", "cover", Desktop_);
+    Web::val Box = Web::Make("div", "window box lit", Cover);
+    Box.call<void>("setAttribute", std::string("role"), std::string("alertdialog"));
+    Web::val Bar = Web::Make("div", "title", Box);
+    Web::SetText(Web::Make("span", "caption", Bar), Title_);
+    Web::val Body = Web::Make("div", "box-body", Box);
+    Web::Make("div", "error-icon", Body);
+    Web::val Message = Web::Make("div", "box-text", Body);
+    Web::SetText(Message, Text);
+    Web::val Ok = Web::Make("button", "box-ok", Box);
+    Web::SetText(Ok, "OK");
+    Box_ = Cover;
+    auto Listener = std::make_shared<int>(0);
+    *Listener = Web::Listen(Ok, "click", [this, Cover, Listener, Dismissed = std::move(Dismissed)](const Web::TEvent&) {
+        Cover.call<void>("remove");
+        Web::Forget(*Listener);
+        Box_ = Web::val::undefined();
+        Model_.EndModalBox();
+        FocusDue_ = true;
+        Follow();
+        if (Dismissed)
+            Dismissed();
+        return true;
+    });
+    Ok.call<void>("focus");
+}
+
+void TWindowSystem::End()
+{
+    if (Ending_)
+        return;
+    Ending_ = true;
+    for (TForm* Form : Forms_)
+        Form->Peer().SetShown(false);
+    if (BoxUp())
+        Box_.call<void>("remove");
+    Web::Forget(KeyListener_);
+    Web::Forget(TaskListener_);
+}

@@ -1,0 +1,482 @@
+// The site in headless Chromium, played as a person plays it: a whole quiz by clicks and keys, bonuses claimed and
+// declined, the result window's score, the page after each way out and a new start from it, the menu, minimising,
+// a drag by the title bar, and the accented capitals drawn whole.
+//
+//   node --test site.test.js      with KVIRBEL_SITE (build-web/site), KVIRBEL_DESIGNED (the designed questionnaire
+//                                 as JSON) and KVIRBEL_CHROMIUM (the browser) set, from the folder of node_modules
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const { chromium } = require('playwright-core');
+
+const site = process.env.KVIRBEL_SITE;
+const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+                '.ttf': 'font/ttf', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+
+let server;
+let address;
+let browser;
+
+// The about window's layout as the program carries it, and the same with a property that no window has.
+const goodLayoutLine = Buffer.from("  Caption = 'Kvirbel 3.0 About:'");
+const brokenLayoutLine = Buffer.from("  Captoin = 'Kvirbel 3.0 About:'");
+
+// The site as a static host serves it, on the loopback address only; under /broken/ the same site with a program
+// whose about window's layout does not load.
+before(async () => {
+  server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const broken = name.startsWith('/broken/');
+    if (broken) name = name.slice('/broken'.length);
+    const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    if (broken && file.endsWith('.wasm')) {
+      const image = fs.readFileSync(file);
+      const at = image.indexOf(goodLayoutLine);
+      brokenLayoutLine.copy(image, at);
+      response.end(image);
+      return;
+    }
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await chromium.launch({
+    executablePath: process.env.KVIRBEL_CHROMIUM,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync'],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// The pixels of a PNG as the browser writes its screenshots (8 bits a channel, RGB or RGBA, not interlaced): width,
+// height and a function giving the pixel at x, y as 0xRRGGBB.
+function decodePng(png) {
+  let at = 8;
+  let header;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const kind = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (kind === 'IHDR') header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), colour: body[9] };
+    if (kind === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const channels = header.colour === 6 ? 4 : 3;
+  const stride = header.width * channels;
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const pixels = Buffer.alloc(stride * header.height);
+  for (let y = 0; y < header.height; ++y) {
+    const kind = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const corner = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      const p = left + up - corner;
+      const predicted = kind === 1 ? left : kind === 2 ? up : kind === 3 ? (left + up) >> 1
+        : kind === 4 ? (Math.abs(p - left) <= Math.abs(p - up) && Math.abs(p - left) <= Math.abs(p - corner) ? left
+          : Math.abs(p - up) <= Math.abs(p - corner) ? up : corner) : 0;
+      pixels[y * stride + x] = (value + predicted) & 255;
+    }
+  }
+  const pixel = (x, y) => {
+    const i = y * stride + x * channels;
+    return (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
+  };
+  return { width: header.width, height: header.height, pixel };
+}
+
+async function openSite(folder = '') {
+  const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
+  const failures = [];
+  page.on('pageerror', (error) => failures.push(String(error)));
+  await page.goto(address + folder);
+  if (!folder) await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  return { page, failures };
+}
+
+// The window of that caption, the frame element.
+function windowOf(page, caption) {
+  const exact = new RegExp('^' + caption.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') + '$');
+  return page.locator('.window').filter({ has: page.locator('.title .caption', { hasText: exact }) });
+}
+
+async function litCaption(page) {
+  return page.locator('.window.lit .title .caption').textContent();
+}
+
+// A label's text box as the page shows it: the label's size, the characters of each line (the spaces at a break
+// left out), and each line's width as the common part laid it out (its element's) and as Chromium draws its text.
+async function textBoxOf(label) {
+  return label.evaluate((element) => {
+    const lines = [...element.querySelectorAll('.line')].map((line) => {
+      const text = line.firstChild;
+      const range = document.createRange();
+      range.selectNodeContents(text);
+      const scale = line.getBoundingClientRect().width / line.offsetWidth || 1;
+      return { characters: [...text.textContent].length, laidOut: parseFloat(line.style.width),
+               drawn: range.getBoundingClientRect().width / scale };
+    });
+    return { size: [element.offsetWidth, element.offsetHeight], lines };
+  });
+}
+
+// The shared table's row for the label's text, held against the page: the same size and the same line breaks as
+// every other build, and each line drawn as wide as it was laid out, within the table's tolerance.
+async function assertTextBox(label, row, what) {
+  const box = await textBoxOf(label);
+  assert.deepEqual(box.size, row.size, `${what}: the label's size`);
+  assert.deepEqual(box.lines.map((line) => line.characters), row.lines, `${what}: the characters of each line`);
+  for (const line of box.lines) {
+    assert.ok(Math.abs(line.drawn - line.laidOut) <= designed.width_tolerance,
+              `${what}: a line drawn ${line.drawn} px wide, laid out ${line.laidOut} px wide`);
+  }
+}
+
+function textBoxRow(label, source, index) {
+  const row = designed.text_boxes.find((each) => each.label === label && each.source === source && each.index === index);
+  assert.ok(row, `a row of the text boxes' table for ${label}, ${source} ${index}`);
+  return row;
+}
+
+test('a whole quiz by clicks and keys ends with the score of its answers and bonuses', async () => {
+  const { page, failures } = await openSite();
+  const main = windowOf(page, 'Kvirbel');
+  assert.equal(await litCaption(page), 'Kvirbel');
+  await main.getByRole('button', { name: 'Készen állok!' }).click();
+
+  const question = main.locator('.label').filter({ hasText: designed.questions[0][0] });
+  await question.waitFor();
+  let expected = 0;
+  let claimed = 0;
+  let declined = 0;
+  let lastClaimed = false;
+  for (let position = 0; position < designed.questions.length; ++position) {
+    const [text, weight] = designed.questions[position];
+    assert.equal(await main.locator('.label:visible').filter({ hasText: text }).count(), 1,
+                 `question ${position} is shown: ${text}`);
+    await assertTextBox(main.locator('.label:visible').filter({ hasText: text }),
+                        textBoxRow('Form1.Label1', 'Question', position), `question ${position}`);
+    // Yes to three of every four questions, by click, by Alt with the mnemonic and by Enter on the focused
+    // button in turn; no to the rest.
+    const yes = position % 4 !== 3;
+    if (yes) expected += weight;
+    const button = main.getByRole('button', { name: yes ? 'Igen' : 'Nem' });
+    if (position % 3 === 0) {
+      await button.click();
+    } else if (position % 3 === 1) {
+      await page.keyboard.press(yes ? 'Alt+I' : 'Alt+N');
+    } else {
+      await button.focus();
+      await page.keyboard.press('Enter');
+    }
+    const bonus = windowOf(page, 'BONUS!');
+    if (await bonus.isVisible()) {
+      assert.equal(await litCaption(page), 'BONUS!', 'the bonus window is in front and active');
+      assert.ok(yes, `a bonus after a yes only, at ${position}`);
+      const remark = bonus.locator('.label', { hasText: designed.bonus_remarks[String(position + 1)] });
+      await remark.waitFor();
+      // The remarks are the table's rows in the order of their questions.
+      const remarks = Object.keys(designed.bonus_remarks).map(Number).sort((a, b) => a - b);
+      await assertTextBox(remark, textBoxRow('Form5.Label2', 'Remark', remarks.indexOf(position + 1)),
+                          `the bonus remark after question ${position}`);
+      await assertTextBox(bonus.locator('.label', { hasText: 'BONUS!!!' }), textBoxRow('Form5.Label1', 'Layout', 0),
+                          'the bonus window\'s title');
+      // Declined and claimed by turns. The last bonus comes after the last answer, with the result window already
+      // up behind it: claimed, it counts in the score that the result window shows once it is active again.
+      if ((claimed + declined) % 2 === 1) {
+        await bonus.getByRole('button', { name: 'Jaja, megvolt!' }).click();
+        ++claimed;
+        expected += designed.bonus_points;
+        lastClaimed = position === designed.questions.length - 1;
+      } else {
+        await bonus.getByRole('button', { name: 'Ez kimaradt!' }).click();
+        ++declined;
+      }
+      await bonus.waitFor({ state: 'hidden' });
+    }
+  }
+  assert.ok(claimed > 0 && declined > 0, 'bonuses were claimed and declined');
+  assert.ok(lastClaimed, 'the last bonus, after the last answer, was claimed');
+
+  const result = windowOf(page, 'Eredmény');
+  await result.waitFor();
+  assert.equal(await litCaption(page), 'Eredmény');
+  // Its words around the verdict and the score, as their layout gives them.
+  for (const [name, caption] of [['Label1', 'Kiértékelés:'], ['Label3', 'A te züllöttséged értéke:'],
+                                 ['Label5', 'pont.']]) {
+    await assertTextBox(result.locator('.label').filter({ hasText: new RegExp(`^${caption}$`) }),
+                        textBoxRow(`Form4.${name}`, 'Layout', 0), `the result window's "${caption}"`);
+  }
+  const score = result.locator('.label').filter({ hasText: /^\d+$/ });
+  assert.equal(await score.textContent(), String(expected));
+  // The score is whole on the screen: its box holds its text, and no other label covers it.
+  const box = await score.boundingBox();
+  const text = await score.locator('.line').boundingBox();
+  assert.ok(text.x >= box.x && text.x + text.width <= box.x + box.width + 0.5, 'the score fits its box');
+
+  // Acknowledged, the result goes and the main window's activation ends the program: the page says so.
+  await result.getByRole('button', { name: 'Ok' }).click();
+  await page.locator('#ended').waitFor();
+  assert.equal(await page.locator('.window').count(), 0, 'no window is left on the page');
+  await page.getByRole('button', { name: 'Start Kvirbel again' }).click();
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('accented capitals are drawn whole, the accessibility tree, and the close button ends the program', async () => {
+  const { page, failures } = await openSite();
+  // The credits' first line holds an accented capital at the very top of its box ("Írta"). Drawn clipped at the
+  // box, as the label draws it, and drawn without the clip, the picture is the same: no part of a letter lies
+  // outside.
+  const credits = page.locator('.label:visible', { hasText: 'Írta' });
+  await assertTextBox(credits, textBoxRow('Form1.Label3', 'Layout', 0), 'the credits');
+  const box = await credits.boundingBox();
+  const region = { x: box.x, y: box.y - 8, width: box.width, height: 8 + 40 };
+  const clipped = await page.screenshot({ clip: region });
+  await credits.evaluate((element) => { element.style.overflow = 'visible'; });
+  const whole = await page.screenshot({ clip: region });
+  assert.ok(clipped.equals(whole), 'the accents above the capitals lie inside the label');
+  // And the accent is there: the first line's ink reaches above the plain capitals' height.
+  const ink = await credits.locator('.line').first().evaluate((line) => {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = getComputedStyle(line).font;
+    return [context.measureText('Í').actualBoundingBoxAscent, context.measureText('I').actualBoundingBoxAscent];
+  });
+  assert.ok(ink[0] > ink[1] + 2, `the acute stands above the capital (${ink})`);
+  // A screen reader finds the window with its caption, its menu, its text and its buttons, each in its role.
+  const tree = await windowOf(page, 'Kvirbel').ariaSnapshot();
+  for (const line of ['- dialog "Kvirbel"', '- menubar', '- menuitem "Help"', '- menuitem "Exit"',
+                      '- button "Készen állok!"', '- button "Minimise"', '- button "Close"',
+                      '- text: "Kvirbel 3.0 Írta: Rokvan Király. A kérdések kitalálásában segítettek:']) {
+    assert.ok(tree.includes(line), `${line} in\n${tree}`);
+  }
+  // The main window's close button ends the program as Exit does.
+  await windowOf(page, 'Kvirbel').getByRole('button', { name: 'Close' }).click();
+  await page.locator('#ended').waitFor();
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('the menu, the help window, minimising and coming back, a drag by the title bar', async () => {
+  const { page, failures } = await openSite();
+  const main = windowOf(page, 'Kvirbel');
+  const help = windowOf(page, 'Help:');
+  // The Help list by its mnemonic, then its Help item by a click; twice, and still one help window.
+  for (let time = 0; time < 2; ++time) {
+    if (time > 0) {
+      await main.locator('.title').click({ position: { x: 100, y: 8 } });
+      assert.equal(await litCaption(page), 'Kvirbel', 'a click into a window activates it');
+    }
+    await page.keyboard.press('Alt+H');
+    await main.getByRole('menuitem', { name: 'Help', exact: true }).last().click();
+    await help.waitFor();
+    assert.equal(await litCaption(page), 'Help:');
+  }
+  assert.equal(await help.count(), 1);
+  await assertTextBox(help.locator('.label'), textBoxRow('Form2.Label1', 'Layout', 0), 'the help text');
+
+  // The main window's minimise button takes every window off the page; the taskbar's button brings them back,
+  // with the window that was active.
+  await main.getByRole('button', { name: 'Minimise' }).click();
+  assert.ok(!(await main.isVisible()) && !(await help.isVisible()), 'every window has left the page');
+  await page.locator('#task').click();
+  assert.ok(await main.isVisible() && await help.isVisible(), 'every window is back');
+  assert.equal(await litCaption(page), 'Kvirbel');
+
+  // Dragged by its title bar, the main window follows the pointer and uncovers the help window behind it.
+  const before = await main.boundingBox();
+  await page.mouse.move(before.x + 200, before.y + 10);
+  await page.mouse.down();
+  await page.mouse.move(before.x + 600, before.y + 40, { steps: 4 });
+  await page.mouse.up();
+  const after = await main.boundingBox();
+  assert.deepEqual([after.x - before.x, after.y - before.y], [400, 30]);
+
+  // Brought to the front by a click on its title, the help window's Ok hides it; Exit on the menu bar, by its
+  // mnemonic in the main window, ends the program.
+  await help.locator('.title').click();
+  assert.equal(await litCaption(page), 'Help:');
+  await help.getByRole('button', { name: 'Ok' }).click();
+  await help.waitFor({ state: 'hidden' });
+  assert.equal(await litCaption(page), 'Kvirbel');
+  await page.keyboard.press('Alt+X');
+  await page.locator('#ended').waitFor();
+  // Nothing of the program runs on after its end: no timer, listener or animation frame in the next ten seconds.
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const scriptTime = async () => (await session.send('Performance.getMetrics')).metrics
+    .find((metric) => metric.name === 'ScriptDuration').value;
+  const scriptBefore = await scriptTime();
+  await page.waitForTimeout(10000);
+  assert.equal(await scriptTime(), scriptBefore, 'no script ran after the end');
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('Tab moves the focus in the active window, the focus comes back with the window, and a key held down gives one answer', async () => {
+  const { page, failures } = await openSite();
+  const main = windowOf(page, 'Kvirbel');
+  await page.keyboard.press('Enter');
+  await main.locator('.label:visible', { hasText: designed.questions[0][0] }).waitFor();
+  const focused = () => page.evaluate(() => document.activeElement.textContent);
+  await main.getByRole('button', { name: 'Nem' }).focus();
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Igen');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'Nem', 'the focus stays in the window, round its tab order');
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await focused(), 'Igen');
+  // Another window in front and back again: the focus returns to the control that had it.
+  await page.keyboard.press('Alt+H');
+  await main.getByRole('menuitem', { name: 'Help', exact: true }).last().click();
+  await windowOf(page, 'Help:').waitFor();
+  assert.equal(await focused(), 'Ok');
+  await main.locator('.title').click({ position: { x: 100, y: 8 } });
+  assert.equal(await litCaption(page), 'Kvirbel');
+  assert.equal(await focused(), 'Igen');
+  // Enter held down on Igen: the key's repeats do nothing, and one question is answered.
+  await page.keyboard.down('Enter');
+  await page.keyboard.down('Enter');
+  await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
+  await main.locator('.label:visible', { hasText: designed.questions[1][0] }).waitFor();
+  assert.equal(await main.locator('.label:visible', { hasText: designed.questions[2][0] }).count(), 0);
+  // Space presses the focused button once as well.
+  await page.keyboard.press(' ');
+  await main.locator('.label:visible', { hasText: designed.questions[2][0] }).waitFor();
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('a layout that does not load shows the error box, and its OK ends the program', async () => {
+  const image = fs.readFileSync(path.join(site, 'kvirbel.wasm'));
+  assert.equal(image.indexOf(goodLayoutLine), image.lastIndexOf(goodLayoutLine), 'the layout line is there once');
+  assert.ok(image.indexOf(goodLayoutLine) >= 0);
+  const { page, failures } = await openSite('broken/');
+  const box = page.getByRole('alertdialog');
+  await box.waitFor();
+  assert.equal(await box.locator('.title .caption').textContent(), 'kvirbel', "captioned with the program's title");
+  const message = await box.locator('.box-text').textContent();
+  assert.match(message, /TFORM3/);
+  assert.match(message, /Captoin/);
+  assert.equal(await page.locator('.window:not(.box):visible').count(), 0, 'no window of the program is shown');
+  await box.getByRole('button', { name: 'OK' }).click();
+  await page.locator('#ended').waitFor();
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+test('on a phone the designed screen is shown whole, in either orientation, taps answer and a finger drags', async () => {
+  for (const viewport of [{ width: 360, height: 640 }, { width: 640, height: 360 }]) {
+    const context = await browser.newContext({ viewport, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+    const page = await context.newPage();
+    const failures = [];
+    page.on('pageerror', (error) => failures.push(String(error)));
+    await page.goto(address);
+    const main = windowOf(page, 'Kvirbel');
+    await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+    const box = await main.boundingBox();
+    assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width + 0.5 &&
+              box.y + box.height <= viewport.height + 0.5, `the main window is on the page: ${JSON.stringify(box)}`);
+    await main.getByRole('button', { name: 'Készen állok!' }).tap();
+    await main.locator('.label:visible', { hasText: designed.questions[0][0] }).waitFor();
+    await main.getByRole('button', { name: 'Igen' }).tap();
+    await main.locator('.label:visible', { hasText: designed.questions[1][0] }).waitFor();
+    // A finger on the title bar drags the window, by the page's pixels scaled as the screen is.
+    const session = await context.newCDPSession(page);
+    const touch = (type, x, y) => session.send('Input.dispatchTouchEvent',
+      { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y }] });
+    const start = { x: box.x + box.width / 2, y: box.y + 4 };
+    await touch('touchStart', start.x, start.y);
+    for (let step = 1; step <= 4; ++step) await touch('touchMove', start.x + 10 * step, start.y + 5 * step);
+    await touch('touchEnd');
+    const moved = await main.boundingBox();
+    assert.ok(Math.abs(moved.x - box.x - 40) <= 1 && Math.abs(moved.y - box.y - 20) <= 1,
+              `dragged by touch from ${JSON.stringify(box)} to ${JSON.stringify(moved)}`);
+    assert.deepEqual(failures, []);
+    await context.close();
+  }
+});
+
+test('after one visit the site plays with the network gone, and it can be installed', async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  const failures = [];
+  page.on('pageerror', (error) => failures.push(String(error)));
+  await page.goto(address);
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  // The service worker has kept the site once it is ready.
+  assert.ok(await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(() => true),
+    new Promise((resolve) => setTimeout(() => resolve(false), 10000)),
+  ])), 'the service worker is in place');
+  await context.setOffline(true);
+  await page.reload();
+  const main = windowOf(page, 'Kvirbel');
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  await main.getByRole('button', { name: 'Készen állok!' }).click();
+  await main.locator('.label:visible', { hasText: designed.questions[0][0] }).waitFor();
+
+  // The manifest names the icons that a phone's home screen takes, at their true sizes.
+  const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+  assert.equal(manifest.name, 'Kvirbel');
+  for (const icon of manifest.icons) {
+    const png = fs.readFileSync(path.join(site, icon.src));
+    assert.equal(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes);
+  }
+  assert.deepEqual(failures, []);
+  await context.close();
+});
+
+test('a failure that escapes the program ends it with the page of the end', async () => {
+  const { page, failures } = await openSite();
+  // Whatever the program lets escape into the page stands for a failure no handler caught.
+  await page.evaluate(() => { Module.pageEvent = () => { throw new Error('escaped from the program'); }; });
+  await page.keyboard.press('Tab');
+  await page.locator('#ended').waitFor();
+  assert.equal(await page.locator('.window').count(), 0);
+  assert.equal(failures.length, 1);
+  assert.match(failures[0], /escaped from the program/);
+  await page.close();
+});
+
+test('the background picture is sharp at device pixel ratios 1, 2 and 3', async () => {
+  for (const ratio of [1, 2, 3]) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: ratio });
+    const page = await context.newPage();
+    await page.goto(address);
+    await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+    // A corner of the picture that no control covers, in the screen's own pixels: each of the picture's pixels is
+    // a square of ratio by ratio of them, none blurred into its neighbours.
+    const picture = await page.locator('.image img').first().boundingBox();
+    const shot = decodePng(await page.screenshot({ clip: { x: picture.x + 4, y: picture.y + 300, width: 40, height: 40 } }));
+    assert.equal(shot.width, 40 * ratio);
+    let blurred = 0;
+    for (let y = 0; y + ratio <= shot.height; y += ratio) {
+      for (let x = 0; x + ratio <= shot.width; x += ratio) {
+        for (let dy = 0; dy < ratio; ++dy)
+          for (let dx = 0; dx < ratio; ++dx) blurred += shot.pixel(x + dx, y + dy) !== shot.pixel(x, y);
+      }
+    }
+    assert.equal(blurred, 0, `at ${ratio}, ${blurred} screen pixels differ within a picture's pixel`);
+    await context.close();
+  }
+});
