@@ -257,13 +257,20 @@ void TWindowSystem::Restore()
     ++Quiet_;
     if (IsIconic(Application_))
         ShowWindow(Application_, SW_RESTORE);
-    // Back to front, so that each one shown is in front of those before it.
+    // Back to front, each one put in front of those before it: showing without activation leaves the stacking
+    // order as it is, and while the windows were off the screen Wine raised each one that it activated as the
+    // one before it went. Windows puts the window that it activates in front at once; Wine raises it only later,
+    // once its X server has answered, so the order is set here rather than left to come.
     const std::vector<HWND> Windows(OffScreen_.rbegin(), OffScreen_.rend());
     OffScreen_.clear();
-    for (HWND Form : Windows)
+    for (HWND Form : Windows) {
         ShowWindow(Form, SW_SHOWNOACTIVATE);
-    if (Active_ && IsWindowVisible(Active_))
+        SetWindowPos(Form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    if (Active_ && IsWindowVisible(Active_)) {
+        SetWindowPos(Active_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         SetActiveWindow(Active_);
+    }
     --Quiet_;
 }
 
