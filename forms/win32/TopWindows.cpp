@@ -317,10 +317,15 @@ LRESULT TWindowSystem::FormMessage(HWND Form, UINT Message, WPARAM W, LPARAM L)
                 const auto Index = std::find(Forms_.begin(), Forms_.end(), Form) - Forms_.begin();
                 LastFocus_[static_cast<std::size_t>(Index)] = Focus;
             }
-        } else if (Quiet_ > 0) {
-            PlaceFocus(Form);
         } else {
-            Activating(Form);
+            // Windows puts the window it activates in front inside the activation; Wine raises a window that a
+            // click activated only once the X server has restacked it, later, so that for a while the active
+            // window lay behind another.
+            SetWindowPos(Form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            if (Quiet_ > 0)
+                PlaceFocus(Form);
+            else
+                Activating(Form);
         }
         return 0;
     case WM_CLOSE:
