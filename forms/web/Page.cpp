@@ -54,14 +54,36 @@ const char* FamilyOf(const TServedFace& Face)
     return Face.Serif ? "'Kvirbel Serif'" : "'Kvirbel Sans'";
 }
 
+// By hand rather than by printf, whose formatting of every kind of number would otherwise be in the program.
 std::string Hex(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
 {
-    char Text[8];
-    std::snprintf(Text, sizeof Text, "#%02x%02x%02x", Red, Green, Blue);
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string Text = "#";
+    for (const std::uint8_t Part : {Red, Green, Blue}) {
+        Text += Digits[Part >> 4];
+        Text += Digits[Part & 0xF];
+    }
     return Text;
 }
 
 } // namespace
+
+std::optional<std::string> ReadProgramFile(const std::string& Path)
+{
+    std::FILE* File = std::fopen(Path.c_str(), "rb");
+    if (!File)
+        return std::nullopt;
+    std::string Contents;
+    char Block[4096];
+    std::size_t Read = 0;
+    while ((Read = std::fread(Block, 1, sizeof Block, File)) > 0)
+        Contents.append(Block, Read);
+    const bool Failed = std::ferror(File) != 0;
+    std::fclose(File);
+    if (Failed)
+        return std::nullopt;
+    return Contents;
+}
 
 const TServedFace& ServedFaceOf(const TFont& Font)
 {
@@ -241,6 +263,8 @@ std::string PictureUrl(const TPicture& Picture)
 {
     if (Picture.IsNull())
         return {};
+    if (!Picture.Address.empty())
+        return Picture.Address;
     // The copies of a picture share its pixels, which never change: one address serves them all.
     static std::map<const void*, std::string> Made;
     const auto Found = Made.find(Picture.Pixels.get());

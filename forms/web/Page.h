@@ -14,12 +14,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace Web {
 
 using emscripten::val;
+
+// A file of the program's own (its layouts and pictures' notes, compiled in under /resources), read whole; nothing
+// when it cannot be read. By C's streams: the C++ ones would bring every locale's formatting into the program.
+std::optional<std::string> ReadProgramFile(const std::string& Path);
 
 // A new element of that tag and class at the end of Parent's children.
 val Make(const char* Tag, const char* Class, val Parent);
@@ -35,7 +40,8 @@ void SetMnemonicText(val Element, std::string_view Caption);
 // The mnemonic's letter in lower case, or 0 when the caption has none.
 char32_t Mnemonic(std::string_view Caption);
 
-// A picture as the page shows it: the address of its pixels, made once for each picture.
+// A picture as the page shows it: the address of its file on the site, or for one given by its pixels, an address
+// of them made once for each picture.
 std::string PictureUrl(const TPicture& Picture);
 
 // A CSS colour for a layout's colour; the system's colours are the classic desktop's.

@@ -17,7 +17,7 @@ const { chromium } = require('playwright-core');
 const site = process.env.KVIRBEL_SITE;
 const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.ttf': 'font/ttf', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+                '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 let server;
 let address;
