@@ -161,5 +161,14 @@ Module['kvirbelPage'] = (function () {
   };
 })();
 
+// The program starts once the page's faces are in (index.html loads them beside the program's script), so that its
+// windows are drawn in their faces from the first frame.
+if (typeof kvirbelFaces != 'undefined') {
+  Module['preRun'] = [].concat(Module['preRun'] || [], () => {
+    addRunDependency('kvirbel-faces');
+    kvirbelFaces.finally(() => removeRunDependency('kvirbel-faces'));
+  });
+}
+
 // The runtime's own abort ends the program too, with the same page.
 Module['onAbort'] = () => Module['kvirbelPage'].ended();
