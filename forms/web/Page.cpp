@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <vector>
 #include <utility>
@@ -68,21 +67,19 @@ std::string Hex(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
 
 } // namespace
 
-std::optional<std::string> ReadProgramFile(const std::string& Path)
+// Weak: the program's own files, where it is linked with them, take the place of this.
+__attribute__((weak)) std::span<const TProgramFile> ProgramFiles()
 {
-    std::FILE* File = std::fopen(Path.c_str(), "rb");
-    if (!File)
-        return std::nullopt;
-    std::string Contents;
-    char Block[4096];
-    std::size_t Read = 0;
-    while ((Read = std::fread(Block, 1, sizeof Block, File)) > 0)
-        Contents.append(Block, Read);
-    const bool Failed = std::ferror(File) != 0;
-    std::fclose(File);
-    if (Failed)
-        return std::nullopt;
-    return Contents;
+    return {};
+}
+
+std::optional<std::string> ReadProgramFile(std::string_view Path)
+{
+    for (const TProgramFile& File : ProgramFiles()) {
+        if (Path == File.Path)
+            return std::string(File.Data, File.Size);
+    }
+    return std::nullopt;
 }
 
 const TServedFace& ServedFaceOf(const TFont& Font)

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,17 @@ namespace Web {
 
 using emscripten::val;
 
-// A file of the program's own (its layouts and pictures' notes, compiled in under /resources), read whole; nothing
-// when it cannot be read. By C's streams: the C++ ones would bring every locale's formatting into the program.
-std::optional<std::string> ReadProgramFile(const std::string& Path);
+// A file of the program's own (its layouts and its pictures' notes), compiled into it by the build
+// (resources/web/program-files.py) under /resources, so that the page needs no file system; nothing when the
+// program has no such file.
+struct TProgramFile {
+    const char* Path;
+    const char* Data;
+    std::size_t Size;
+};
+// Every file of the program's own. A program linked without them (a test program of the window layer) has none.
+std::span<const TProgramFile> ProgramFiles();
+std::optional<std::string> ReadProgramFile(std::string_view Path);
 
 // A new element of that tag and class at the end of Parent's children.
 val Make(const char* Tag, const char* Class, val Parent);
