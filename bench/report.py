@@ -325,11 +325,21 @@ def main():
                      f"(median / worst) | {number(work_median, 2)} / {number(work_worst, 2)} ms | "
                      f"{verdict(None if work_worst is None else work_worst <= WEB_ANSWER_MS)} |")
         if works:
-            over = sorted(works, reverse=True)
             heavy = [a for a in answers if a["work_ms"] > WEB_ANSWER_MS]
+            slowest = sorted(answers, key=lambda a: -a["work_ms"])[:5]
+            focus = [a["focus_ms"] for a in heavy if isinstance(a.get("focus_ms"), (int, float))]
             web_answer_note = (f"\nThe web's answers: {len(answers)} over the rounds, "
                                f"{len(heavy)} of them over {WEB_ANSWER_MS:.0f} ms; the five slowest "
-                               f"{', '.join(number(t, 2) + ' ms' for t in over[:5])}.\n")
+                               f"{', '.join(number(a['work_ms'], 2) + ' ms' for a in slowest)}, of which "
+                               f"{', '.join(number(a.get('focus_ms'), 2) + ' ms' for a in slowest)} inside focus(), "
+                               "where the browser brings the page's style and layout up to date for the control that "
+                               "takes the focus.")
+            if focus:
+                web_answer_note += (f" Without that time the answers over {WEB_ANSWER_MS:.0f} ms take "
+                                    f"{number(median([a['work_ms'] - a['focus_ms'] for a in heavy]), 2)} ms "
+                                    f"(median), the worst {number(max(a['work_ms'] - a['focus_ms'] for a in heavy), 2)}"
+                                    " ms.")
+            web_answer_note += "\n"
 
     gnome_note = gnome_sentence(gnome_startup, gnome_memory,
                                 ratio(s["floor-gnome"]["startup"], s["floor"]["startup"]),

@@ -90,7 +90,18 @@ const server = http.createServer((request, response) => {
 // Before the page's own scripts: every picture and every element with text of its own is marked for element
 // timing as it is added, and the render times are kept.
 function watchPaints() {
-  window.kvirbelBench = { paints: [] };
+  window.kvirbelBench = { paints: [], focusMs: 0 };
+  // The time inside focus(), which brings the page's style and layout up to date at once: told apart in each
+  // answer's work, since it is the browser's work for the frame done early.
+  const focus = HTMLElement.prototype.focus;
+  HTMLElement.prototype.focus = function (...args) {
+    const start = performance.now();
+    try {
+      return focus.apply(this, args);
+    } finally {
+      window.kvirbelBench.focusMs += performance.now() - start;
+    }
+  };
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries())
       window.kvirbelBench.paints.push({ name: entry.identifier, at: entry.renderTime || entry.loadTime });
@@ -214,10 +225,12 @@ async function answers(page) {
     // looked at again.
     await page.evaluate((before) => {
       const label = [...document.querySelectorAll('.window .label')].find((each) => each.textContent === before);
-      window.kvirbelAnswer = { work_ms: 0, events: [], frame: null };
+      window.kvirbelAnswer = { work_ms: 0, events: [], frame: null, focus_ms: 0 };
+      window.kvirbelBench.focusMs = 0;
       window.addEventListener('click', () => {
         window.kvirbelAnswer.clicked = performance.now();
         requestAnimationFrame(() => {
+          window.kvirbelAnswer.focus_ms = window.kvirbelBench.focusMs;
           const shown = label && label.isConnected && label.offsetParent !== null ? label.textContent : null;
           window.kvirbelAnswer.frame = { next: shown !== null && shown !== before, at: performance.now() };
         });
@@ -228,8 +241,8 @@ async function answers(page) {
     const figures = await answer.jsonValue();
     // The answer that ends the questions brings up the result, not a question: it is not one of the answers here.
     const resultUp = await page.locator('.window .title .caption', { hasText: /^Eredmény$/ }).isVisible();
-    if (!resultUp) times.push({ work_ms: figures.work_ms, next_in_first_frame: figures.frame.next,
-                                events: figures.events.length });
+    if (!resultUp) times.push({ work_ms: figures.work_ms, focus_ms: figures.focus_ms,
+                                next_in_first_frame: figures.frame.next, events: figures.events.length });
     if (await bonus.isVisible()) {
       await bonus.getByRole('button', { name: 'Ez kimaradt!' }).click();
       await bonus.waitFor({ state: 'hidden' });
