@@ -369,6 +369,24 @@ def main():
                             for key in ("html_ms", "script_ms", "wasm_ms", "fonts_ms", "background_ms"))
         files = sorted(k["files"].items(), key=lambda item: -item[1])
         web_failures = [f"- {name}: {', '.join(w[name]['errors'])}" for name in WEB if w[name]["errors"]]
+        # Where the time goes: from the last of the page's parts in (its WebAssembly or its faces) to the main window
+        # drawn is what the program, or the floor's few lines, does in the page.
+        starts = {}
+        for name in WEB:
+            phase = w[name]["phases"]
+            parts = [phase[key] for key in ("wasm_ms", "fonts_ms") if phase[key] is not None]
+            if parts and w[name]["drawn"] is not None:
+                starts[name] = (max(parts), w[name]["drawn"] - max(parts))
+        web_start = ""
+        if len(starts) == 2:
+            (k_in, k_start), (f_in, f_start) = starts["kvirbel-web"], starts["web-floor"]
+            web_start = (f"\nThe program's site had its WebAssembly and faces in at {number(k_in)} ms and its main "
+                         f"window drawn {number(k_start)} ms later; the floor page had its own in at {number(f_in)} ms "
+                         f"and drawn {number(f_start)} ms later (medians).")
+            if web_ratio is not None and web_ratio > WEB_LOAD_OVER_FLOOR:
+                web_start += (" What the program does in the page before its window is drawn is "
+                              f"{number(k_start - f_start)} ms more than the floor's, and the fetches "
+                              f"{number(k_in - f_in)} ms more.")
         web_doc = f"""
 ## The web page
 
@@ -397,6 +415,7 @@ cached, no service worker), with a viewport of 1024 by 768:
 {chr(10).join(web_rows)}
 
 The program's page against the floor page: {number(web_ratio, 2)} × the floor's time to the main window drawn.
+{web_start}
 
 When each part of the page was in (the medians of the response ends, ms, the program's site / the floor page):
 
@@ -412,8 +431,8 @@ What the program's first visit loaded, by file (the last round, bytes as sent):
 {chr(10) + "Visits that failed:" + chr(10) + chr(10).join(web_failures) + chr(10) if web_failures else ""}"""
     doc = f"""# Benchmarks
 
-How long Kvirbel takes to put its main window on the screen, how much memory it needs, and what a few
-operations cost inside it. Written by `bench/run --write`; run it again to measure this machine:
+How long Kvirbel takes to put its main window on the screen, how much memory it needs, what a few operations
+cost inside it, and what the web build's first visit costs in a browser. Written by `bench/run --write`; run it again to measure this machine:
 
     bench/run --write
 

@@ -188,6 +188,9 @@ async function visit(kind) {
   } finally {
     await context.close();
     sent.delete(String(number));
+    // The browser goes on ending the visit's page after it says it is closed: that work is let to end here rather
+    // than fall on the next program that bench/run measures on the same cores.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
   }
   return result;
 }
