@@ -4,8 +4,8 @@
 // one on the web); inside them, in the client areas, they are the same picture:
 // - every pixel off the text and off the buttons within SHADE of the Linux one: the pictures, the faces, the labels'
 //   backgrounds, a control's place and colour;
-// - each line of each label, in its cell, with the same box of ink (within INK_BOX screen pixels sideways, a pixel
-//   of the page more up and down) and in the same colour within INK_SHADE. The faces are the same Liberation fonts,
+// - each line of each label, in its cell, with the same box of ink (within INK_BOX screen pixels sideways,
+//   INK_BOX_VERTICAL up and down) and in the same colour within INK_SHADE. The faces are the same Liberation fonts,
 //   but Qt rasterises them with FreeType and Chromium with Skia, which shade the letters' edges differently and
 //   round the baseline each its own way: a letter's edge pixels differ by up to 200 of 255, so the text is held by
 //   its boxes of ink, and the pixels around them exactly;
@@ -39,9 +39,11 @@ const SHADE = 8;
 // (measured 1.9 of 255; 0 at ratio 1, where both draw the picture's own pixels).
 const PICTURE_MEAN = 3;
 // How far, in screen pixels, a line's box of ink may lie from the Linux one on each side, and how far a channel of
-// its ink's colour. Up and down a page's pixel more: Chromium puts the baseline of a line up to a pixel of the page
-// higher than Qt does (measured: 2 screen pixels at ratio 1 and 3 at ratio 2 at most, none sideways).
+// its ink's colour. Up and down, by the ratio: FreeType's hinting (Qt's) shades the tops of the letters a little
+// higher than Skia's unhinted drawing does; measured 1 screen pixel at ratio 1, and at ratio 2 up to 3 at the tip of
+// an accent, none sideways.
 const INK_BOX = 1;
+const INK_BOX_VERTICAL = { 1: 1, 2: 3 };
 const INK_SHADE = 48;
 // A sum of the three channels' differences from a label's background above which a pixel is ink.
 const INK_THRESHOLD = 150;
@@ -260,7 +262,13 @@ function compare(name, linux, web, frame) {
 
   // The text: each line of each label in its cell, and each button's caption.
   const inked = [];
-  for (const box of web.lines.map((line) => clip(screenBox(line, ratio)))) {
+  // A line's cell is where the web drew it, which a fault may have moved along with the text: grown sideways, it
+  // holds the Linux line's ink too, short of the next label's.
+  const cells = web.lines.map((line) => {
+    const box = screenBox(line, ratio);
+    return clip({ ...box, left: box.left - 3 * ratio, right: box.right + 3 * ratio });
+  });
+  for (const box of cells) {
     const where = `${what}, the line in ${JSON.stringify(box)}`;
     const expected = inkIn(linuxPicture, box, mostCommonColour(linuxPicture, box));
     const drawn = inkIn(web.picture, box, mostCommonColour(web.picture, box));
@@ -269,7 +277,7 @@ function compare(name, linux, web, frame) {
       continue;
     }
     for (const side of ['left', 'right', 'top', 'bottom']) {
-      const tolerance = side === 'top' || side === 'bottom' ? INK_BOX + ratio : INK_BOX;
+      const tolerance = side === 'top' || side === 'bottom' ? INK_BOX_VERTICAL[ratio] : INK_BOX;
       if (Math.abs(drawn[side] - expected[side]) > tolerance)
         faults.push(`${where}: its ink's ${side} at ${drawn[side]}, on Linux at ${expected[side]}`);
     }
