@@ -44,9 +44,9 @@ def shoot(program, ratio, folder):
                     wait_for(lambda: session.tool("xdotool", "getactivewindow").strip() == str(main), 10,
                              "the main window did not come back")
                     keys = keys[1:]
-                # The keys go one at a time at a person's pace: a key pressed again at once would be a repeat.
+                # The keys go one at a time at a quick typist's pace, each after the program has taken the one before.
                 typed = keys[:keys.index(None)] if None in keys else keys
-                session.key(*typed)
+                subprocess.run(["xdotool", "key", "--delay", "100", *typed], env=session.env, check=True, timeout=60)
                 keys = keys[len(typed):]
             window = session.window(caption, pid=child.pid)
             # The window is up; give the program a moment to paint it.

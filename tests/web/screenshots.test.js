@@ -52,6 +52,7 @@ let server;
 let address;
 let browser;
 let folder;
+const linuxRuns = new Map();
 
 before(async () => {
   server = http.createServer((request, response) => {
@@ -72,6 +73,12 @@ before(async () => {
            '--disable-sync'],
   });
   folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kvirbel-shots-'));
+  // The Linux runs, which wait for the program at a person's pace, go on beside the web's, both ratios at once.
+  for (const ratio of [1, 2]) {
+    linuxRuns.set(ratio, desktopShots(ratio));
+    // Awaited by the ratio's test; a failure before then is not one that nobody handles.
+    linuxRuns.get(ratio).catch(() => {});
+  }
 });
 
 after(async () => {
@@ -321,7 +328,8 @@ function compare(name, linux, web, frame) {
 
 for (const ratio of [1, 2]) {
   test(`each window's client area is the Linux build's at device pixel ratio ${ratio}`, async () => {
-    const [linuxFolder, web] = await Promise.all([desktopShots(ratio), webShots(ratio)]);
+    const web = await webShots(ratio);
+    const linuxFolder = await linuxRuns.get(ratio);
     const frames = JSON.parse(fs.readFileSync(path.join(linuxFolder, 'frames.json'), 'utf8'));
     const faults = [];
     for (const name of ['question', 'help', 'about', 'bonus', 'result']) {
