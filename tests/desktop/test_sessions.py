@@ -25,6 +25,14 @@ BONUS_ANSWER = "handler Form5.Button"
 BONUS_OUTER = (333, 171, 435, 300)
 # The light greys of weston's frames, from the border's to the title bar's white.
 FRAME_GREY = 200
+# Under Wayland alone the program draws its windows' frames itself: the left end of a lit title bar's shading (an
+# active window's), and the bar's height. The main window's client area is 640 pixels wide,
+# the result window's frame 435 with a border of 4 on each side (tests/DesignedWindows.h).
+LIT_TITLE = (10, 36, 106)
+TITLE_HEIGHT = 18
+MAIN_CLIENT_WIDTH = 640
+RESULT_TITLE_WIDTH = 435 - 2 * 4
+TEAL = (0, 128, 128)
 
 
 def needs_program(cls):
@@ -63,6 +71,77 @@ def untraced(text):
             and not re.fullmatch(r"\[heap\]\s+\d+", line)]
 
 
+def title_bars(screen, colour):
+    """The title bars that the screen shows whose shading begins in colour, each as its top-left corner and its
+    width: a column TITLE_HEIGHT pixels high of that colour with none of it on its left, the bar reaching right as far
+    as its shading goes (every row of a bar is shaded alike: its top row, above the buttons, gives the shading)."""
+    found = []
+    wanted = bytes(colour)
+    at = screen.rgb.find(wanted)
+    while at >= 0:
+        if at % 3 == 0:
+            x, y = screen.left + at // 3 % screen.width, screen.top + at // 3 // screen.width
+            starts = not screen.contains(x - 1, y) or screen.pixel(x - 1, y) != colour
+            above = screen.contains(x, y - 1) and screen.pixel(x, y - 1) == colour
+            if starts and not above and all(screen.contains(x, y + row) and screen.pixel(x, y + row) == colour
+                                            for row in range(TITLE_HEIGHT)):
+                right = x
+                while screen.contains(right + 1, y) and shading(screen.pixel(right, y), screen.pixel(right + 1, y)):
+                    right += 1
+                found.append((x, y, right - x + 1))
+        at = screen.rgb.find(wanted, at + 1)
+    return found
+
+
+def shading(colour, next_colour):
+    """Whether next_colour follows colour in a title bar's shading, which brightens from left to right by a level
+    at most per pixel, towards a light blue or a light grey."""
+    return all(0 <= b - a <= 1 for a, b in zip(colour, next_colour))
+
+
+def title_buttons(screen, bar):
+    """The buttons in a lit title bar from left to right, each as its left edge and what its glyph shows: every
+    column of a button differs from the bar's shading in the same rows, from two below the bar's top edge to two
+    above its bottom edge, which the icon's and the caption's columns do not; a button's right edge, its shadow, is
+    a column of one colour, where the next button may begin."""
+    left, top, width = bar
+    rows = range(2, TITLE_HEIGHT - 2)
+    face = [row in rows for row in range(TITLE_HEIGHT)]
+    columns = [[screen.pixel(x, top + row) != screen.pixel(x, top) for row in range(TITLE_HEIGHT)] == face
+               for x in range(left, left + width)]
+    buttons, x = [], 0
+    while x < width:
+        if not columns[x]:
+            x += 1
+            continue
+        start = x
+        while x < width and columns[x]:
+            x += 1
+            if len({screen.pixel(left + x - 1, top + row) for row in rows}) == 1:
+                break
+        buttons.append((left + start, glyph(screen, left + start, top + rows.start, x - start, len(rows))))
+    return buttons
+
+
+def glyph(screen, left, top, width, height):
+    """What a title-bar button's black glyph shows, by its shape: "minimise", a bar low in the face; "maximise", a
+    box whose top edge is one stroke; "close", two strokes that start apart at the top and cross in the middle."""
+    ink = {(x - left, y - top) for x in range(left, left + width) for y in range(top, top + height)
+           if screen.pixel(x, y) == (0, 0, 0)}
+    if not ink:
+        return "blank"
+    rows = sorted({y for _, y in ink})
+    runs = lambda y: len([x for x in range(width) if (x, y) in ink and (x - 1, y) not in ink])
+    first, middle = rows[0], rows[len(rows) // 2]
+    if first >= height // 2 and all(runs(y) == 1 for y in rows):
+        return "minimise"
+    if runs(first) == 1 and runs(middle) == 2:
+        return "maximise"
+    if runs(first) == 2 and runs(middle) == 1:
+        return "close"
+    return "unknown"
+
+
 def first_key(press, trace, key, text):
     """The first key to a program just shown, typed again until it arrives: the compositor gives the new window
     the keyboard a moment after the program has shown it, and the program cannot tell when."""
@@ -76,13 +155,14 @@ def first_key(press, trace, key, text):
     trace.wait(text, timeout=0)
 
 
-def play_the_whole_quiz(press, trace):
+def play_the_whole_quiz(press, trace, at_result=None):
     """Every question answered Yes; every bonus declined with Return on the focused "Ez kimaradt!", the last one
     claimed with Tab and Return; then Return on the result's "Ok". Each key is waited for in the trace, so a key
     that does not arrive (the first one after a bonus window closes, say) fails the run where it is lost. After a
     window opens or closes the next key waits, as a person's eyes do, until the compositor has given the keyboard
     to the window the program activated: weston moves it on its own time (traced: the program's OnActivate and
-    its request, then "focus none" and only later the window), and a key typed in between reaches no window."""
+    its request, then "focus none" and only later the window), and a key typed in between reaches no window.
+    at_result, if given, looks at the result window once it has the keyboard, before its "Ok"."""
     first_key(press, trace, "Return", "handler Form1.Button1Click")
     bonuses = 0
     for position in range(QUESTION_COUNT):
@@ -105,6 +185,8 @@ def play_the_whole_quiz(press, trace):
     trace.wait(BONUS_ANSWER, bonuses)
     trace.wait("handler Form4.FormActivate")
     trace.wait_for_keyboard()
+    if at_result:
+        at_result()
     press("Return")
     trace.wait("handler Form4.Button1Click")
 
@@ -135,6 +217,25 @@ class WestonTestCase(unittest.TestCase):
         noise = untraced(run.trace.text())
         self.assertEqual((status, noise), (0, []), "status and what stderr says besides the trace")
 
+    def lit_title_bar(self, width, at=None):
+        """The screen and the one lit title bar that it shows, once that bar is width wide (and at x, y when at is
+        given): the program's own frames under Wayland alone, drawn a moment after the window is shown or moved."""
+        seen = []
+
+        def one_lit():
+            screen = self.weston.outer.grab()
+            seen[:] = [screen, title_bars(screen, LIT_TITLE)]
+            bars = seen[1]
+            return len(bars) == 1 and bars[0][2] == width and (at is None or bars[0][:2] == at)
+
+        try:
+            self.weston.outer.wait_for(one_lit, WAIT)
+        except AssertionError:
+            path = seen[0].save(os.path.join(self.weston.outer.home, "lit.png")) if seen else None
+            raise self.failureException(f"the lit title bars (left, top, width): {seen[1] if seen else None}, "
+                                        f"wanted one {width} wide at {at}; the screen is in {path}") from None
+        return seen[0], seen[1][0]
+
 
 class WaylandSessionTests(WestonTestCase):
     """The program's windows and ways out in a Wayland session."""
@@ -143,6 +244,23 @@ class WaylandSessionTests(WestonTestCase):
         run = self.start(self.weston.x_env())
         self.assertEqual(len(self.weston.xwayland_windows(run.child.pid)), 1, "no window of the program on Xwayland")
         first_key(self.weston.press, run.trace, "alt+x", "handler Form1.Exit1Click")
+        self.assert_clean_end(run)
+
+    def test_on_wayland_alone_the_main_window_offers_minimise_and_close_and_moves_by_its_title_bar(self):
+        """Without X the program draws its windows' frames itself, around the client areas: the main window's title
+        bar, lit while the window is active, offers minimise and close and no maximise; dragged, it moves the
+        window; its close button is a close request, which ends the program."""
+        run = self.start(self.weston.wayland_env())
+        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH)
+        left, top, width = bar
+        self.assertEqual([shown for _, shown in title_buttons(screen, bar)], ["minimise", "close"])
+
+        # The caption's part of the bar, away from the icon and the buttons.
+        self.weston.drag(left + width // 3, top + TITLE_HEIGHT // 2, 100, 50)
+        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH, at=(left + 100, top + 50))
+        close = title_buttons(screen, bar)[-1][0]
+        self.weston.click(close + 8, bar[1] + TITLE_HEIGHT // 2)
+        run.trace.wait("close request Form1")
         self.assert_clean_end(run)
 
     def test_every_way_out_on_xwayland(self):
@@ -271,8 +389,17 @@ class WaylandWholeRunTests(WestonTestCase):
         self.assert_clean_end(run)
 
     def test_a_whole_run_on_wayland_alone(self):
+        """The result window's title bar, drawn by the program, offers no button: its "Ok" is the only way on. It is
+        the one lit bar, over the teal client area."""
         run = self.start(self.weston.wayland_env())
-        play_the_whole_quiz(self.weston.press, run.trace)
+
+        def result_offers_no_button():
+            screen, bar = self.lit_title_bar(RESULT_TITLE_WIDTH)
+            left, top, _ = bar
+            self.assertEqual(title_buttons(screen, bar), [])
+            self.assertEqual(screen.pixel(left + 4, top + TITLE_HEIGHT + 6), TEAL)
+
+        play_the_whole_quiz(self.weston.press, run.trace, result_offers_no_button)
         self.assert_clean_end(run)
 
 
