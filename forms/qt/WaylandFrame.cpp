@@ -23,10 +23,8 @@ const QColor UnlitTo(192, 192, 192);
 const QColor LitCaption(255, 255, 255);
 const QColor UnlitCaption(212, 208, 200);
 
-// The title bar's height without the line under it, and the buttons' size and place in it: the close button apart
-// from the others by a gap, all of them as far from the bar's right end as from its top.
-constexpr int TitleHeight = 18;
-constexpr QSize ButtonSize(16, 14);
+// The buttons' place in the title bar: the close button apart from the others by a gap, all of them as far from the
+// bar's right end as from its top and bottom, and two pixels wider than high (16 by 14 in a full title bar).
 constexpr int ButtonInset = 2;
 constexpr int CloseGap = 2;
 constexpr int IconSize = 16;
@@ -56,11 +54,12 @@ enum class TGlyph { Minimize, Maximize, Close };
 // focus, as the window manager's buttons do not.
 class TTitleButton final : public QAbstractButton {
 public:
-    TTitleButton(TGlyph Glyph, const QString& Name, QWidget& Parent) : QAbstractButton(&Parent), Glyph_(Glyph)
+    TTitleButton(TGlyph Glyph, const QString& Name, int Height, QWidget& Parent)
+        : QAbstractButton(&Parent), Glyph_(Glyph)
     {
         setFocusPolicy(Qt::NoFocus);
         setAccessibleName(Name);
-        resize(ButtonSize);
+        resize(Height + 2, Height);
     }
 
 protected:
@@ -131,19 +130,20 @@ QMargins TWaylandFrame::ApplyDesign()
     Parts_ = FramePartsOf(Style);
     Offered_ = TitleBarButtonsOf(Style, Form_.BorderIcons());
     Sizeable_ = Style == bsSizeable || Style == bsSizeToolWin;
-    const auto Button = [this](QAbstractButton*& Button, bool Offered, TGlyph Glyph, const char* Name,
-                               void (TWaylandFrame::*Action)()) {
-        delete Button;
-        Button = nullptr;
+    setGeometry(Window_.rect());
+    const int ButtonHeight = TitleBar().height() - 2 * ButtonInset;
+    const auto Make = [this, ButtonHeight](QAbstractButton*& Slot, bool Offered, TGlyph Glyph, const char* Name,
+                                           void (TWaylandFrame::*Action)()) {
+        delete Slot;
+        Slot = nullptr;
         if (!Offered)
             return;
-        Button = new TTitleButton(Glyph, QString::fromLatin1(Name), *this);
-        connect(Button, &QAbstractButton::clicked, this, Action);
+        Slot = new TTitleButton(Glyph, QString::fromLatin1(Name), ButtonHeight, *this);
+        connect(Slot, &QAbstractButton::clicked, this, Action);
     };
-    Button(Minimize_, Offered_.Minimize, TGlyph::Minimize, "Minimise", &TWaylandFrame::Minimize);
-    Button(Maximize_, Offered_.Maximize, TGlyph::Maximize, "Maximise", &TWaylandFrame::ToggleMaximized);
-    Button(Close_, Offered_.Close, TGlyph::Close, "Close", &TWaylandFrame::Close);
-    setGeometry(Window_.rect());
+    Make(Minimize_, Offered_.Minimize, TGlyph::Minimize, "Minimise", &TWaylandFrame::Minimize);
+    Make(Maximize_, Offered_.Maximize, TGlyph::Maximize, "Maximise", &TWaylandFrame::ToggleMaximized);
+    Make(Close_, Offered_.Close, TGlyph::Close, "Close", &TWaylandFrame::Close);
     lower();
     PlaceButtons();
     update();
@@ -152,7 +152,8 @@ QMargins TWaylandFrame::ApplyDesign()
 
 QRect TWaylandFrame::TitleBar() const
 {
-    return QRect(Parts_.Border, Parts_.Border, width() - 2 * Parts_.Border, Parts_.TitleBar > 0 ? TitleHeight : 0);
+    // The title bar's part of the frame ends in a line of the frame's face.
+    return QRect(Parts_.Border, Parts_.Border, width() - 2 * Parts_.Border, std::max(Parts_.TitleBar - 1, 0));
 }
 
 void TWaylandFrame::PlaceButtons()
@@ -162,8 +163,8 @@ void TWaylandFrame::PlaceButtons()
     for (QAbstractButton* Button : {Close_, Maximize_, Minimize_}) {
         if (!Button)
             continue;
-        Button->move(Right - ButtonSize.width(), Bar.top() + ButtonInset);
-        Right -= ButtonSize.width() + (Button == Close_ ? CloseGap : 0);
+        Button->move(Right - Button->width(), Bar.top() + ButtonInset);
+        Right -= Button->width() + (Button == Close_ ? CloseGap : 0);
     }
 }
 
