@@ -25,13 +25,14 @@ BONUS_ANSWER = "handler Form5.Button"
 BONUS_OUTER = (333, 171, 435, 300)
 # The light greys of weston's frames, from the border's to the title bar's white.
 FRAME_GREY = 200
-# Under Wayland alone the program draws its windows' frames itself: the left end of a lit title bar's shading (an
-# active window's), and the bar's height. The main window's client area is 640 pixels wide,
-# the result window's frame 435 with a border of 4 on each side (tests/DesignedWindows.h).
+# Under Wayland alone the program draws its windows' frames itself: the left ends of a title bar's shading, lit (an
+# active window's) and unlit, and the bar's height. The main window's client area is 640 pixels wide,
+# the result and the bonus windows' frames 435 with a border of 4 on each side (tests/DesignedWindows.h).
 LIT_TITLE = (10, 36, 106)
+UNLIT_TITLE = (128, 128, 128)
 TITLE_HEIGHT = 18
 MAIN_CLIENT_WIDTH = 640
-RESULT_TITLE_WIDTH = 435 - 2 * 4
+SIZEABLE_TITLE_WIDTH = 435 - 2 * 4
 TEAL = (0, 128, 128)
 
 
@@ -217,16 +218,34 @@ class WestonTestCase(unittest.TestCase):
         noise = untraced(run.trace.text())
         self.assertEqual((status, noise), (0, []), "status and what stderr says besides the trace")
 
+    def start_with_the_first_bonus(self, env=None):
+        """The program on Xwayland (or in env), its quiz started and answered No up to the first bonus position, Yes
+        there: the bonus window up, with the keyboard."""
+        run = self.start(env or self.weston.x_env())
+        press, trace = self.weston.press, run.trace
+        first_key(press, trace, "Return", "handler Form1.Button1Click")
+        bonus = min(BONUS_QUESTIONS)
+        for position in range(bonus + 1):
+            press("alt+i" if position == bonus else "alt+n")
+            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
+        trace.wait("handler Form5.FormActivate")
+        trace.wait_for_keyboard()
+        return run
+
     def lit_title_bar(self, width, at=None):
         """The screen and the one lit title bar that it shows, once that bar is width wide (and at x, y when at is
-        given): the program's own frames under Wayland alone, drawn a moment after the window is shown or moved."""
+        given) on two looks in a row: the program's own frames under Wayland alone, drawn a moment after the window
+        is shown or moved; weston fades a window that has gone, so that a program ended just before shows its own
+        for a moment."""
         seen = []
 
         def one_lit():
             screen = self.weston.outer.grab()
+            before = seen[1] if seen else None
             seen[:] = [screen, title_bars(screen, LIT_TITLE)]
             bars = seen[1]
-            return len(bars) == 1 and bars[0][2] == width and (at is None or bars[0][:2] == at)
+            return (len(bars) == 1 and bars == before and bars[0][2] == width and
+                    (at is None or bars[0][:2] == at))
 
         try:
             self.weston.outer.wait_for(one_lit, WAIT)
@@ -244,23 +263,6 @@ class WaylandSessionTests(WestonTestCase):
         run = self.start(self.weston.x_env())
         self.assertEqual(len(self.weston.xwayland_windows(run.child.pid)), 1, "no window of the program on Xwayland")
         first_key(self.weston.press, run.trace, "alt+x", "handler Form1.Exit1Click")
-        self.assert_clean_end(run)
-
-    def test_on_wayland_alone_the_main_window_offers_minimise_and_close_and_moves_by_its_title_bar(self):
-        """Without X the program draws its windows' frames itself, around the client areas: the main window's title
-        bar, lit while the window is active, offers minimise and close and no maximise; dragged, it moves the
-        window; its close button is a close request, which ends the program."""
-        run = self.start(self.weston.wayland_env())
-        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH)
-        left, top, width = bar
-        self.assertEqual([shown for _, shown in title_buttons(screen, bar)], ["minimise", "close"])
-
-        # The caption's part of the bar, away from the icon and the buttons.
-        self.weston.drag(left + width // 3, top + TITLE_HEIGHT // 2, 100, 50)
-        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH, at=(left + 100, top + 50))
-        close = title_buttons(screen, bar)[-1][0]
-        self.weston.click(close + 8, bar[1] + TITLE_HEIGHT // 2)
-        run.trace.wait("close request Form1")
         self.assert_clean_end(run)
 
     def test_every_way_out_on_xwayland(self):
@@ -356,20 +358,6 @@ class WaylandSessionTests(WestonTestCase):
         outer_bottom = edge(middle_x, y + height - 1, 0, 1)[1]
         return outer_left, outer_top, outer_right - outer_left + 1, outer_bottom - outer_top + 1
 
-    def start_with_the_first_bonus(self):
-        """The program on Xwayland, its quiz started and answered No up to the first bonus position, Yes there: the
-        bonus window up, with the keyboard."""
-        run = self.start(self.weston.x_env())
-        press, trace = self.weston.press, run.trace
-        first_key(press, trace, "Return", "handler Form1.Button1Click")
-        bonus = min(BONUS_QUESTIONS)
-        for position in range(bonus + 1):
-            press("alt+i" if position == bonus else "alt+n")
-            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
-        trace.wait("handler Form5.FormActivate")
-        trace.wait_for_keyboard()
-        return run
-
     def open_help(self, run):
         """Alt+H opens the Help menu, Return takes its first item."""
         self.weston.wait_for_keyboard(run.child.pid)
@@ -377,6 +365,57 @@ class WaylandSessionTests(WestonTestCase):
         time.sleep(0.3)  # the menu opens without a trace line
         self.weston.press("Return")
         run.trace.wait("show Form2")
+
+
+@needs_program
+class WaylandAloneTests(WestonTestCase):
+    """Without X the program draws its windows' frames itself. Not in the sanitized run: at the end of the process
+    Qt's Wayland platform leaves objects of libwayland-client and of Mesa's EGL, which LeakSanitizer reports."""
+
+    def test_the_main_windows_title_bar_offers_minimise_and_close_and_moves_the_window(self):
+        """The frame lies around the client area; the main window's title bar, lit while the window is active,
+        offers minimise and close and no maximise; dragged, it moves the window; its close button is a close
+        request, which ends the program."""
+        run = self.start(self.weston.wayland_env())
+        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH)
+        left, top, width = bar
+        self.assertEqual([shown for _, shown in title_buttons(screen, bar)], ["minimise", "close"])
+
+        # By the caption's part of the bar, away from the icon and the buttons, and away from the output's nearer
+        # edges, so that the whole window stays in the output and below weston's panel.
+        dx, dy = -100 if left > 200 else 100, -50 if top > 100 else 50
+        self.weston.drag(left + width // 3, top + TITLE_HEIGHT // 2, dx, dy)
+        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH, at=(left + dx, top + dy))
+        close = title_buttons(screen, bar)[-1][0]
+        self.weston.click(close + 8, bar[1] + TITLE_HEIGHT // 2)
+        run.trace.wait("close request Form1")
+        self.assert_clean_end(run)
+
+    def test_a_minimised_program_comes_back_with_all_its_windows(self):
+        """The bonus window's minimise takes the program's windows off the screen together. The compositor tells no
+        window of its being minimised or brought back; when it gives the main window back with the keyboard
+        (weston's switcher, Super+Tab, lists only the main window), the bonus window comes back too, in front, and
+        takes the keys again."""
+        run = self.start_with_the_first_bonus(self.weston.wayland_env())
+        screen, bar = self.lit_title_bar(SIZEABLE_TITLE_WIDTH)
+        buttons = title_buttons(screen, bar)
+        self.assertEqual([shown for _, shown in buttons], ["minimise", "maximise", "close"])
+        self.weston.click(buttons[0][0] + 8, bar[1] + TITLE_HEIGHT // 2)
+
+        def off_the_screen():
+            screen = self.weston.outer.grab()
+            return not title_bars(screen, LIT_TITLE) and not [bar for bar in title_bars(screen, UNLIT_TITLE)
+                                                               if bar[2] == MAIN_CLIENT_WIDTH]
+
+        self.weston.outer.wait_for(off_the_screen, WAIT, "the program's windows stay on the screen")
+        self.weston.press("super+Tab")
+        run.trace.wait("brings the minimised program back")
+        self.lit_title_bar(SIZEABLE_TITLE_WIDTH)
+        run.trace.wait_for_keyboard()
+        self.weston.press("Return")
+        run.trace.wait(BONUS_ANSWER)
+        first_key(self.weston.press, run.trace, "alt+x", "handler Form1.Exit1Click")
+        self.assert_clean_end(run)
 
 
 @needs_program
@@ -394,7 +433,7 @@ class WaylandWholeRunTests(WestonTestCase):
         run = self.start(self.weston.wayland_env())
 
         def result_offers_no_button():
-            screen, bar = self.lit_title_bar(RESULT_TITLE_WIDTH)
+            screen, bar = self.lit_title_bar(SIZEABLE_TITLE_WIDTH)
             left, top, _ = bar
             self.assertEqual(title_buttons(screen, bar), [])
             self.assertEqual(screen.pixel(left + 4, top + TITLE_HEIGHT + 6), TEAL)
