@@ -374,8 +374,8 @@ class WaylandAloneTests(WestonTestCase):
 
     def test_the_main_windows_title_bar_offers_minimise_and_close_and_moves_the_window(self):
         """The frame lies around the client area; the main window's title bar, lit while the window is active,
-        offers minimise and close and no maximise; dragged, it moves the window; its close button is a close
-        request, which ends the program."""
+        offers minimise and close and no maximise; dragged, it moves the window, and a double click does nothing;
+        its close button is a close request, which ends the program."""
         run = self.start(self.weston.wayland_env())
         screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH)
         left, top, width = bar
@@ -386,9 +386,14 @@ class WaylandAloneTests(WestonTestCase):
         dx, dy = -100 if left > 200 else 100, -50 if top > 100 else 50
         self.weston.drag(left + width // 3, top + TITLE_HEIGHT // 2, dx, dy)
         screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH, at=(left + dx, top + dy))
+        # A double click on the bar of a window that cannot be maximised leaves it as it is. A change of its state
+        # is traced as the window takes it, before the click on the close button that follows is handled.
+        self.weston.point(bar[0] + width // 3, bar[1] + TITLE_HEIGHT // 2)
+        self.weston.outer.tool("xdotool", "click", "--repeat", "2", "--delay", "100", "1")
         close = title_buttons(screen, bar)[-1][0]
         self.weston.click(close + 8, bar[1] + TITLE_HEIGHT // 2)
         run.trace.wait("close request Form1")
+        self.assertEqual(run.trace.count('state "Kvirbel"'), 0, "the double click changed the window's state")
         self.assert_clean_end(run)
 
     def test_a_minimised_program_comes_back_with_all_its_windows(self):
