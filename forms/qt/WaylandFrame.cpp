@@ -257,7 +257,10 @@ void TWaylandFrame::paintEvent(QPaintEvent*)
 
     int Left = Bar.left() + ButtonInset;
     if (Offered_.Icon) {
-        Window_.windowIcon().paint(&P, QRect(Left, Bar.top() + 1, IconSize, IconSize));
+        // The title bar's own size of the window's icon, its pixels doubled on a denser screen: the larger sizes
+        // are the program's icon, for switchers and taskbars.
+        P.drawPixmap(QRect(Left, Bar.top() + 1, IconSize, IconSize),
+                     Window_.windowIcon().pixmap(QSize(IconSize, IconSize), 1.0));
         Left += IconSize + CaptionGap;
     }
     int Right = Bar.right() - ButtonInset;
