@@ -1,8 +1,10 @@
 // What the text-box tests of every platform do alike with a row of tests/DesignedTextBoxes.h: the text it shows,
-// its name, and the check of a picture of the label against the lines of its box.
+// its name, the check of the label's box against it, and the check of a picture of the label against the lines of
+// its box.
 #pragma once
 
 #include "core/VerdictScale.h"
+#include "forms/Controls.h"
 #include "forms/Geometry.h"
 #include "forms/TextBox.h"
 #include "tests/DesignedQuestionnaire.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Designed {
 
@@ -44,6 +47,20 @@ inline std::string RowName(const testing::TestParamInfo<TTextBoxRow>& Info)
     const std::int32_t Index = Info.param.Index;
     return Name + "_" + Kinds[static_cast<int>(Info.param.Source)] + "_" +
            (Index < 0 ? "Minus" + std::to_string(-Index) : std::to_string(Index));
+}
+
+// The label's text box, laid out now, after the check that it and the label have the row's size and lines: the
+// same on every platform.
+inline TTextBox BoxAsTheRowSays(const TLabel& Label, const TTextBoxRow& Row)
+{
+    const TTextBox Box = Label.TextBox();
+    std::vector<int> Lines;
+    for (const TTextLine& Line : Box.Lines)
+        Lines.push_back(static_cast<int>(Line.Text.size()));
+    EXPECT_EQ(Box.Size, Row.Size);
+    EXPECT_EQ(Lines, Row.Lines) << "the lines break after the same words";
+    EXPECT_EQ(Label.BoundsRect().Size(), Row.Size);
+    return Box;
 }
 
 // The extent of what is drawn, in a picture's pixels from the top left of the label's place; none is drawn while

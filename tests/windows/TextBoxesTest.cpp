@@ -76,13 +76,7 @@ TEST_P(TWin32TextBoxTest, LaysOutAndDrawsAsTheTableSays)
     ASSERT_NE(Label, nullptr);
     const std::string Kept = Label->Caption();
     Label->SetCaption(Designed::TextOf(Row, [](std::string_view Name) { return LayoutCaptions()[std::string(Name)]; }));
-    const TTextBox Box = Label->TextBox();
-    std::vector<int> Lines;
-    for (const TTextLine& Line : Box.Lines)
-        Lines.push_back(static_cast<int>(Line.Text.size()));
-    EXPECT_EQ(Box.Size, Row.Size);
-    EXPECT_EQ(Lines, Row.Lines) << "the lines break after the same words";
-    EXPECT_EQ(Label->BoundsRect().Size(), Row.Size);
+    const TTextBox Box = Designed::BoxAsTheRowSays(*Label, Row);
 
     const std::uint32_t Background = [&] {
         const COLORREF Color = Win32::ColorRef(Label->Color());
