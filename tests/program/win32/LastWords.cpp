@@ -1,15 +1,16 @@
-// The test program's last words when it aborts or crashes. While a death test's child runs, GoogleTest sends the
-// parent's standard error, and the child's, into a file of its own, and shows that file only once it judges the
-// child: a parent that aborts meanwhile, on one of GoogleTest's own checks, leaves nothing but the case's
-// "[ RUN ]" line, and the check's message stays in the file. Here the parent keeps a handle to the standard error
-// it started with, and on its way out writes there the case it was in, what ended it, and the end of that file.
-// Nothing else changes: the process then ends as it would have without these words.
+// The test program's last words when it aborts, crashes or exits in the middle of a case. While a death test's
+// child runs, GoogleTest sends the parent's standard error, and the child's, into a file of its own, and shows that
+// file only once it judges the child: a parent that aborts meanwhile, on one of GoogleTest's own checks, leaves
+// nothing but the case's "[ RUN ]" line, and the check's message stays in the file. Here the parent keeps a handle to
+// the standard error it started with, and on its way out writes there the case it was in, what ended it, and the
+// end of that file. Nothing else changes: the process then ends as it would have without these words.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -80,6 +81,14 @@ void LastWords(const std::string& What)
               Held + (Held.back() == '\n' ? "" : "\n"));
 }
 
+// exit() while a case runs, as the program's own end would from a handler run outside a death test's child: the
+// cases after it never run, and the status may be 0.
+void OnExit()
+{
+    if (testing::UnitTest::GetInstance()->current_test_info())
+        LastWords("exited");
+}
+
 // abort() raises SIGABRT in the thread that calls it; the default action then ends the process with status 3.
 void OnAbort(int Signal)
 {
@@ -109,6 +118,10 @@ const bool Listening = [] {
     if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &OriginalError, 0,
                          FALSE, DUPLICATE_SAME_ACCESS))
         return false;
+    // GoogleTest's one UnitTest is a static of its own, destroyed at exit: made first, it is destroyed after
+    // OnExit has asked it.
+    testing::UnitTest::GetInstance();
+    std::atexit(OnExit);
     std::signal(SIGABRT, OnAbort);
     NextFilter = SetUnhandledExceptionFilter(OnCrash);
     return true;

@@ -24,4 +24,9 @@ TEST(LastWords, NameTheCaseWhenTheProgramAborts)
     std::abort();
 }
 
+TEST(LastWordsExit, NameTheCaseWhenTheProgramExitsInIt)
+{
+    std::exit(0);
+}
+
 } // namespace
