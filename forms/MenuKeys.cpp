@@ -1,5 +1,7 @@
 #include "forms/MenuKeys.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr int None = TMenuState::None;
