@@ -421,6 +421,14 @@ test('the menu by keyboard: arrows past the separator, Enter, Space, letters, Es
   const help = await colours('Help');
   assert.ok(help.ground === 0xd4d0c8 && help.dark > 10,
             `Help is not: ${JSON.stringify(help)}`);
+  // The browser's accessibility tree, which a screen reader reads: the focused menu bar's active item is About.
+  const session = await page.context().newCDPSession(page);
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  const property = (node, name) => (node.properties || []).find((each) => each.name === name);
+  const bar = nodes.find((node) => node.role.value === 'menubar' && property(node, 'focused')?.value.value);
+  const target = property(bar, 'activedescendant').value.relatedNodes[0].backendDOMNodeId;
+  const item = nodes.find((node) => node.backendDOMNodeId === target);
+  assert.equal(`${item.role.value} ${item.name.value}`, 'menuitem About');
   // The pointer moves the same highlight.
   await list.getByRole('menuitem', { name: 'Help', exact: true }).hover();
   assert.deepEqual((await menuOf(page)).lit, ['Help', 'Help']);
