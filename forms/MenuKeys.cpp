@@ -113,6 +113,21 @@ TMenuOutcome MenuEntryPressed(const std::vector<TMenuEntry>& Bar, TMenuState& St
     return Outcome;
 }
 
+TMenuOutcome MenuEntryHovered(const std::vector<TMenuEntry>& Bar, TMenuState& State, int Entry)
+{
+    if (!(State.Open || State.Dropping) || Entry == State.Entry || Entry < 0 || Entry >= static_cast<int>(Bar.size()) ||
+        !Bar[static_cast<std::size_t>(Entry)].Selectable)
+        return {};
+    if (!HasList(Bar[static_cast<std::size_t>(Entry)])) {
+        State = {Entry, false, None, true};
+        return {};
+    }
+    State = {Entry, true, None, false};
+    TMenuOutcome Outcome;
+    Outcome.Opened = true;
+    return Outcome;
+}
+
 TMenuOutcome MenuKey(const std::vector<TMenuEntry>& Bar, TMenuState& State, TMenuKey Key, char32_t Letter)
 {
     if (!State.InUse() || State.Entry >= static_cast<int>(Bar.size())) {

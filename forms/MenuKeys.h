@@ -63,5 +63,8 @@ TMenuOutcome MenuMnemonic(const std::vector<TMenuEntry>& Bar, TMenuState& State,
 // A press of Entry on the bar, by the pointer: opens its list without a highlight, closes the list that is open
 // there already, or chooses the command.
 TMenuOutcome MenuEntryPressed(const std::vector<TMenuEntry>& Bar, TMenuState& State, int Entry);
+// The pointer onto Entry on the bar while a list is open, or after Left or Right left one for a command: the lists
+// follow it, as they follow Left and Right, with no item highlighted. Nothing otherwise.
+TMenuOutcome MenuEntryHovered(const std::vector<TMenuEntry>& Bar, TMenuState& State, int Entry);
 // A key while the menu is in use. Letter is the character of a Letter or AltLetter key, in lower case.
 TMenuOutcome MenuKey(const std::vector<TMenuEntry>& Bar, TMenuState& State, TMenuKey Key, char32_t Letter = 0);

@@ -365,8 +365,13 @@ void TWindowSystem::MenuPressed(TMenuItem& Item)
 void TWindowSystem::MenuHovered(TMenuItem& Item)
 {
     const auto [Entry, Place] = PlaceOf(Item);
-    if (Ending_ || MenuForm_ != &Item.Bar().Form() || !Menu_.Open || Entry != Menu_.Entry ||
-        Place == TMenuState::None || !Item.Visible() || Item.Caption() == "-")
+    if (Ending_ || MenuForm_ != &Item.Bar().Form() || !MenuForm_->Menu() || Entry == TMenuState::None)
+        return;
+    if (Place == TMenuState::None) {
+        MenuDone(*MenuForm_, MenuEntryHovered(EntriesOf(MenuForm_->Menu()->Items()), Menu_, Entry));
+        return;
+    }
+    if (!Menu_.Open || Entry != Menu_.Entry || !Item.Visible() || Item.Caption() == "-")
         return;
     Menu_.Item = Place;
     ShowMenu();

@@ -425,13 +425,19 @@ test('the menu by keyboard: arrows past the separator, Enter, Space, letters, Es
   const session = await page.context().newCDPSession(page);
   const { nodes } = await session.send('Accessibility.getFullAXTree');
   const property = (node, name) => (node.properties || []).find((each) => each.name === name);
-  const bar = nodes.find((node) => node.role.value === 'menubar' && property(node, 'focused')?.value.value);
-  const target = property(bar, 'activedescendant').value.relatedNodes[0].backendDOMNodeId;
+  const focusedBar = nodes.find((node) => node.role.value === 'menubar' && property(node, 'focused')?.value.value);
+  const target = property(focusedBar, 'activedescendant').value.relatedNodes[0].backendDOMNodeId;
   const item = nodes.find((node) => node.backendDOMNodeId === target);
   assert.equal(`${item.role.value} ${item.name.value}`, 'menuitem About');
   // The pointer moves the same highlight.
   await list.getByRole('menuitem', { name: 'Help', exact: true }).hover();
   assert.deepEqual((await menuOf(page)).lit, ['Help', 'Help']);
+  // Along the bar the lists follow the pointer: Exit highlighted and the list closed, then the list open again.
+  const bar = windowOf(page, 'Kvirbel').locator('.bar');
+  await bar.getByRole('menuitem', { name: 'Exit' }).hover();
+  assert.deepEqual(await menuOf(page), barAt('Exit'));
+  await bar.locator(':scope > .item > .text').first().hover();
+  assert.deepEqual(await menuOf(page), { lit: ['Help'], list: true, reader: 'menuitem Help', focus: 'menu bar' });
   assert.deepEqual(failures, []);
   await page.close();
 });

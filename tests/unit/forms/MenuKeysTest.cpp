@@ -50,6 +50,8 @@ TMenuOutcome Press(const std::vector<TMenuEntry>& Bar, TMenuState& State, std::s
     }
     if (Key.starts_with("Press"))
         return MenuEntryPressed(Bar, State, Key[5] - '0');
+    if (Key.starts_with("Over"))
+        return MenuEntryHovered(Bar, State, Key[4] - '0');
     if (Key.size() == 1)
         return MenuKey(Bar, State, TMenuKey::Letter, static_cast<unsigned char>(Key[0]));
     const TMenuKey Named = Key == "Up"       ? TMenuKey::Up
@@ -100,6 +102,11 @@ const TRow Rows[] = {
     {"UpAfterAPressHighlightsTheLast", &ProgramBar, {"Press0", "Up"}, {0, true, 2}},
     {"ASecondPressCloses", &ProgramBar, {"Press0", "Press0"}, {}, None, None, true, false, true},
     {"APressOfTheCommandChoosesIt", &ProgramBar, {"Press1"}, {}, 1, None, true, false, true},
+    // The pointer along the bar takes the lists with it while one is open, and only then.
+    {"ThePointerOntoTheCommand", &ProgramBar, {"Alt+h", "Over1"}, {1, false, None, true}},
+    {"ThePointerBackOpensTheList", &ProgramBar, {"Alt+h", "Over1", "Over0"}, {0, true, None}, None, None, true, true},
+    {"ThePointerOnTheBarAloneDoesNothing", &ProgramBar, {"Alt+h", "Escape", "Over1"}, {0, false, None}},
+    {"ThePointerOntoAnotherList", &TwoLists, {"Press0", "Over2"}, {2, true, None}, None, None, true, true},
     // Keys that the menu has no use for are its own all the same while it is open.
     {"OtherKeysAreTheMenus", &ProgramBar, {"Alt+h", "Tab"}, {0, true, 0}},
 
