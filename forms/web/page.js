@@ -1,6 +1,7 @@
 // What the page does for the web backend without the program: it hands the page's events to the program, drags
 // windows by their title bars, shows the menus' lists and highlights where the program says, turns pictures into
-// addresses, and shows the page of the end. Put before emscripten's own script (--pre-js), so it is part of the module.
+// addresses, and shows the page of the end. It measures no text: the program lays its texts out by the served faces'
+// metrics, compiled in. Put before emscripten's own script (--pre-js), so it is part of the module.
 Module['kvirbelPage'] = (function () {
   'use strict';
 
