@@ -83,16 +83,6 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-TPoint Backend::Position(const TControl& Control)
-{
-    return Control.DesignedBounds().TopLeft();
-}
-
-TRect Backend::Bounds(const TControl& Control)
-{
-    return Control.Peer().Bounds();
-}
-
 void Backend::BoundsGiven(TControl&) {}
 
 void Backend::BoundsChanged(TControl& Control)
@@ -164,18 +154,19 @@ void TLabelPeer::Draw()
 {
     Due_ = false;
     const TTextBox& Box = Label_.TextBox();
-    const TRect& Designed = Label_.DesignedBounds();
-    const TRect Placed =
-        Label_.AutoSize() ? ::Bounds(Designed.Left, Designed.Top, Box.Size.Width, Box.Size.Height) : Designed;
     Web::val Element = this->Element();
-    Web::Place(Element, Placed);
+    Web::Place(Element, Label_.BoundsRect());
     Element.set("textContent", std::string());
 
-    // The page puts a line's baseline in the middle of its line box by the face's ascent and descent; the box
-    // puts it Baseline below the line's top.
+    // The box puts a line's baseline Baseline below the line's top. The page puts it in the middle of the line's
+    // box by the face's ascent and descent, rounded to a whole pixel, and (for text drawn with geometric precision,
+    // as the labels' is) one pixel higher, as Chromium was measured to lay it out for every face and size of the
+    // layouts; by the unrounded metrics alone, the page's baseline landed up to a pixel above the one that the other
+    // builds draw.
     const TFont& Font = Label_.Font();
     const TFaceMetrics Face = Backend::MeasureFace(Font);
-    const double Shift = Box.Baseline - ((Box.LineHeight - Face.Ascent - Face.Descent) / 2 + Face.Ascent);
+    const double PageBaseline = std::round((Box.LineHeight - Face.Ascent - Face.Descent) / 2 + Face.Ascent) - 1;
+    const double Shift = Box.Baseline - PageBaseline;
     // Where a line breaks, the spaces or the line break there belong to neither line; one space of them stays in
     // the page's text, so that a screen reader and a search of the page read the words on either side apart.
     const std::u32string Caption = CodePoints(Label_.Caption());
@@ -209,15 +200,6 @@ void TLabelPeer::Draw()
         if (std::abs(Spacing) > 1e-6)
             Style.set("letterSpacing", Pixels(Spacing));
     }
-}
-
-TRect TLabelPeer::Bounds()
-{
-    const TRect& Designed = Label_.DesignedBounds();
-    if (!Label_.AutoSize())
-        return Designed;
-    const TSize Size = Label_.TextBox().Size;
-    return ::Bounds(Designed.Left, Designed.Top, Size.Width, Size.Height);
 }
 
 void TLabelPeer::Place()
@@ -290,10 +272,16 @@ TMenuPeer::TMenuPeer(TMainMenu& Menu) : Menu_(Menu)
     Bar_.set("className", std::string("bar"));
     Bar_.call<void>("setAttribute", std::string("role"), std::string("menubar"));
     Web::PageScript().call<void>("menuBar", Bar_);
+    Dismiss_ = Web::Listen(Bar_, "dismiss", [this](const Web::TEvent&) {
+        if (!WebReports::Ending())
+            WebReports::MenuDismissed(Menu_);
+        return false;
+    });
 }
 
 TMenuPeer::~TMenuPeer()
 {
+    Web::Forget(Dismiss_);
     Bar_.call<void>("remove");
 }
 
@@ -312,16 +300,23 @@ TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item)
     List_.set("className", std::string("list"));
     List_.call<void>("setAttribute", std::string("role"), std::string("menu"));
     List_.set("hidden", true);
+    // The page reports a press of the entry, and the pointer coming onto it; the window system decides what follows.
     Click_ = Web::Listen(Entry_, "choose", [this](const Web::TEvent&) {
         if (!WebReports::Ending())
-            BackendEvents::Chosen(Item_);
+            WebReports::MenuPressed(Item_);
         return true;
+    });
+    Hover_ = Web::Listen(Entry_, "mouseenter", [this](const Web::TEvent&) {
+        if (!WebReports::Ending())
+            WebReports::MenuHovered(Item_);
+        return false;
     });
 }
 
 TMenuItemPeer::~TMenuItemPeer()
 {
     Web::Forget(Click_);
+    Web::Forget(Hover_);
     Entry_.call<void>("remove");
 }
 

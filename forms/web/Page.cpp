@@ -179,7 +179,6 @@ void SetMnemonicText(val Element, std::string_view Caption)
         *Into += C;
     }
     Element.set("textContent", std::string());
-    val Document = val::global("document");
     Element.call<void>("append", Before);
     if (!Letter.empty()) {
         val Underlined = Make("u", "", Element);
@@ -199,7 +198,7 @@ char32_t Mnemonic(std::string_view Caption)
             continue;
         }
         // The mnemonics of the layouts are ASCII letters and digits.
-        if ((Next >= 'A' && Next <= 'Z'))
+        if (Next >= 'A' && Next <= 'Z')
             return static_cast<char32_t>(Next - 'A' + 'a');
         return static_cast<char32_t>(static_cast<unsigned char>(Next));
     }
@@ -210,10 +209,12 @@ std::string Css(const TColor& Color)
 {
     if (Color.Kind == TColor::TKind::Rgb)
         return Hex(Color.Red, Color.Green, Color.Blue);
-    // The classic desktop's scheme, which the other builds draw their windows in as well.
+    // The classic desktop's scheme, but for the face of the windows' client areas and labels: that is the light
+    // face that the Linux build keeps in every theme, so that a window's inside looks the same in both; the frames
+    // around it keep the classic face of their own (page.css).
     switch (Color.Role) {
     case TSystemColor::BtnFace:
-        return "#d4d0c8";
+        return "#efefef";
     case TSystemColor::BtnText:
     case TSystemColor::WindowText:
     case TSystemColor::InfoText:

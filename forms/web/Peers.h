@@ -62,8 +62,6 @@ public:
     TControl& Control() const noexcept { return Control_; }
     Web::val Element() const { return Element_; }
 
-    // The place and size it has now, in its window's client area.
-    virtual TRect Bounds() { return Control_.DesignedBounds(); }
     virtual void Place() { Web::Place(Element_, Control_.DesignedBounds()); }
     virtual void SetFont() { Web::ApplyFont(Element_, Control_.Font()); }
     void SetVisible() { Web::Show(Element_, Control_.Visible()); }
@@ -82,7 +80,6 @@ class TLabelPeer final : public TControlPeer {
 public:
     explicit TLabelPeer(TLabel& Label);
 
-    TRect Bounds() override;
     void Place() override;
     void SetFont() override;
     void Changed(TLabelChange What);
@@ -132,6 +129,7 @@ public:
 private:
     TMainMenu& Menu_;
     Web::val Bar_ = Web::val::undefined();
+    int Dismiss_ = 0;
 };
 
 // A menu item: an entry on the bar or in its parent's list, with a list of its own for its items.
@@ -153,4 +151,5 @@ private:
     Web::val Entry_ = Web::val::undefined();
     Web::val List_ = Web::val::undefined();
     int Click_ = 0;
+    int Hover_ = 0;
 };

@@ -11,8 +11,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const zlib = require('node:zlib');
 const { chromium } = require('playwright-core');
+const { decodePng } = require('./png.js');
 
 const site = process.env.KVIRBEL_SITE;
 const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
@@ -62,45 +62,6 @@ after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
 });
-
-// The pixels of a PNG as the browser writes its screenshots (8 bits a channel, RGB or RGBA, not interlaced): width,
-// height and a function giving the pixel at x, y as 0xRRGGBB.
-function decodePng(png) {
-  let at = 8;
-  let header;
-  const data = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const kind = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (kind === 'IHDR') header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), colour: body[9] };
-    if (kind === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const channels = header.colour === 6 ? 4 : 3;
-  const stride = header.width * channels;
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const pixels = Buffer.alloc(stride * header.height);
-  for (let y = 0; y < header.height; ++y) {
-    const kind = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const value = raw[y * (stride + 1) + 1 + x];
-      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const corner = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      const p = left + up - corner;
-      const predicted = kind === 1 ? left : kind === 2 ? up : kind === 3 ? (left + up) >> 1
-        : kind === 4 ? (Math.abs(p - left) <= Math.abs(p - up) && Math.abs(p - left) <= Math.abs(p - corner) ? left
-          : Math.abs(p - up) <= Math.abs(p - corner) ? up : corner) : 0;
-      pixels[y * stride + x] = (value + predicted) & 255;
-    }
-  }
-  const pixel = (x, y) => {
-    const i = y * stride + x * channels;
-    return (pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2];
-  };
-  return { width: header.width, height: header.height, pixel };
-}
 
 async function openSite(folder = '') {
   const page = await browser.newPage({ viewport: { width: 1024, height: 768 } });
@@ -241,6 +202,61 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
   await page.close();
 });
 
+// The positions of the questions whose Yes answers add up to the score, none at all for 0; null where no answers do.
+function answersFor(score) {
+  // Of the first n questions, the positions that reach each sum, by the sums reached before.
+  let reached = new Map([[0, []]]);
+  designed.questions.forEach(([, weight], position) => {
+    const next = new Map(reached);
+    for (const [sum, positions] of reached)
+      if (sum + weight <= score && !next.has(sum + weight)) next.set(sum + weight, [...positions, position]);
+    reached = next;
+  });
+  return reached.get(score) || null;
+}
+
+test('the result window shows each band\'s verdict and the scores with the table\'s text boxes', async () => {
+  const { page, failures } = await openSite();
+  // Each verdict's row by the score it is written for (the lowest band's, below every score there is, by 0, which is
+  // in that band too), and the score rows that a run reaches: every bonus declined, the scores lie between 0 and the
+  // weight of every question. A score below 0 or above the highest, and the layout's own captions that a run never
+  // shows, are held by the window layer's own test programs.
+  const verdicts = designed.text_boxes.filter((row) => row.source === 'Verdict');
+  const scores = designed.text_boxes.filter((row) => row.source === 'Score' && answersFor(row.index));
+  const runs = new Map();
+  for (const row of verdicts) runs.set(Math.max(row.index, 0), { verdict: row });
+  for (const row of scores) runs.set(row.index, { ...runs.get(row.index), score: row });
+  assert.ok(verdicts.length >= 8 && scores.length >= 3, 'the rows of the verdicts and of the reachable scores');
+  const result = windowOf(page, 'Eredmény');
+  const main = windowOf(page, 'Kvirbel');
+  for (const [score, rows] of runs) {
+    const yes = new Set(answersFor(score));
+    await main.getByRole('button', { name: 'Készen állok!' }).click();
+    for (let position = 0; position < designed.questions.length; ++position) {
+      await page.keyboard.press(yes.has(position) ? 'Alt+I' : 'Alt+N');
+      if (yes.has(position) && designed.bonus_remarks[String(position + 1)]) {
+        const bonus = windowOf(page, 'BONUS!');
+        await bonus.getByRole('button', { name: 'Ez kimaradt!' }).click();
+        await bonus.waitFor({ state: 'hidden' });
+      }
+    }
+    await result.waitFor();
+    const label = result.locator('.label').filter({ hasText: /^-?\d+$/ });
+    assert.equal(await label.textContent(), String(score));
+    if (rows.score) await assertTextBox(label, rows.score, `the score ${score}`);
+    if (rows.verdict) {
+      // The verdict is the one label whose text its layout does not give.
+      const verdict = result.locator('.label').filter({ hasNotText: /^(Kiértékelés:|A te züllöttséged értéke:|pont\.|-?\d+)$/ });
+      await assertTextBox(verdict, rows.verdict, `the verdict for ${score}`);
+    }
+    await result.getByRole('button', { name: 'Ok' }).click();
+    await page.getByRole('button', { name: 'Start Kvirbel again' }).click();
+    await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  }
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
 test('accented capitals are drawn whole, the accessibility tree, and the close button ends the program', async () => {
   const { page, failures } = await openSite();
   // The credits' first line holds an accented capital at the very top of its box ("Írta"). Drawn clipped at the
@@ -293,6 +309,19 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   assert.equal(await help.count(), 1);
   await assertTextBox(help.locator('.label'), textBoxRow('Form2.Label1', 'Layout', 0), 'the help text');
 
+  // The about window, below the list's separator, with its three texts; its Ok brings the help window back in front.
+  await main.locator('.title').click({ position: { x: 100, y: 8 } });
+  await page.keyboard.press('Alt+H');
+  await main.getByRole('menuitem', { name: 'About' }).click();
+  const about = windowOf(page, 'Kvirbel 3.0 About:');
+  await about.waitFor();
+  for (const [name, start] of [['Label1', 'Kvirbel 3.0 Írta'], ['Label2', '(c) 2003'], ['Label3', 'Ha tudnám']]) {
+    await assertTextBox(about.locator('.label', { hasText: start }), textBoxRow(`Form3.${name}`, 'Layout', 0),
+                        `the about window's "${start}"`);
+  }
+  await about.getByRole('button', { name: 'Ok, Rokvan Király !' }).click();
+  await about.waitFor({ state: 'hidden' });
+
   // The main window's minimise button takes every window off the page; the taskbar's button brings them back,
   // with the window that was active.
   await main.getByRole('button', { name: 'Minimise' }).click();
@@ -327,6 +356,117 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   const scriptBefore = await scriptTime();
   await page.waitForTimeout(10000);
   assert.equal(await scriptTime(), scriptBefore, 'no script ran after the end');
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
+// Where the keyboard is in the main window's menu: the bar's entry and the list's item highlighted, whether the list
+// is shown, what the bar names to a screen reader as its active item, and which element has the focus.
+async function menuOf(page) {
+  return windowOf(page, 'Kvirbel').locator('.bar').evaluate((bar) => {
+    const lit = [...bar.querySelectorAll('.highlight, .open')].map((item) => item.firstChild.textContent);
+    const active = document.getElementById(bar.getAttribute('aria-activedescendant') || '');
+    const list = bar.querySelector('.list');
+    const focused = document.activeElement;
+    const reader = active ? `${active.getAttribute('role')} ${active.firstChild.textContent}` : '';
+    return { lit, list: !list.hidden, reader, focus: focused === bar ? 'menu bar' : focused.textContent };
+  });
+}
+
+// Key sequences from the start, and the window that is active after them (the page of the end once the program
+// ended) with the menu's state, as the desktop builds answer the same keys. The menu's states: the Help list open
+// with that item highlighted, that entry highlighted on the bar without a list, and the menu left with the focus
+// on that control.
+const listAt = (item) => ({ lit: ['Help', item], list: true, reader: `menuitem ${item}`, focus: 'menu bar' });
+const barAt = (entry) => ({ lit: [entry], list: false, reader: `menuitem ${entry}`, focus: 'menu bar' });
+const left = (focus) => ({ lit: [], list: false, reader: '', focus });
+const menuKeys = [
+  { keys: ['Alt+H'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'Enter'], active: 'Help:' },
+  { keys: ['Alt+H', 'ArrowDown', 'Enter'], active: 'Kvirbel 3.0 About:' },
+  { keys: ['Alt+H', 'ArrowDown', ' '], active: 'Kvirbel 3.0 About:' },
+  { keys: ['Alt+H', 'ArrowDown', 'ArrowDown'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'ArrowUp'], active: 'Kvirbel', menu: listAt('About') },
+  // A letter that no item has, and Alt with the open entry's own, leave the list as it is.
+  { keys: ['Alt+H', 'ArrowDown', 'q', 'Alt+H'], active: 'Kvirbel', menu: listAt('About') },
+  // Escape closes the list and leaves Help highlighted on the bar, where Enter opens it again; a second Escape
+  // gives the focus back to the start button.
+  { keys: ['Alt+H', 'Escape'], active: 'Kvirbel', menu: barAt('Help') },
+  { keys: ['Alt+H', 'Escape', 'Enter'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'Escape', 'Escape'], active: 'Kvirbel', menu: left('Készen állok!') },
+  { keys: ['Alt+H', 'Escape', 'Escape', 'Enter'], active: 'Kvirbel', question: 0 },
+  // Right reaches Exit, a command, highlighted on the bar; Enter there, or Alt+X in the list, ends the program.
+  { keys: ['Alt+H', 'ArrowRight'], active: 'Kvirbel', menu: barAt('Exit') },
+  { keys: ['Alt+H', 'ArrowRight', 'ArrowRight'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'ArrowLeft', 'Enter'], active: 'ended' },
+  { keys: ['Alt+H', 'Alt+X'], active: 'ended' },
+  // A button's mnemonic closes the list and presses the button; eight answers and a bonus later, the bonus window
+  // is in front with no list left over the main window.
+  { keys: ['Enter', 'Alt+H', 'Alt+N'], active: 'Kvirbel', question: 1, menu: left('Nem') },
+  { keys: ['Enter', 'Alt+H', ...Array(8).fill('Alt+N'), 'Alt+I'], active: 'BONUS!', menu: left('Ez kimaradt!') },
+];
+
+test('the menu by keyboard: arrows past the separator, Enter, Space, letters, Escape, Left and Right', async () => {
+  const { page, failures } = await openSite();
+  for (const row of menuKeys) {
+    const what = row.keys.join(' ');
+    await page.goto(address);
+    await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+    for (const key of row.keys) await page.keyboard.press(key);
+    if (row.active === 'ended') {
+      await page.locator('#ended').waitFor();
+      continue;
+    }
+    assert.equal(await litCaption(page), row.active, what);
+    if (row.question !== undefined) {
+      const question = designed.questions[row.question][0];
+      await windowOf(page, 'Kvirbel').locator('.label:visible', { hasText: question }).waitFor();
+    }
+    if (row.menu) assert.deepEqual(await menuOf(page), row.menu, what);
+  }
+  // The highlighted item is drawn in the selection colour, light letters on dark blue, the other one as the list.
+  await page.goto(address);
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  await page.keyboard.press('Alt+H');
+  await page.keyboard.press('ArrowUp');
+  const list = windowOf(page, 'Kvirbel').locator('.list');
+  const colours = async (name) => {
+    const box = await list.getByRole('menuitem', { name, exact: true }).boundingBox();
+    const shot = decodePng(await page.screenshot({ clip: box }));
+    const counts = new Map();
+    for (let y = 0; y < shot.height; ++y)
+      for (let x = 0; x < shot.width; ++x) counts.set(shot.pixel(x, y), (counts.get(shot.pixel(x, y)) || 0) + 1);
+    // Its ground, the commonest colour, and how many of its pixels are nearly white or nearly black: the letters.
+    const channels = (colour) => [colour >> 16, (colour >> 8) & 255, colour & 255];
+    const share = (test) => [...counts].filter(([colour]) => test(channels(colour))).reduce((sum, [, n]) => sum + n, 0);
+    return { ground: [...counts].sort((a, b) => b[1] - a[1])[0][0], light: share((c) => Math.min(...c) >= 0xc0),
+             dark: share((c) => Math.max(...c) <= 0x40) };
+  };
+  // KVIRBEL_SHOTS names a folder for the picture, to look at.
+  if (process.env.KVIRBEL_SHOTS) await page.screenshot({ path: path.join(process.env.KVIRBEL_SHOTS, 'menu.png') });
+  const about = await colours('About');
+  assert.ok(about.ground === 0x0a246a && about.light > 10,
+            `About is highlighted, light letters on the selection colour: ${JSON.stringify(about)}`);
+  const help = await colours('Help');
+  assert.ok(help.ground === 0xd4d0c8 && help.dark > 10,
+            `Help is not: ${JSON.stringify(help)}`);
+  // The browser's accessibility tree, which a screen reader reads: the focused menu bar's active item is About.
+  const session = await page.context().newCDPSession(page);
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  const property = (node, name) => (node.properties || []).find((each) => each.name === name);
+  const focusedBar = nodes.find((node) => node.role.value === 'menubar' && property(node, 'focused')?.value.value);
+  const target = property(focusedBar, 'activedescendant').value.relatedNodes[0].backendDOMNodeId;
+  const item = nodes.find((node) => node.backendDOMNodeId === target);
+  assert.equal(`${item.role.value} ${item.name.value}`, 'menuitem About');
+  // The pointer moves the same highlight.
+  await list.getByRole('menuitem', { name: 'Help', exact: true }).hover();
+  assert.deepEqual((await menuOf(page)).lit, ['Help', 'Help']);
+  // Along the bar the lists follow the pointer: Exit highlighted and the list closed, then the list open again.
+  const bar = windowOf(page, 'Kvirbel').locator('.bar');
+  await bar.getByRole('menuitem', { name: 'Exit' }).hover();
+  assert.deepEqual(await menuOf(page), barAt('Exit'));
+  await bar.locator(':scope > .item > .text').first().hover();
+  assert.deepEqual(await menuOf(page), { lit: ['Help'], list: true, reader: 'menuitem Help', focus: 'menu bar' });
   assert.deepEqual(failures, []);
   await page.close();
 });
