@@ -2,7 +2,7 @@
 // program carries only a note of each, made at build time, of its address and size.
 #include "forms/Graphics.h"
 
-#include "forms/web/Page.h"
+#include "forms/web/ProgramFiles.h"
 
 #include <charconv>
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "forms/Exception.h"
 #include "forms/Layout.h"
-#include "forms/web/Page.h"
+#include "forms/web/ProgramFiles.h"
 
 #include <optional>
 #include <string>

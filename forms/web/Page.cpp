@@ -67,21 +67,6 @@ std::string Hex(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
 
 } // namespace
 
-// Weak: the program's own files, where it is linked with them, take the place of this.
-__attribute__((weak)) std::span<const TProgramFile> ProgramFiles()
-{
-    return {};
-}
-
-std::optional<std::string> ReadProgramFile(std::string_view Path)
-{
-    for (const TProgramFile& File : ProgramFiles()) {
-        if (Path == File.Path)
-            return std::string(File.Data, File.Size);
-    }
-    return std::nullopt;
-}
-
 const TServedFace& ServedFaceOf(const TFont& Font)
 {
     // The layouts' faces are drawn in their metric twins (forms/FontFaces.h), of which the page serves Liberation's

@@ -14,26 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace Web {
 
 using emscripten::val;
-
-// A file of the program's own (its layouts and its pictures' notes), compiled into it by the build
-// (resources/web/program-files.py) under /resources, so that the page needs no file system; nothing when the
-// program has no such file.
-struct TProgramFile {
-    const char* Path;
-    const char* Data;
-    std::size_t Size;
-};
-// Every file of the program's own. A program linked without them (a test program of the window layer) has none.
-std::span<const TProgramFile> ProgramFiles();
-std::optional<std::string> ReadProgramFile(std::string_view Path);
 
 // A new element of that tag and class at the end of Parent's children.
 val Make(const char* Tag, const char* Class, val Parent);

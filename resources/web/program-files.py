@@ -17,7 +17,7 @@ def quoted(data):
 def main():
     out, root, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     lines = ["// Written by resources/web/program-files.py: the program's own files, by their paths.",
-             '#include "forms/web/Page.h"', "", "namespace {", ""]
+             '#include "forms/web/ProgramFiles.h"', "", "namespace {", ""]
     entries = []
     for index, path in enumerate(sorted(files)):
         data = open(path, "rb").read()
