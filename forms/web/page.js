@@ -161,12 +161,12 @@ Module['kvirbelPage'] = (function () {
   };
 })();
 
-// The program starts once the page's faces are in (index.html loads them beside the program's script), so that its
-// windows are drawn in their faces from the first frame.
-if (typeof kvirbelFaces != 'undefined') {
+// The program starts once the page's faces and background picture are in (index.html loads them beside the
+// program's script), so that its windows are drawn whole, in their faces, from the first frame.
+if (typeof kvirbelReady != 'undefined') {
   Module['preRun'] = [].concat(Module['preRun'] || [], () => {
-    addRunDependency('kvirbel-faces');
-    kvirbelFaces.finally(() => removeRunDependency('kvirbel-faces'));
+    addRunDependency('kvirbel-page');
+    kvirbelReady.finally(() => removeRunDependency('kvirbel-page'));
   });
 }
 
