@@ -455,7 +455,7 @@ public:
             return "minimize " + Pick(Inventory.Minimizable);
         if (Roll < 8700)
             return "restore";
-        if (Roll < 9700)
+        if (Roll < 9700 || !Driver().Without(TDriver::TFacility::OtherPrograms).empty())
             return "activate " + Pick(Inventory.Windows);
         return "activate other";
     }
@@ -469,7 +469,8 @@ private:
     std::string Manner()
     {
         const int Roll = Below(20);
-        return Roll < 5 ? " before focus" : Roll == 5 ? " stale" : "";
+        const bool Stale = Roll == 5 && Driver().Without(TDriver::TFacility::StaleClicks).empty();
+        return Roll < 5 ? " before focus" : Stale ? " stale" : "";
     }
 
     std::mt19937 Random_;
@@ -573,7 +574,11 @@ class MonkeyDeathTest : public testing::TestWithParam<TMonkeyRun> {};
 TEST_P(MonkeyDeathTest, KeepsTheRulesAndEndsWithStatusZero)
 {
     const TMonkeyRun& Run = GetParam();
-    EXPECT_EXIT(Play(Run.Name, Run.Seed, Run.Steps), testing::ExitedWithCode(0), std::string(EndMarker));
+    const bool Stale = std::any_of(Run.Steps.begin(), Run.Steps.end(),
+                                   [](const std::string& Step) { return Step.ends_with(" stale"); });
+    if (const std::string Without = Driver().Without(TDriver::TFacility::StaleClicks); Stale && !Without.empty())
+        GTEST_SKIP() << Without;
+    ExpectEndsWithStatusZero([&Run] { Play(Run.Name, Run.Seed, Run.Steps); }, std::string(EndMarker));
 }
 
 std::string RowName(const testing::TestParamInfo<TMonkeyRun>& Info)

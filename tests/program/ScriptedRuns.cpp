@@ -654,7 +654,7 @@ const std::vector<TRun> Runs{
     {"OkEndsTheProgramAtOnce", {"start", "no x54", "ok (ends)"}},
 };
 
-// The quiz is process-wide and never resets, so every run is a death test: the child creates the windows, plays
+// The quiz is process-wide and never resets, so every run is a death test (on the web, a page of its own): the child creates the windows, plays
 // its script and must end with status 0 at the step marked "(ends)". The child reports every step that passed
 // on stderr; a step that fails ends the child with status 1 and a line saying what was expected and what was
 // found, which the death test shows. The toolkit is started only in the child, never in the parent, which must
@@ -667,7 +667,7 @@ TEST_P(ScriptedRunDeathTest, EndsWithStatusZeroWhereExpected)
     ASSERT_FALSE(Script.empty());
     ASSERT_TRUE(Ends(Script.back())) << "a run ends with the step that ends the program";
     ASSERT_EQ(std::count_if(Script.begin(), Script.end(), Ends), 1) << "only the last step ends the program";
-    EXPECT_EXIT(Play(Script), testing::ExitedWithCode(0), EndingMarker(Script.size() - 1));
+    ExpectEndsWithStatusZero([&Script] { Play(Script); }, EndingMarker(Script.size() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Quiz, ScriptedRunDeathTest, testing::ValuesIn(Runs),

@@ -1,0 +1,179 @@
+// Runs the whole-program suite's test program in headless Chromium: the site's page with the test program in the
+// program's place, its GoogleTest output streamed to this process's, and its exit status taken as this process's.
+// The page asks this host for what only the browser can do (tests/program/web/harness.js): a player's clicks and
+// keys as the browser's own input, a screenshot, the fonts that drew an element, and a run in a page of its own.
+//
+//   node run.js PROGRAM.js [GoogleTest options]
+// with KVIRBEL_SITE (the built site), KVIRBEL_CHROMIUM (the browser) and NODE_PATH (playwright-core) set.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { chromium } = require('playwright-core');
+
+const [programScript, ...testArguments] = process.argv.slice(2);
+const site = process.env.KVIRBEL_SITE;
+const origin = 'http://kvirbel.test/';
+// A run in a page of its own that takes longer than this has hung.
+const runLimitMs = 120000;
+
+// The pixels of a PNG that Chromium made: 8-bit RGB or RGBA, not interlaced.
+function decodePng(png) {
+  let at = 8;
+  let width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < png.length) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const body = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6))
+        throw new Error('a screenshot in a PNG form this host does not read');
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    for (let x = 0; x < stride; ++x) {
+      const value = raw[y * (stride + 1) + 1 + x];
+      const left = x >= channels ? rows[y * stride + x - channels] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) predicted = left;
+      else if (filter === 2) predicted = up;
+      else if (filter === 3) predicted = (left + up) >> 1;
+      else if (filter === 4) {
+        const p = left + up - upLeft;
+        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
+      }
+      rows[y * stride + x] = (value + predicted) & 0xFF;
+    }
+  }
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let pixel = 0; pixel < width * height; ++pixel)
+    rows.copy(rgb, pixel * 3, pixel * channels, pixel * channels + 3);
+  return { width, height, rgb: rgb.toString('base64') };
+}
+
+// The site's files, with the test program's script and WebAssembly in place of the program's.
+function serve(context) {
+  const programFolder = path.dirname(programScript);
+  const programName = path.basename(programScript, '.js');
+  return context.route(origin + '**', (route) => {
+    const wanted = decodeURIComponent(new URL(route.request().url()).pathname.slice(1)) || 'index.html';
+    let file = path.join(site, wanted);
+    if (wanted === 'kvirbel.js') file = programScript;
+    else if (wanted === programName + '.wasm') file = path.join(programFolder, wanted);
+    if (!file.startsWith(site) && !file.startsWith(programFolder)) return route.fulfill({ status: 404 });
+    if (!fs.existsSync(file)) return route.fulfill({ status: 404 });
+    const types = { '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css', '.html': 'text/html' };
+    return route.fulfill({ path: file, contentType: types[path.extname(file)] || 'application/octet-stream' });
+  });
+}
+
+// One page of the test program with the given arguments: it ends with the program's status, or with a failure
+// when the page breaks or the run hangs. Out and Err take the program's lines.
+async function runPage(context, args, out, err) {
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  let finish;
+  const ended = new Promise((resolve) => { finish = resolve; });
+  let done = false;
+  const end = (status) => {
+    if (done) return;
+    done = true;
+    finish(status);
+  };
+
+  const pointer = async ({ do: what, x, y }) => {
+    if (what === 'click') await page.mouse.click(x, y);
+    else if (what === 'double') await page.mouse.dblclick(x, y);
+    else {
+      await page.mouse.move(x, y);
+      if (what === 'down') await page.mouse.down();
+      else await page.mouse.up();
+    }
+  };
+  const requests = {
+    click: pointer, double: pointer, down: pointer, up: pointer,
+    key: ({ key }) => page.keyboard.press(key),
+    together: ({ actions }) => Promise.all(actions.map((action) => requests[action.do](action))),
+    wait: ({ ms }) => new Promise((resolve) => setTimeout(resolve, ms)),
+    screenshot: async ({ x, y, width, height }) =>
+      decodePng(await page.screenshot({ clip: { x, y, width, height }, animations: 'disabled', caret: 'hide' })),
+    fonts: async ({ selector }) => {
+      const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+      const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+      const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+      return fonts.map((font) => font.familyName);
+    },
+    child: async ({ test }) => {
+      let stderr = '';
+      const status = await runPage(context, [`--gtest_filter=${test}`, '--kvirbel_run_page'],
+                                   () => {}, (line) => { stderr += line + '\n'; });
+      return { status, stderr };
+    },
+    exit: ({ status }) => { setTimeout(() => end(status), 0); return null; },
+  };
+  await page.exposeFunction('kvirbelHost', (request) => {
+    if (done) return new Promise(() => {});
+    return requests[request.do](request);
+  });
+  await page.addInitScript((args) => {
+    window.Module = {
+      arguments: args,
+      print: (line) => console.log('\u0001' + line),
+      printErr: (line) => console.log('\u0002' + line),
+    };
+  }, args);
+  page.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith('\u0001')) out(text.slice(1));
+    else if (text.startsWith('\u0002')) err(text.slice(1));
+  });
+  page.on('pageerror', (error) => {
+    // The end of the program, thrown through the page's frames, is no fault.
+    if (done || /ExitStatus|Program terminated with exit/.test(String(error))) return;
+    err('the page broke: ' + (error.stack || error));
+    end(1);
+  });
+  page.on('crash', () => { err('the page crashed'); end(1); });
+  const timer = setTimeout(() => { err(`the run's page took longer than ${runLimitMs / 1000} s`); end(1); }, runLimitMs);
+  await page.goto(origin + 'index.html');
+  const status = await ended;
+  clearTimeout(timer);
+  // The lines that the page printed last reach this host before the page goes.
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  await page.close();
+  return status;
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: process.env.KVIRBEL_CHROMIUM,
+    args: ['--no-sandbox', '--font-render-hinting=none'],
+  });
+  // The designed screen, whole, at one device pixel to a page pixel.
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1,
+                                             serviceWorkers: 'block' });
+  await serve(context);
+  const status = await runPage(context, testArguments, (line) => console.log(line), (line) => console.error(line));
+  await browser.close();
+  process.exit(status);
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
