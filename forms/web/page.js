@@ -79,10 +79,17 @@ Module['kvirbelPage'] = (function () {
     document.addEventListener('pointerdown', (event) => {
       if (openEntry && !openEntry.contains(event.target)) closeMenu();
     }, true);
+    // An open list takes the keys first, as a desktop's menu does: Escape closes it, and Enter chooses its first
+    // item, rather than pressing the button that has the focus behind it.
     document.addEventListener('keydown', (event) => {
       if (openEntry && event.key === 'Escape') {
         closeMenu();
         event.preventDefault();
+      } else if (openEntry && event.key === 'Enter' && !event.repeat) {
+        const first = openEntry.querySelector(':scope > .list > .item:not(.separator):not([hidden])');
+        event.preventDefault();
+        event.stopPropagation();
+        if (first) choose(first);
       }
     }, true);
   }

@@ -133,10 +133,11 @@ public:
     // The name of the platform, as the failure messages give it.
     virtual std::string Platform() = 0;
 
-    // What a window system may have no sense of: another program's window for the focus to go to ("other"), and
-    // a click that reaches a window after it has left the screen (TClickManner::Stale). Why it has none, for the
-    // cases that need it to skip with; empty where it has it.
-    enum class TFacility { OtherPrograms, StaleClicks };
+    // What a window system may have no sense of: another program's window for the focus to go to ("other"), a
+    // close request to a window whose title bar has no close button (the window manager's own, as Alt+F4), and a
+    // click that reaches a window after it has left the screen (TClickManner::Stale). Why it has none, for the cases
+    // that need it to skip with; empty where it has it.
+    enum class TFacility { OtherPrograms, CloseWithoutButton, StaleClicks };
     virtual std::string Without(TFacility) { return {}; }
 };
 

@@ -40,7 +40,8 @@ struct TInventory {
     // Every menu item but the way out.
     std::vector<std::string> MenuItems;
     std::vector<std::string> Keys;
-    // The windows but the main one, which a close request would end the program by.
+    // The windows but the main one, which a close request would end the program by; where the window system takes
+    // close requests only from close buttons, those that have one.
     std::vector<std::string> Closable;
     // The windows whose frame offers to minimise them.
     std::vector<std::string> Minimizable;
@@ -76,7 +77,9 @@ TInventory TakeInventory()
             Taken.Keys.push_back(Key);
     }
     for (const TForm* Form : Application->Forms()) {
-        if (Form != Application->MainForm())
+        const bool Closes = (Form->BorderIcons() & biSystemMenu) ||
+                            Driver().Without(TDriver::TFacility::CloseWithoutButton).empty();
+        if (Form != Application->MainForm() && Closes)
             Taken.Closable.push_back(Form->Name());
         if ((Form->BorderIcons() & biSystemMenu) && (Form->BorderIcons() & biMinimize) &&
             Form->BorderStyle() != bsDialog && Form->BorderStyle() != bsNone)

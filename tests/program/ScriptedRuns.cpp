@@ -3,6 +3,7 @@
 #include "tests/program/Program.h"
 
 #include "tests/DesignedQuestionnaire.h"
+#include "tests/DesignedWindows.h"
 
 #include "core/Quiz.h"
 #include "core/VerdictScale.h"
@@ -667,6 +668,11 @@ TEST_P(ScriptedRunDeathTest, EndsWithStatusZeroWhereExpected)
     ASSERT_FALSE(Script.empty());
     ASSERT_TRUE(Ends(Script.back())) << "a run ends with the step that ends the program";
     ASSERT_EQ(std::count_if(Script.begin(), Script.end(), Ends), 1) << "only the last step ends the program";
+    for (const Designed::TWindowRow& Row : Designed::Windows)
+        if (!(Row.BorderIcons & biSystemMenu) &&
+            std::find(Script.begin(), Script.end(), "close " + std::string(Row.Name)) != Script.end())
+            if (const std::string Without = Driver().Without(TDriver::TFacility::CloseWithoutButton); !Without.empty())
+                GTEST_SKIP() << Without << ", and " << Row.Name << " has none";
     ExpectEndsWithStatusZero([&Script] { Play(Script); }, EndingMarker(Script.size() - 1));
 }
 

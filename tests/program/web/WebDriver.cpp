@@ -268,7 +268,7 @@ public:
         TForm& Form = WindowNamed(Name);
         if (!WindowOnScreen(Form) || Model().Minimized())
             return;
-        const auto [X, Y] = FreeSpotOf(Form);
+        const auto [X, Y] = ReachableSpotOf(Form);
         Pointer("click", X, Y);
     }
 
@@ -282,9 +282,10 @@ public:
             Restore();
         if (!WindowOnScreen(Form))
             return;
+        // A window without a close button takes no close request on the page (Without).
         const val Close = FrameOf(Form).call<val>("querySelector", std::string(".title .close"));
         if (Close.isNull())
-            Abort(Name + " has no close button");
+            return;
         const auto [X, Y] = ReachableElement(Form, Close);
         Pointer("click", X, Y);
         if (&Form == Application->MainForm())
@@ -349,11 +350,22 @@ public:
         return Order;
     }
 
-    std::string Focus() override { return Describe(Document()["activeElement"]); }
+    // With no element of the page focused, as when the focused button has been hidden, the page itself takes the
+    // keys, and the program hands them to the active window: the window itself has the focus.
+    std::string Focus() override
+    {
+        const val Focused = Document()["activeElement"];
+        if (Focused.isNull() || Focused == Document()["body"])
+            return LitWindow();
+        return Describe(Focused);
+    }
 
     std::string FocusWindow() override
     {
-        const TForm* Form = FormHolding(Document()["activeElement"]);
+        const val Focused = Document()["activeElement"];
+        if (Focused.isNull() || Focused == Document()["body"])
+            return LitWindow();
+        const TForm* Form = FormHolding(Focused);
         return Form ? Form->Name() : "none";
     }
 
@@ -576,6 +588,8 @@ public:
         switch (What) {
         case TFacility::OtherPrograms:
             return "a page has no other program's window to give the focus to";
+        case TFacility::CloseWithoutButton:
+            return "a page's window takes a close request only from the close button of its title bar";
         case TFacility::StaleClicks:
             return "a page aims each click when it arrives, at what it shows there then: no click is on its way to a "
                    "window that has gone";
@@ -611,6 +625,14 @@ public:
     std::string Platform() override { return "the web"; }
 
 private:
+    std::string LitWindow()
+    {
+        for (const TForm* Form : Application->Forms())
+            if (WindowOnScreen(*Form) && FrameOf(*Form)["classList"].call<bool>("contains", std::string("lit")))
+                return Form->Name();
+        return "none";
+    }
+
     // Where the control is on the page, or would be.
     TBox PlaceOf(TControl& Control)
     {
@@ -640,28 +662,76 @@ private:
         const val Top = Document().call<val>("elementFromPoint", X, Y);
         if (FormHolding(Top) == &Form)
             return;
-        const auto [FreeX, FreeY] = FreeSpotOf(Form);
+        const auto [FreeX, FreeY] = ReachableSpotOf(Form);
         Pointer("click", FreeX, FreeY);
     }
 
-    // A place on the window's title bar, or else on its frame, that no other window covers.
+    // A place of the window that no other window covers: its title bar, its frame or its client area where no
+    // control lies, or else a control that takes no click, a label or a picture. Where the window in front covers
+    // all of it, as the main window covers the bonus window left open behind it, the page has no window manager to
+    // bring it up: a player drags the window in front aside by its title bar, by the least that shows a strip of
+    // the covered one, in whichever direction keeps it whole on the desktop.
+    std::pair<double, double> ReachableSpotOf(TForm& Form)
+    {
+        if (const auto Spot = FreeSpotOf(Form); Spot.first >= 0)
+            return Spot;
+        const TBox Target = BoxOf(FrameOf(Form));
+        const TForm* Front = FormHolding(Document().call<val>("elementFromPoint", Target.CentreX(), Target.CentreY()));
+        if (!Front || Front == &Form)
+            Abort(Form.Name() + " is on the page, but no place of it can be reached");
+        const TBox Cover = BoxOf(FrameOf(*Front));
+        const TBox Desktop = BoxOf(Document().call<val>("getElementById", std::string("desktop")));
+        constexpr double Strip = 20;
+        struct TMove {
+            double X, Y;
+        };
+        std::vector<TMove> Moves;
+        const auto Consider = [&Moves](double X, double Y, double Room) {
+            if (std::abs(X + Y) <= Room)
+                Moves.push_back({X, Y});
+        };
+        Consider(Target.Left - Cover.Left + Strip, 0, Desktop.Left + Desktop.Width - Cover.Left - Cover.Width);
+        Consider(Target.Left + Target.Width - Cover.Left - Cover.Width - Strip, 0, Cover.Left - Desktop.Left);
+        Consider(0, Target.Top - Cover.Top + Strip, Desktop.Top + Desktop.Height - Cover.Top - Cover.Height);
+        Consider(0, Target.Top + Target.Height - Cover.Top - Cover.Height - Strip, Cover.Top - Desktop.Top);
+        if (Moves.empty())
+            Abort(Form.Name() + " is covered by " + Front->Name() + ", which has no room on the desktop to be moved");
+        const TMove Least = *std::min_element(Moves.begin(), Moves.end(), [](const TMove& A, const TMove& B) {
+            return std::abs(A.X + A.Y) < std::abs(B.X + B.Y);
+        });
+        const TBox Bar = BoxOf(FrameOf(*Front).call<val>("querySelector", std::string(".title .caption")));
+        Ask(Object({{"do", val("drag")},
+                    {"x", val(Bar.CentreX())},
+                    {"y", val(Bar.CentreY())},
+                    {"dx", val(Least.X)},
+                    {"dy", val(Least.Y)}}));
+        if (const auto Spot = FreeSpotOf(Form); Spot.first >= 0)
+            return Spot;
+        Abort(Form.Name() + " is on the page, but other windows cover every place of it");
+    }
+
     std::pair<double, double> FreeSpotOf(TForm& Form)
     {
         const val Frame = FrameOf(Form);
-        const val Caption = Frame.call<val>("querySelector", std::string(".title .caption"));
-        const TBox Title = BoxOf(Caption);
         const TBox Whole = BoxOf(Frame);
-        for (const TBox& Part : {Title, Whole})
-            for (int Row = 1; Row < 8; ++Row)
-                for (int Column = 1; Column < 16; ++Column) {
-                    const double X = Part.Left + Part.Width * Column / 16;
-                    const double Y = Part.Top + Part.Height * Row / 8;
+        const auto Bare = [&Frame](const val& Top) {
+            return Top == Frame || Top["parentElement"] == Frame ||
+                   Top == Frame.call<val>("querySelector", std::string(".title .caption"));
+        };
+        const auto Idle = [](const val& Top) {
+            return Top.call<val>("closest", std::string("button, .item")).isNull();
+        };
+        for (const auto& Fits : {std::function<bool(const val&)>(Bare), std::function<bool(const val&)>(Idle)})
+            for (int Row = 0; Row < 48; ++Row)
+                for (int Column = 1; Column < 32; ++Column) {
+                    // Row by row from the top, where the title bar is.
+                    const double X = Whole.Left + Whole.Width * Column / 32;
+                    const double Y = Whole.Top + 2 + (Whole.Height - 4) * Row / 48;
                     const val Top = Document().call<val>("elementFromPoint", X, Y);
-                    if (!Top.isNull() && (Top == Caption || Top == Frame || Top["parentElement"] == Frame ||
-                                          Top == Frame.call<val>("querySelector", std::string(".title"))))
+                    if (!Top.isNull() && FormHolding(Top) == &Form && Fits(Top))
                         return {X, Y};
                 }
-        return {Title.CentreX(), Title.CentreY()};
+        return {-1, -1};
     }
 
     static void Pointer(const char* What, double X, double Y)

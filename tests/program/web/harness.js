@@ -49,6 +49,22 @@
     },
   };
 
+  // While the suite's call waits, Asyncify holds its saved stack, and embind would take every call of the page's
+  // events into the program for a part of that wait, answering it with a promise, which the page would take for
+  // the program's "yes, taken". They are calls of their own, which run to their end at once.
+  Module['onRuntimeInitialized'] = () => {
+    const deliver = Module['pageEvent'];
+    Module['pageEvent'] = (...details) => {
+      const waiting = Asyncify.currData;
+      Asyncify.currData = null;
+      try {
+        return deliver(...details);
+      } finally {
+        Asyncify.currData = waiting;
+      }
+    };
+  };
+
   // The program ends by exit() or _Exit(), also from inside one of its handlers while the suite's call waits for
   // the host. Asyncify keeps the runtime alive while that call waits, which would make exit() skip the functions
   // that atexit registered and keep the end from the host: the end is the end here, as it is for a process.

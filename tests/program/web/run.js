@@ -109,8 +109,23 @@ async function runPage(context, args, out, err) {
   };
   const requests = {
     click: pointer, double: pointer, down: pointer, up: pointer,
-    key: ({ key }) => page.keyboard.press(key),
-    together: ({ actions }) => Promise.all(actions.map((action) => requests[action.do](action))),
+    // The browser acknowledges a key once the page has taken its press, and presses the focused button for Enter
+    // and Space in a task of its own that follows: the key is given once that task has run too.
+    // A press on a title bar, moved by so much, and let go.
+    drag: async ({ x, y, dx, dy }) => {
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.move(x + dx, y + dy, { steps: 4 });
+      await page.mouse.up();
+    },
+    key: async ({ key }) => {
+      await page.keyboard.press(key);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    },
+    // The actions were aimed when they were given; the page takes each in a task of its own, in their order.
+    together: async ({ actions }) => {
+      for (const action of actions) await requests[action.do](action);
+    },
     wait: ({ ms }) => new Promise((resolve) => setTimeout(resolve, ms)),
     screenshot: async ({ x, y, width, height }) =>
       decodePng(await page.screenshot({ clip: { x, y, width, height }, animations: 'disabled', caret: 'hide' })),
