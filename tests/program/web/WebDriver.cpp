@@ -434,7 +434,9 @@ public:
         return {Whole(Width), Whole(Element["clientWidth"].as<double>() - Padding)};
     }
 
-    // The face that the browser draws the text in, as it reports it, with the size and style the page gives.
+    // The face that the browser draws the text in, as it reports it, with the size and style the page gives. The
+    // text of a control that is not on the screen is drawn nowhere: its face is that of the same text in the same
+    // style drawn aside for the question.
     TDrawnFont DrawnFont(const std::string& Name) override
     {
         TControl& Found = ControlNamed(Name);
@@ -442,10 +444,22 @@ public:
         // A label's text is in its lines' elements.
         if (const val Line = Element.call<val>("querySelector", std::string(".line")); !Line.isNull())
             Element = Line;
-        Element.call<void>("setAttribute", std::string("data-probe"), std::string());
-        const val Faces = Ask(Object({{"do", val("fonts")}, {"selector", val("[data-probe]")}}));
-        Element.call<void>("removeAttribute", std::string("data-probe"));
         const val Style = val::global("window").call<val>("getComputedStyle", Element);
+        val Probe = Element;
+        if (!Element.call<bool>("checkVisibility")) {
+            Probe = Web::Make("span", "", Document()["body"]);
+            for (const char* Property : {"fontFamily", "fontSize", "fontWeight", "fontStyle"})
+                Probe["style"].set(Property, Style[Property]);
+            Probe["style"].set("position", std::string("absolute"));
+            Probe.set("textContent", Element["textContent"]);
+            // Laid out now: the browser reports the faces of its last layout.
+            Probe["offsetWidth"].as<double>();
+        }
+        Probe.call<void>("setAttribute", std::string("data-probe"), std::string());
+        const val Faces = Ask(Object({{"do", val("fonts")}, {"selector", val("[data-probe]")}}));
+        Probe.call<void>("removeAttribute", std::string("data-probe"));
+        if (!(Probe == Element))
+            Probe.call<void>("remove");
         const auto* Label = dynamic_cast<const TLabel*>(&Found);
         const int Size = Whole(val::global("parseFloat")(Style["fontSize"]).as<double>());
         const double LineHeight = Label ? Label->TextBox().LineHeight : BoxOf(Element).Height;
