@@ -77,8 +77,8 @@ TInventory TakeInventory()
             Taken.Keys.push_back(Key);
     }
     for (const TForm* Form : Application->Forms()) {
-        const bool Closes = (Form->BorderIcons() & biSystemMenu) ||
-                            Driver().Without(TDriver::TFacility::CloseWithoutButton).empty();
+        const bool Closes =
+            (Form->BorderIcons() & biSystemMenu) || Driver().Without(TDriver::TFacility::CloseWithoutButton).empty();
         if (Form != Application->MainForm() && Closes)
             Taken.Closable.push_back(Form->Name());
         if ((Form->BorderIcons() & biSystemMenu) && (Form->BorderIcons() & biMinimize) &&

@@ -655,10 +655,10 @@ const std::vector<TRun> Runs{
     {"OkEndsTheProgramAtOnce", {"start", "no x54", "ok (ends)"}},
 };
 
-// The quiz is process-wide and never resets, so every run is a death test (on the web, a page of its own): the child creates the windows, plays
-// its script and must end with status 0 at the step marked "(ends)". The child reports every step that passed
-// on stderr; a step that fails ends the child with status 1 and a line saying what was expected and what was
-// found, which the death test shows. The toolkit is started only in the child, never in the parent, which must
+// The quiz is process-wide and never resets, so every run is a death test (on the web, a page of its own): the child
+// creates the windows, plays its script and must end with status 0 at the step marked "(ends)". The child reports every
+// step that passed on stderr; a step that fails ends the child with status 1 and a line saying what was expected and
+// what was found, which the death test shows. The toolkit is started only in the child, never in the parent, which must
 // not fork a running toolkit.
 class ScriptedRunDeathTest : public testing::TestWithParam<TRun> {};
 

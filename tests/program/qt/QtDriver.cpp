@@ -29,13 +29,10 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <set>
 
 namespace ProgramTest {
 
 namespace {
-
-
 
 const TActivationModel& Model()
 {
@@ -391,7 +388,10 @@ public:
                 Label ? Label->TextBox().LineHeight : QFontMetrics(Font).height(), Resolved.bold(), Resolved.italic()};
     }
 
-    std::string Caption(const std::string& Name) override { return WidgetOf(WindowNamed(Name)).windowTitle().toStdString(); }
+    std::string Caption(const std::string& Name) override
+    {
+        return WidgetOf(WindowNamed(Name)).windowTitle().toStdString();
+    }
 
     TRect Outer(const std::string& Name) override { return FromQRect(WidgetOf(WindowNamed(Name)).frameGeometry()); }
 

@@ -43,7 +43,8 @@ using Web::val;
 
 // Asks the host for something that only the browser can do and waits for its answer, with the program's handlers
 // running meanwhile.
-EM_ASYNC_JS(void, AskHost, (const char* Request), { await Module['kvirbelTest'].ask(JSON.parse(UTF8ToString(Request))); });
+EM_ASYNC_JS(void, AskHost, (const char* Request),
+            { await Module['kvirbelTest'].ask(JSON.parse(UTF8ToString(Request))); });
 
 val Answer()
 {
@@ -343,7 +344,8 @@ public:
         for (const TForm* Form : Application->Forms())
             if (WindowOnScreen(*Form))
                 Stacked.emplace_back(std::stoi(FrameOf(*Form)["style"]["zIndex"].as<std::string>()), Form->Name());
-        std::stable_sort(Stacked.begin(), Stacked.end(), [](const auto& A, const auto& B) { return A.first > B.first; });
+        std::stable_sort(Stacked.begin(), Stacked.end(),
+                         [](const auto& A, const auto& B) { return A.first > B.first; });
         std::vector<std::string> Order;
         for (const auto& [Level, Name] : Stacked)
             Order.push_back(Name);
@@ -469,7 +471,8 @@ public:
 
     std::string Caption(const std::string& Name) override
     {
-        return FrameOf(WindowNamed(Name)).call<val>("querySelector", std::string(".title .caption"))["textContent"]
+        return FrameOf(WindowNamed(Name))
+            .call<val>("querySelector", std::string(".title .caption"))["textContent"]
             .as<std::string>();
     }
 
@@ -537,7 +540,8 @@ public:
             for (int Node = 0; Node < Nodes["length"].as<int>(); ++Node) {
                 const val Part = Nodes[Node];
                 const std::string Text = Part["textContent"].as<std::string>();
-                Caption += (Part["localName"].isString() && Part["localName"].as<std::string>() == "u" ? "&" : "") + Text;
+                Caption +=
+                    (Part["localName"].isString() && Part["localName"].as<std::string>() == "u" ? "&" : "") + Text;
             }
             Captions.push_back(Caption);
         }
@@ -622,7 +626,8 @@ public:
             const int Id = Application->Windows().IdOf(Form);
             const bool Shown = M.Visible(Id) && !M.Minimized();
             if (WindowOnScreen(*Form) != Shown)
-                return Form->Name() + (Shown ? " is not on the page" : " is on the page") + " against the layer's account";
+                return Form->Name() + (Shown ? " is not on the page" : " is on the page") +
+                       " against the layer's account";
             Lit += WindowOnScreen(*Form) && FrameOf(*Form)["classList"].call<bool>("contains", std::string("lit"));
         }
         if (Lit > 1)
@@ -783,7 +788,8 @@ void ExpectEndsWithStatusZero(const std::function<void()>& Run, const std::strin
     const std::string Output = Ended["stderr"].as<std::string>();
     EXPECT_EQ(Status, 0) << "the run's page ended with status " << Status << ", and said:\n" << Output;
     EXPECT_TRUE(std::regex_search(Output, std::regex(Said)))
-        << "the run's page did not say " << Quoted(Said) << "; it said:\n" << Output;
+        << "the run's page did not say " << Quoted(Said) << "; it said:\n"
+        << Output;
 }
 
 } // namespace ProgramTest

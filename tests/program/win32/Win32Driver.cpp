@@ -21,8 +21,6 @@ namespace ProgramTest {
 
 namespace {
 
-
-
 HWND HandleOf(const TForm& Form)
 {
     return WindowOf(Form).Handle();
