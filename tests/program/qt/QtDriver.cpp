@@ -359,7 +359,7 @@ public:
 
     TRect TextBounds(const std::string& Name) override
     {
-        auto* Label = dynamic_cast<TLabel*>(&Control(Name));
+        auto* Label = dynamic_cast<TLabel*>(&ControlNamed(Name));
         if (!Label)
             Abort(Name + " is not a label");
         return Label->TextBounds();
@@ -383,7 +383,7 @@ public:
         const QFont Font = WidgetOf(ControlNamed(Name)).font();
         const QFontInfo Resolved(Font);
         // A label's lines are cells of its face's design metrics, which the common part lays out.
-        const auto* Label = dynamic_cast<const TLabel*>(&Control(Name));
+        const auto* Label = dynamic_cast<const TLabel*>(&ControlNamed(Name));
         return {Resolved.family().toStdString(), Resolved.pixelSize(),
                 Label ? Label->TextBox().LineHeight : QFontMetrics(Font).height(), Resolved.bold(), Resolved.italic()};
     }

@@ -9,8 +9,8 @@
 
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { chromium } = require('playwright-core');
+const { decodePng } = require(path.join(__dirname, '..', '..', 'web', 'png'));
 
 const [programScript, ...testArguments] = process.argv.slice(2);
 const site = process.env.KVIRBEL_SITE;
@@ -18,51 +18,15 @@ const origin = 'http://kvirbel.test/';
 // A run in a page of its own that takes longer than this has hung.
 const runLimitMs = 120000;
 
-// The pixels of a PNG that Chromium made: 8-bit RGB or RGBA, not interlaced.
-function decodePng(png) {
-  let at = 8;
-  let width = 0, height = 0, channels = 0;
-  const data = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 2 && body[9] !== 6))
-        throw new Error('a screenshot in a PNG form this host does not read');
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const rows = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let x = 0; x < stride; ++x) {
-      const value = raw[y * (stride + 1) + 1 + x];
-      const left = x >= channels ? rows[y * stride + x - channels] : 0;
-      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
-      const upLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = left;
-      else if (filter === 2) predicted = up;
-      else if (filter === 3) predicted = (left + up) >> 1;
-      else if (filter === 4) {
-        const p = left + up - upLeft;
-        const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
-        predicted = pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft;
-      }
-      rows[y * stride + x] = (value + predicted) & 0xFF;
-    }
-  }
+// A screenshot's pixels, three bytes each, as base64 text for the page.
+function pixelsOf(png) {
+  const { width, height, pixel } = decodePng(png);
   const rgb = Buffer.alloc(width * height * 3);
-  for (let pixel = 0; pixel < width * height; ++pixel)
-    rows.copy(rgb, pixel * 3, pixel * channels, pixel * channels + 3);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const colour = pixel(x, y);
+      rgb.writeUIntBE(colour, (y * width + x) * 3, 3);
+    }
   return { width, height, rgb: rgb.toString('base64') };
 }
 
@@ -128,7 +92,7 @@ async function runPage(context, args, out, err) {
     },
     wait: ({ ms }) => new Promise((resolve) => setTimeout(resolve, ms)),
     screenshot: async ({ x, y, width, height }) =>
-      decodePng(await page.screenshot({ clip: { x, y, width, height }, animations: 'disabled', caret: 'hide' })),
+      pixelsOf(await page.screenshot({ clip: { x, y, width, height }, animations: 'disabled', caret: 'hide' })),
     fonts: async ({ selector }) => {
       const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
       const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });

@@ -420,7 +420,7 @@ public:
 
     TRect TextBounds(const std::string& Name) override
     {
-        auto* Label = dynamic_cast<TLabel*>(&Control(Name));
+        auto* Label = dynamic_cast<TLabel*>(&ControlNamed(Name));
         if (!Label)
             Abort(Name + " is not a label");
         return Label->TextBounds();
@@ -429,7 +429,7 @@ public:
     // The caption in the button's font, and the face inside its raised edge and the focus rectangle.
     std::pair<int, int> CaptionWidthAndRoom(const std::string& Name) override
     {
-        auto* Button = dynamic_cast<TButton*>(&Control(Name));
+        auto* Button = dynamic_cast<TButton*>(&ControlNamed(Name));
         if (!Button)
             Abort(Name + " is not a button");
         HWND Handle = WindowOf(*Button);
