@@ -1,16 +1,17 @@
 // The suite's driver on the web: the program in the test program's page in headless Chromium, on the page's own
-// elements. Clicks and keys are the browser's own input, given by the host that drives the browser at the places
-// where the page shows the controls, so that the page's handlers run as they do for a player; what the windows show
-// is read back from the page's elements and from a screenshot.
+// elements. Clicks and keys are the browser's own input, given by the host that drives the browser
+// (tests/program/web/run.js) at the places where the page shows the controls, so that the page's handlers run as
+// they do for a player; what the windows show is read back from the page's elements and from a screenshot.
 //
-// How the suite waits: the page has no message loop to run, and the program's handlers run in the page's events,
-// once the code that is running has returned to the browser. The desktop drivers run the suite in the loop's place
-// and hand it the program's events in between; here each action of the driver asks the host for input and waits
-// for its answer under Asyncify, which unwinds the suite's stack into the page and winds it back when the answer
-// comes. Meanwhile the browser delivers the input to the page, whose handlers call into the program as they do in
-// the site. A callback loop (emscripten_set_main_loop) would instead turn every test and every script into steps
-// that return to the browser, which the suite, written once for every backend, is not; the site's program itself
-// needs neither, as its handlers return.
+// How the suite waits. The site's program has no loop of its own: its entry leaves for the page once the main
+// window is shown (forms/web/Application.cpp), and the browser's own turn of events calls its handlers, which
+// return. The desktop drivers run the suite in the message loop's place and let the loop dispatch the program's
+// events at each action; here each action asks the host for the input and waits for its answer under Asyncify,
+// which unwinds the suite's stack into the page and winds it back when the answer comes. Meanwhile the browser
+// delivers the input to the page, and its handlers call into the program exactly as in the site. A callback loop
+// (emscripten_set_main_loop) would instead cut every test and every script into steps that return to the browser,
+// which the suite, written once for every backend, is not; so only the test program is built with Asyncify, and the
+// site's program, whose handlers return, is built without it.
 #include "tests/program/Driver.h"
 #include "tests/program/Program.h"
 
@@ -32,8 +33,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <functional>
 #include <regex>
-#include <set>
+#include <vector>
 
 namespace ProgramTest {
 

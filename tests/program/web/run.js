@@ -73,8 +73,6 @@ async function runPage(context, args, out, err) {
   };
   const requests = {
     click: pointer, double: pointer, down: pointer, up: pointer,
-    // The browser acknowledges a key once the page has taken its press, and presses the focused button for Enter
-    // and Space in a task of its own that follows: the key is given once that task has run too.
     // A press on a title bar, moved by so much, and let go.
     drag: async ({ x, y, dx, dy }) => {
       await page.mouse.move(x, y);
@@ -82,6 +80,8 @@ async function runPage(context, args, out, err) {
       await page.mouse.move(x + dx, y + dy, { steps: 4 });
       await page.mouse.up();
     },
+    // The browser acknowledges a key once the page has taken its press, and presses the focused button for Enter
+    // and Space in a task of its own that follows: the key is given once that task has run too.
     key: async ({ key }) => {
       await page.keyboard.press(key);
       await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
@@ -130,10 +130,13 @@ async function runPage(context, args, out, err) {
     end(1);
   });
   page.on('crash', () => { err('the page crashed'); end(1); });
-  const timer = setTimeout(() => { err(`the run's page took longer than ${runLimitMs / 1000} s`); end(1); }, runLimitMs);
+  // A run's own page has a time limit of its own; the whole program's, that of the test that runs this host.
+  const timer = args.includes('--kvirbel_run_page')
+    ? setTimeout(() => { err(`the run's page took longer than ${runLimitMs / 1000} s`); end(1); }, runLimitMs)
+    : null;
   await page.goto(origin + 'index.html');
   const status = await ended;
-  clearTimeout(timer);
+  if (timer) clearTimeout(timer);
   // The lines that the page printed last reach this host before the page goes.
   await new Promise((resolve) => setTimeout(resolve, 50));
   await page.close();
