@@ -48,6 +48,22 @@ TMenuItem& MenuItemNamed(const std::string& QualifiedName)
     return *Found;
 }
 
+TLabel& LabelNamed(const std::string& QualifiedName)
+{
+    auto* Label = dynamic_cast<TLabel*>(&ControlNamed(QualifiedName));
+    if (!Label)
+        Abort(QualifiedName + " is not a label");
+    return *Label;
+}
+
+TButton& ButtonNamed(const std::string& QualifiedName)
+{
+    auto* Button = dynamic_cast<TButton*>(&ControlNamed(QualifiedName));
+    if (!Button)
+        Abort(QualifiedName + " is not a button");
+    return *Button;
+}
+
 #if GTEST_HAS_DEATH_TEST
 // GoogleTest's death test: the child is a fork of the test process, or the test program started again for this
 // test alone.

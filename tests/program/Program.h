@@ -49,6 +49,8 @@ template <class T> std::vector<std::string> ComponentNames()
 TForm& WindowNamed(const std::string& Name);
 TControl& ControlNamed(const std::string& QualifiedName);
 TMenuItem& MenuItemNamed(const std::string& QualifiedName);
+TLabel& LabelNamed(const std::string& QualifiedName);
+TButton& ButtonNamed(const std::string& QualifiedName);
 
 // The window that the backend's window system numbers Id in its activation model; "none" for none.
 template <class TSystem> std::string NameOfId(const TSystem& Windows, int Id)

@@ -357,13 +357,7 @@ public:
         return FromQRect(WidgetOf(Found).geometry());
     }
 
-    TRect TextBounds(const std::string& Name) override
-    {
-        auto* Label = dynamic_cast<TLabel*>(&ControlNamed(Name));
-        if (!Label)
-            Abort(Name + " is not a label");
-        return Label->TextBounds();
-    }
+    TRect TextBounds(const std::string& Name) override { return LabelNamed(Name).TextBounds(); }
 
     std::pair<int, int> CaptionWidthAndRoom(const std::string& Name) override
     {

@@ -414,21 +414,13 @@ public:
                         Whole(Box.Height));
     }
 
-    TRect TextBounds(const std::string& Name) override
-    {
-        auto* Label = dynamic_cast<TLabel*>(&ControlNamed(Name));
-        if (!Label)
-            Abort(Name + " is not a label");
-        return Label->TextBounds();
-    }
+    TRect TextBounds(const std::string& Name) override { return LabelNamed(Name).TextBounds(); }
 
     // The caption's text as the page lays it out, against the button's content box.
     std::pair<int, int> CaptionWidthAndRoom(const std::string& Name) override
     {
-        auto* Button = dynamic_cast<TButton*>(&ControlNamed(Name));
-        if (!Button)
-            Abort(Name + " is not a button");
-        const val Element = ElementOf(*Button);
+        TButton& Button = ButtonNamed(Name);
+        const val Element = ElementOf(Button);
         val Range = Document().call<val>("createRange");
         Range.call<void>("selectNodeContents", Element);
         const double Width = Range.call<val>("getBoundingClientRect")["width"].as<double>();

@@ -418,22 +418,14 @@ public:
         return {Box.left, Box.top, Box.right, Box.bottom};
     }
 
-    TRect TextBounds(const std::string& Name) override
-    {
-        auto* Label = dynamic_cast<TLabel*>(&ControlNamed(Name));
-        if (!Label)
-            Abort(Name + " is not a label");
-        return Label->TextBounds();
-    }
+    TRect TextBounds(const std::string& Name) override { return LabelNamed(Name).TextBounds(); }
 
     // The caption in the button's font, and the face inside its raised edge and the focus rectangle.
     std::pair<int, int> CaptionWidthAndRoom(const std::string& Name) override
     {
-        auto* Button = dynamic_cast<TButton*>(&ControlNamed(Name));
-        if (!Button)
-            Abort(Name + " is not a button");
-        HWND Handle = WindowOf(*Button);
-        std::wstring Caption = Win32::Utf16(Button->Caption());
+        TButton& Button = ButtonNamed(Name);
+        HWND Handle = WindowOf(Button);
+        std::wstring Caption = Win32::Utf16(Button.Caption());
         std::erase(Caption, L'&');
         HDC Context = GetDC(Handle);
         HGDIOBJ Old = SelectObject(Context, reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0)));
