@@ -98,11 +98,8 @@ void TabOrderChanged(TForm& Form);
 // Asks the message loop to end once the running handler has returned: the main window's Close.
 void EndLoop();
 
-// What every control shares. Its place and size are in its window's client area, in the layouts' pixels.
-// The place it has now, without measuring anything.
-TPoint Position(const TControl& Control);
-// The place and size it has now: a label sized to its text measures it first.
-TRect Bounds(const TControl& Control);
+// What every control shares. Its place and size are in its window's client area, in the layouts' pixels, as
+// TControl::BoundsRect decides them.
 // Its designed bounds have changed.
 void BoundsChanged(TControl& Control);
 // The layout gives its bounds (TControl::SetBoundsGiven).

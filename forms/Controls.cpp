@@ -19,27 +19,28 @@ TControl::~TControl()
 
 int TControl::Left() const
 {
-    return Backend::Position(*this).X;
+    return Bounds_.Left;
 }
 
 int TControl::Top() const
 {
-    return Backend::Position(*this).Y;
+    return Bounds_.Top;
 }
 
 int TControl::Width() const
 {
-    return Backend::Bounds(*this).Width();
+    return Extent().Width;
 }
 
 int TControl::Height() const
 {
-    return Backend::Bounds(*this).Height();
+    return Extent().Height;
 }
 
 TRect TControl::BoundsRect() const
 {
-    return Backend::Bounds(*this);
+    const TSize Size = Extent();
+    return Bounds(Bounds_.Left, Bounds_.Top, Size.Width, Size.Height);
 }
 
 void TControl::SetLeft(int Left)
@@ -301,6 +302,11 @@ void TLabel::DesignLoaded()
     // The peer was told of each property as it came, and lays the text out when it is first needed.
     DesignedCaption_ = Caption_;
     Box_.reset();
+}
+
+TSize TLabel::Extent() const
+{
+    return AutoSize_ ? TextBox().Size : DesignedBounds().Size();
 }
 
 const TTextBox& TLabel::TextBox() const

@@ -37,7 +37,8 @@ public:
 
     TForm& Form() const noexcept { return Form_; }
 
-    // The place and size the control has now, in its window's client area.
+    // The place and size the control has now, in its window's client area: its designed place, and its designed
+    // size unless its kind sizes it to its contents. Every backend puts its control there.
     int Left() const;
     int Top() const;
     int Width() const;
@@ -91,6 +92,8 @@ protected:
     // Releases the peer while the control of its kind is still whole, for what the peer may ask of it meanwhile.
     void ReleasePeer() noexcept { Peer_.reset(); }
 
+    // The size it has now; a label sized to its text measures the text.
+    virtual TSize Extent() const { return Bounds_.Size(); }
     // The layout has given every property: what the control shows now is what it was designed with.
     virtual void DesignLoaded() {}
     // The font or the designed bounds have changed; the control redraws or re-measures itself.
@@ -156,6 +159,7 @@ public:
     TRect TextBounds() const { return TextBox().TextBounds(); }
 
 protected:
+    TSize Extent() const override;
     void FontChanged() override;
     void BoundsChanged() override;
     void DesignLoaded() override;

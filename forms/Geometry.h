@@ -40,9 +40,10 @@ constexpr TRect Bounds(int Left, int Top, int Width, int Height)
 
 // Where a window whose outer rectangle, frame included, is Outer goes so that it lies on the screen's work area
 // Work: where it is, if it lies inside; otherwise moved left and up just as far as it runs past Work's right and
-// bottom edges, but never past Work's left and top edges, so that its title bar stays within reach. A stored
-// place that was designed for a screen of other pixels (a layout of 96 dpi on a display of 150 percent) is thus
-// kept as near as the screen allows.
+// bottom edges, but not so far that it goes past Work's left and top edges, so that its title bar stays within
+// reach. A window placed past the left or top edge already was placed there on purpose, and is not moved back. A
+// stored place that was designed for a screen of other pixels (a layout of 96 dpi on a display of 150 percent) is
+// thus kept as near as the screen allows.
 constexpr TPoint PlacedInside(const TRect& Outer, const TRect& Work)
 {
     int Left = Outer.Left;

@@ -9,7 +9,7 @@ namespace {
 // the fractions were rounded on the way.
 constexpr double Slack = 1e-6;
 
-// No label is larger than this; one sized to an absurdly long text stops here.
+// No line is wider than this; a label sized to an absurdly long line stops here.
 constexpr double MaxExtent = 16777215;
 
 int Extent(double Length)

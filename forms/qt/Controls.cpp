@@ -83,18 +83,6 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-TPoint Backend::Position(const TControl& Control)
-{
-    const QWidget& Widget = WidgetOf(Control);
-    return {Widget.x(), Widget.y()};
-}
-
-TRect Backend::Bounds(const TControl& Control)
-{
-    Control.Peer().SettleSize();
-    return FromQRect(WidgetOf(Control).geometry());
-}
-
 void Backend::BoundsGiven(TControl& Control)
 {
     WidgetOf(Control).setAttribute(Qt::WA_Resized);

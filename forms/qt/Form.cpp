@@ -63,7 +63,7 @@ private:
     {
         if (!Covers_ || !isVisible() || Refitting_)
             return;
-        // Measuring a label may resize it, which reports here again; this pass takes its new size anyway.
+        // One pass at a time: what a pass sets may report here again, and this pass has taken every size already.
         Refitting_ = true;
         QSize Extent(0, 0);
         for (const QWidget* Child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -83,16 +83,6 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-TPoint Backend::Position(const TControl& Control)
-{
-    return Control.DesignedBounds().TopLeft();
-}
-
-TRect Backend::Bounds(const TControl& Control)
-{
-    return Control.Peer().Bounds();
-}
-
 void Backend::BoundsGiven(TControl&) {}
 
 void Backend::BoundsChanged(TControl& Control)
@@ -164,11 +154,8 @@ void TLabelPeer::Draw()
 {
     Due_ = false;
     const TTextBox& Box = Label_.TextBox();
-    const TRect& Designed = Label_.DesignedBounds();
-    const TRect Placed =
-        Label_.AutoSize() ? ::Bounds(Designed.Left, Designed.Top, Box.Size.Width, Box.Size.Height) : Designed;
     Web::val Element = this->Element();
-    Web::Place(Element, Placed);
+    Web::Place(Element, Label_.BoundsRect());
     Element.set("textContent", std::string());
 
     // The page puts a line's baseline in the middle of its line box by the face's ascent and descent; the box
@@ -209,15 +196,6 @@ void TLabelPeer::Draw()
         if (std::abs(Spacing) > 1e-6)
             Style.set("letterSpacing", Pixels(Spacing));
     }
-}
-
-TRect TLabelPeer::Bounds()
-{
-    const TRect& Designed = Label_.DesignedBounds();
-    if (!Label_.AutoSize())
-        return Designed;
-    const TSize Size = Label_.TextBox().Size;
-    return ::Bounds(Designed.Left, Designed.Top, Size.Width, Size.Height);
 }
 
 void TLabelPeer::Place()

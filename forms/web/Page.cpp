@@ -160,7 +160,6 @@ void SetMnemonicText(val Element, std::string_view Caption)
         *Into += C;
     }
     Element.set("textContent", std::string());
-    val Document = val::global("document");
     Element.call<void>("append", Before);
     if (!Letter.empty()) {
         val Underlined = Make("u", "", Element);
@@ -180,7 +179,7 @@ char32_t Mnemonic(std::string_view Caption)
             continue;
         }
         // The mnemonics of the layouts are ASCII letters and digits.
-        if ((Next >= 'A' && Next <= 'Z'))
+        if (Next >= 'A' && Next <= 'Z')
             return static_cast<char32_t>(Next - 'A' + 'a');
         return static_cast<char32_t>(static_cast<unsigned char>(Next));
     }

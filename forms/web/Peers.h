@@ -62,8 +62,6 @@ public:
     TControl& Control() const noexcept { return Control_; }
     Web::val Element() const { return Element_; }
 
-    // The place and size it has now, in its window's client area.
-    virtual TRect Bounds() { return Control_.DesignedBounds(); }
     virtual void Place() { Web::Place(Element_, Control_.DesignedBounds()); }
     virtual void SetFont() { Web::ApplyFont(Element_, Control_.Font()); }
     void SetVisible() { Web::Show(Element_, Control_.Visible()); }
@@ -82,7 +80,6 @@ class TLabelPeer final : public TControlPeer {
 public:
     explicit TLabelPeer(TLabel& Label);
 
-    TRect Bounds() override;
     void Place() override;
     void SetFont() override;
     void Changed(TLabelChange What);

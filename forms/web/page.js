@@ -1,6 +1,6 @@
 // What the page does for the web backend without the program: it hands the page's events to the program, drags
-// windows by their title bars, opens and closes the menus' lists, measures text, turns pictures into addresses,
-// and shows the page of the end. Put before emscripten's own script (--pre-js), so it is part of the module.
+// windows by their title bars, opens and closes the menus' lists, turns pictures into addresses, and shows the page
+// of the end. It measures no text: the program lays its texts out by the served faces' metrics, compiled in. Put before emscripten's own script (--pre-js), so it is part of the module.
 Module['kvirbelPage'] = (function () {
   'use strict';
 

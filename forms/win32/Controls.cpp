@@ -32,16 +32,6 @@ void TPeerRelease::operator()(TMenuItemPeer* Peer) const noexcept
     delete Peer;
 }
 
-TPoint Backend::Position(const TControl& Control)
-{
-    return Control.Peer().Bounds().TopLeft();
-}
-
-TRect Backend::Bounds(const TControl& Control)
-{
-    return Control.Peer().Bounds();
-}
-
 void Backend::BoundsGiven(TControl&) {}
 
 void Backend::BoundsChanged(TControl& Control)
@@ -69,14 +59,6 @@ void TLabelPeer::Make(Win32::TFormWindow& Window)
     Window_ = std::make_unique<Win32::TLabelWindow>(Window, Label_);
     Window_->OnClick = [this] { BackendEvents::Clicked(Label_); };
     Window_->SetVisible(Control().Visible());
-}
-
-TRect TLabelPeer::Bounds()
-{
-    // The size is the text box's, which the common part measures whether or not the label is on the screen.
-    const TRect& Designed = Label_.DesignedBounds();
-    const TSize Size = Label_.TextBox().Size;
-    return ::Bounds(Designed.Left, Designed.Top, Size.Width, Size.Height);
 }
 
 void TLabelPeer::Place(const TRect&)

@@ -72,11 +72,10 @@ void TLabelWindow::Layout()
     if (Handle_)
         DeleteObject(Handle_);
     Handle_ = CreateLayoutFont(Label_.Font(), Form_.Dpi());
-    const TRect& Designed = Label_.DesignedBounds();
-    const TSize Size = Label_.TextBox().Size;
+    const TRect Bounds = Label_.BoundsRect();
     const POINT Origin = Form_.Origin();
-    SetWindowPos(Window_, nullptr, Origin.x + Form_.Scaled(Designed.Left), Origin.y + Form_.Scaled(Designed.Top),
-                 Form_.Scaled(Size.Width), Form_.Scaled(Size.Height), SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Window_, nullptr, Origin.x + Form_.Scaled(Bounds.Left), Origin.y + Form_.Scaled(Bounds.Top),
+                 Form_.Scaled(Bounds.Width()), Form_.Scaled(Bounds.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Window_, nullptr, FALSE);
 }
 

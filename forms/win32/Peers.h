@@ -56,8 +56,6 @@ public:
     virtual void Make(Win32::TFormWindow& Window) = 0;
     // Its child window; nullptr for a picture, which its window paints, and until it is made.
     virtual HWND Handle() const noexcept = 0;
-    // The place and size it has now, in the layout's pixels.
-    virtual TRect Bounds() { return Control().DesignedBounds(); }
     virtual void Place(const TRect& Designed) = 0;
     // Shows or hides it, if it has been made; the control keeps the setting.
     virtual void SetVisible(bool Visible) = 0;
@@ -72,7 +70,6 @@ public:
     TControl& Control() const noexcept override { return Label_; }
     void Make(Win32::TFormWindow& Window) override;
     HWND Handle() const noexcept override { return Window_ ? Window_->Handle() : nullptr; }
-    TRect Bounds() override;
     void Place(const TRect& Designed) override;
     void SetVisible(bool Visible) override;
 

@@ -4,13 +4,13 @@
 // line lies, from about its start to about its end, and none outside the box.
 #include "tests/program/Program.h"
 
-#include "core/VerdictScale.h"
 #include "forms/Backend.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Layout.h"
 #include "tests/DesignedQuestionnaire.h"
 #include "tests/DesignedTextBoxes.h"
+#include "tests/TextBoxChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -49,43 +49,6 @@ std::string LayoutCaption(std::string_view Label)
     return {};
 }
 
-std::string TextOf(const TTextBoxRow& Row)
-{
-    switch (Row.Source) {
-    case TSource::Layout:
-        return LayoutCaption(Row.Label);
-    case TSource::Question:
-        return std::string(Designed::Questions.at(static_cast<std::size_t>(Row.Index)).Text);
-    case TSource::Remark:
-        return std::string(Designed::Bonuses.at(static_cast<std::size_t>(Row.Index)).Remark);
-    case TSource::Verdict:
-        return std::string(TVerdictScale::VerdictFor(Row.Index));
-    case TSource::Score:
-        break;
-    }
-    return std::to_string(Row.Index);
-}
-
-struct TInk {
-    int Left = 1 << 30, Top = 1 << 30, Right = -1, Bottom = -1;
-    bool Any() const { return Right >= 0; }
-};
-
-// The pixels of the label's place in the window's picture that are not its background, between two rows of it.
-TInk InkIn(const TScreenPicture& Picture, const TRect& Place, std::uint32_t Background, int FromY, int ToY)
-{
-    TInk Ink;
-    for (int Y = std::max(Place.Top, Place.Top + FromY); Y < std::min(Place.Bottom, Place.Top + ToY); ++Y)
-        for (int X = Place.Left; X < Place.Right; ++X)
-            if (Picture.At(X, Y) != Background) {
-                Ink.Left = std::min(Ink.Left, X - Place.Left);
-                Ink.Top = std::min(Ink.Top, Y - Place.Top);
-                Ink.Right = std::max(Ink.Right, X + 1 - Place.Left);
-                Ink.Bottom = std::max(Ink.Bottom, Y + 1 - Place.Top);
-            }
-    return Ink;
-}
-
 TEST_P(TextBoxTableTest, LaysOutAndDrawsAsTheTableSays)
 {
     const TTextBoxRow& Row = GetParam();
@@ -101,7 +64,7 @@ TEST_P(TextBoxTableTest, LaysOutAndDrawsAsTheTableSays)
         if (auto* Each = dynamic_cast<TLabel*>(Component))
             Captions.emplace_back(Each, Each->Caption());
     Dispatched([&Form] { Form.Show(); });
-    Label->SetCaption(TextOf(Row));
+    Label->SetCaption(Designed::TextOf(Row, LayoutCaption));
     Label->SetVisible(true);
     // What lies over it in the window, the controls after it (the intro over the question's box), is put aside.
     std::vector<TControl*> Aside;
@@ -120,13 +83,7 @@ TEST_P(TextBoxTableTest, LaysOutAndDrawsAsTheTableSays)
         }
     }
 
-    const TTextBox Box = Label->TextBox();
-    std::vector<int> Lines;
-    for (const TTextLine& Line : Box.Lines)
-        Lines.push_back(static_cast<int>(Line.Text.size()));
-    EXPECT_EQ(Box.Size, Row.Size);
-    EXPECT_EQ(Lines, Row.Lines) << "the lines break after the same words";
-    EXPECT_EQ(Label->BoundsRect().Size(), Row.Size);
+    const TTextBox Box = Designed::BoxAsTheRowSays(*Label, Row);
     const TRect& Designed = Label->DesignedBounds();
     if (Row.Source == TSource::Layout && Label->AutoSize()) {
         if (Label->WordWrap()) {
@@ -137,8 +94,7 @@ TEST_P(TextBoxTableTest, LaysOutAndDrawsAsTheTableSays)
         }
     }
 
-    // In the window's picture, at its density: side bearings and antialiasing take a pixel or two at a line's ends,
-    // and an italic letter leans past its advance by up to a third of the ascent.
+    // In the window's picture, at its density.
     const std::string Window = Form.Name();
     const TScreenPicture Picture = Driver().Picture(Window);
     const double Scale = static_cast<double>(Picture.Width) / Driver().ClientSize(Window).Width;
@@ -148,24 +104,10 @@ TEST_P(TextBoxTableTest, LaysOutAndDrawsAsTheTableSays)
         static_cast<int>(std::lround(Bounds.Right * Scale)), static_cast<int>(std::lround(Bounds.Bottom * Scale))};
     const std::uint32_t Background = Driver().ScreenColor(Label->Color());
     const double Lean = Label->Font().Style & fsItalic ? Backend::MeasureFace(Label->Font()).Ascent / 3 : 0;
+    Designed::ExpectLinesDrawn(Box, Picture, Place, Background, Scale, Lean);
     const double Slack = 2 * Scale;
-    for (const TTextLine& Line : Box.Lines) {
-        const std::size_t First = Line.Text.find_first_not_of(U' ');
-        const int Top = static_cast<int>(std::ceil(Line.Top * Scale));
-        const int Bottom = static_cast<int>(std::floor((Line.Top + Box.LineHeight) * Scale));
-        if (First == std::u32string::npos || Top >= Place.Height())
-            continue;
-        SCOPED_TRACE("line at " + std::to_string(Line.Top));
-        const TInk Ink = InkIn(Picture, Place, Background, Top, Bottom);
-        ASSERT_TRUE(Ink.Any()) << "ink in the line";
-        EXPECT_NEAR(Ink.Left, Line.Lefts[First] * Scale, Slack + Lean * Scale);
-        if (Ink.Right < Place.Width()) {
-            EXPECT_LE(Ink.Right, (Line.Left + Line.Width + Lean) * Scale + Slack);
-            EXPECT_GE(Ink.Right, (Line.Left + Line.Width) * Scale - 3 * Slack);
-        }
-    }
     const TRect Text = Box.TextBounds();
-    const TInk All = InkIn(Picture, Place, Background, 0, Place.Height());
+    const Designed::TInk All = Designed::InkIn(Picture, Place, Background, 0, Place.Height());
     if (All.Any()) {
         EXPECT_GE(All.Left, Text.Left * Scale - Slack - Lean * Scale) << "no ink outside the text box";
         EXPECT_LE(All.Right, Text.Right * Scale + Slack + Lean * Scale);
@@ -181,16 +123,6 @@ TEST_P(TextBoxTableTest, LaysOutAndDrawsAsTheTableSays)
         Each->SetCaption(Caption);
 }
 
-std::string RowName(const testing::TestParamInfo<TTextBoxRow>& Info)
-{
-    static const std::string Kinds[] = {"Layout", "Question", "Remark", "Verdict", "Score"};
-    std::string Name(Info.param.Label);
-    Name[Name.find('.')] = '_';
-    const std::int32_t Index = Info.param.Index;
-    return Name + "_" + Kinds[static_cast<int>(Info.param.Source)] + "_" +
-           (Index < 0 ? "Minus" + std::to_string(-Index) : std::to_string(Index));
-}
-
-INSTANTIATE_TEST_SUITE_P(Labels, TextBoxTableTest, testing::ValuesIn(Designed::TextBoxes), RowName);
+INSTANTIATE_TEST_SUITE_P(Labels, TextBoxTableTest, testing::ValuesIn(Designed::TextBoxes), Designed::RowName);
 
 } // namespace

@@ -69,27 +69,19 @@ public:
     explicit TCapture(HWND Window)
     {
         RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-        RECT Client;
-        GetClientRect(Window, &Client);
-        Width_ = Client.right;
-        Height_ = Client.bottom;
-        Pixels_.resize(static_cast<std::size_t>(Width_) * static_cast<std::size_t>(Height_));
         HDC Screen = GetDC(Window);
-        HDC Memory = CreateCompatibleDC(Screen);
-        BITMAPINFO Info{};
-        Info.bmiHeader = {sizeof(BITMAPINFOHEADER), Width_, -Height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* Bits = nullptr;
-        HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-        HGDIOBJ Old = SelectObject(Memory, Bitmap);
-        BitBlt(Memory, 0, 0, Width_, Height_, Screen, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* Read = static_cast<const std::uint32_t*>(Bits);
-        for (std::size_t Index = 0; Index < Pixels_.size(); ++Index)
-            Pixels_[Index] = Read[Index] & 0xFFFFFF;
-        SelectObject(Memory, Old);
-        DeleteObject(Bitmap);
-        DeleteDC(Memory);
+        Take(Window, [&](HDC Memory) { BitBlt(Memory, 0, 0, Width_, Height_, Screen, 0, 0, SRCCOPY); });
         ReleaseDC(Window, Screen);
+    }
+
+    // A window's client area as it paints itself when asked to print it, whether or not it is on the screen.
+    static TCapture Printed(HWND Window)
+    {
+        TCapture Capture;
+        Capture.Take(Window, [&](HDC Memory) {
+            SendMessageW(Window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Memory), PRF_CLIENT);
+        });
+        return Capture;
     }
 
     int Width() const noexcept { return Width_; }
@@ -111,7 +103,36 @@ public:
         return Found;
     }
 
+    // 0xRRGGBB, row by row from the top.
+    const std::vector<std::uint32_t>& Pixels() const noexcept { return Pixels_; }
+
 private:
+    TCapture() = default;
+
+    // The window's client area drawn into a 32-bit picture of its size by Draw.
+    template <class TDraw> void Take(HWND Window, TDraw&& Draw)
+    {
+        RECT Client;
+        GetClientRect(Window, &Client);
+        Width_ = Client.right;
+        Height_ = Client.bottom;
+        Pixels_.resize(static_cast<std::size_t>(Width_) * static_cast<std::size_t>(Height_));
+        HDC Memory = CreateCompatibleDC(nullptr);
+        BITMAPINFO Info{};
+        Info.bmiHeader = {sizeof(BITMAPINFOHEADER), Width_, -Height_, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* Bits = nullptr;
+        HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+        HGDIOBJ Old = SelectObject(Memory, Bitmap);
+        Draw(Memory);
+        GdiFlush();
+        const auto* Read = static_cast<const std::uint32_t*>(Bits);
+        for (std::size_t Index = 0; Index < Pixels_.size(); ++Index)
+            Pixels_[Index] = Read[Index] & 0xFFFFFF;
+        SelectObject(Memory, Old);
+        DeleteObject(Bitmap);
+        DeleteDC(Memory);
+    }
+
     int Width_ = 0;
     int Height_ = 0;
     std::vector<std::uint32_t> Pixels_;

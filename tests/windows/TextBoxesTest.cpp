@@ -1,7 +1,6 @@
 // Every label's text box on Win32 against the table that every platform is held to (tests/DesignedTextBoxes.h),
 // measured by GDI in Wine's faces, and what each label window draws of it at 100, 125, 150 and 200 percent: its size
 // the box's scaled, each line's ink where its line lies, and none outside the box.
-#include "core/VerdictScale.h"
 #include "forms/Application.h"
 #include "forms/Backend.h"
 #include "forms/Controls.h"
@@ -9,6 +8,8 @@
 #include "forms/win32/Peers.h"
 #include "tests/DesignedQuestionnaire.h"
 #include "tests/DesignedTextBoxes.h"
+#include "tests/TextBoxChecks.h"
+#include "tests/windows/Desktop.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-using Designed::TSource;
 using Designed::TTextBoxRow;
 
 // The captions that the layouts gave, read before any text is set: the result window sets its own as it becomes
@@ -59,55 +59,6 @@ protected:
     }
 };
 
-std::string TextOf(const TTextBoxRow& Row)
-{
-    switch (Row.Source) {
-    case TSource::Layout:
-        return LayoutCaptions()[std::string(Row.Label)];
-    case TSource::Question:
-        return std::string(Designed::Questions.at(static_cast<std::size_t>(Row.Index)).Text);
-    case TSource::Remark:
-        return std::string(Designed::Bonuses.at(static_cast<std::size_t>(Row.Index)).Remark);
-    case TSource::Verdict:
-        return std::string(TVerdictScale::VerdictFor(Row.Index));
-    case TSource::Score:
-        break;
-    }
-    return std::to_string(Row.Index);
-}
-
-// A label window as it paints itself, into a picture of its own size: the pixels 0xRRGGBB, row by row.
-struct TPainted {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint32_t> Pixels;
-    std::uint32_t At(int X, int Y) const { return Pixels[static_cast<std::size_t>(Y * Width + X)]; }
-};
-
-TPainted Paint(HWND Window)
-{
-    RECT Client;
-    GetClientRect(Window, &Client);
-    TPainted Picture{Client.right, Client.bottom, {}};
-    HDC Screen = GetDC(nullptr);
-    HDC Memory = CreateCompatibleDC(Screen);
-    BITMAPINFO Info{};
-    Info.bmiHeader = {sizeof(BITMAPINFOHEADER), Picture.Width, -Picture.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* Bits = nullptr;
-    HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-    HGDIOBJ Old = SelectObject(Memory, Bitmap);
-    SendMessageW(Window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(Memory), PRF_CLIENT);
-    GdiFlush();
-    const auto* Pixels = static_cast<const std::uint32_t*>(Bits);
-    for (int Index = 0; Index < Picture.Width * Picture.Height; ++Index)
-        Picture.Pixels.push_back(Pixels[Index] & 0xFFFFFF);
-    SelectObject(Memory, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(Memory);
-    ReleaseDC(nullptr, Screen);
-    return Picture;
-}
-
 // The window takes another density, as when it is moved to a monitor of that one.
 void ChangeDensity(TForm& Form, UINT Dpi)
 {
@@ -124,14 +75,8 @@ TEST_P(TWin32TextBoxTest, LaysOutAndDrawsAsTheTableSays)
     TLabel* Label = LabelNamed(Row.Label);
     ASSERT_NE(Label, nullptr);
     const std::string Kept = Label->Caption();
-    Label->SetCaption(TextOf(Row));
-    const TTextBox Box = Label->TextBox();
-    std::vector<int> Lines;
-    for (const TTextLine& Line : Box.Lines)
-        Lines.push_back(static_cast<int>(Line.Text.size()));
-    EXPECT_EQ(Box.Size, Row.Size);
-    EXPECT_EQ(Lines, Row.Lines) << "the lines break after the same words";
-    EXPECT_EQ(Label->BoundsRect().Size(), Row.Size);
+    Label->SetCaption(Designed::TextOf(Row, [](std::string_view Name) { return LayoutCaptions()[std::string(Name)]; }));
+    const TTextBox Box = Designed::BoxAsTheRowSays(*Label, Row);
 
     const std::uint32_t Background = [&] {
         const COLORREF Color = Win32::ColorRef(Label->Color());
@@ -143,48 +88,17 @@ TEST_P(TWin32TextBoxTest, LaysOutAndDrawsAsTheTableSays)
         ChangeDensity(Label->Form(), Dpi);
         HWND Window = WindowOf(*Label);
         ASSERT_NE(Window, nullptr);
-        const TPainted Picture = Paint(Window);
-        EXPECT_EQ(Picture.Width, Win32::Scaled(Row.Size.Width, Dpi));
-        EXPECT_EQ(Picture.Height, Win32::Scaled(Row.Size.Height, Dpi));
-        const double Scale = Dpi / 96.0;
-        const double Slack = 2 * Scale;
-        for (const TTextLine& Line : Box.Lines) {
-            const std::size_t First = Line.Text.find_first_not_of(U' ');
-            const int Top = static_cast<int>(std::ceil(Line.Top * Scale));
-            const int Bottom = std::min(Picture.Height, static_cast<int>((Line.Top + Box.LineHeight) * Scale));
-            if (First == std::u32string::npos || Top >= Picture.Height)
-                continue;
-            int Left = Picture.Width, Right = -1;
-            for (int Y = Top; Y < Bottom; ++Y)
-                for (int X = 0; X < Picture.Width; ++X)
-                    if (Picture.At(X, Y) != Background) {
-                        Left = std::min(Left, X);
-                        Right = std::max(Right, X + 1);
-                    }
-            SCOPED_TRACE("line at " + std::to_string(Line.Top));
-            ASSERT_GE(Right, 0) << "ink in the line";
-            EXPECT_NEAR(Left, Line.Lefts[First] * Scale, Slack + Lean * Scale);
-            if (Right < Picture.Width) {
-                EXPECT_LE(Right, (Line.Left + Line.Width + Lean) * Scale + Slack);
-                EXPECT_GE(Right, (Line.Left + Line.Width) * Scale - 3 * Slack);
-            }
-        }
+        const Desktop::TCapture Picture = Desktop::TCapture::Printed(Window);
+        EXPECT_EQ(Picture.Width(), Win32::Scaled(Row.Size.Width, Dpi));
+        EXPECT_EQ(Picture.Height(), Win32::Scaled(Row.Size.Height, Dpi));
+        Designed::ExpectLinesDrawn(Box, Picture, Bounds(0, 0, Picture.Width(), Picture.Height()), Background,
+                                   Dpi / 96.0, Lean);
     }
     ChangeDensity(Label->Form(), 96);
     Label->SetCaption(Kept);
 }
 
-std::string RowName(const ::testing::TestParamInfo<TTextBoxRow>& Info)
-{
-    static const std::string Kinds[] = {"Layout", "Question", "Remark", "Verdict", "Score"};
-    std::string Name(Info.param.Label);
-    Name[Name.find('.')] = '_';
-    const std::int32_t Index = Info.param.Index;
-    return Name + "_" + Kinds[static_cast<int>(Info.param.Source)] + "_" +
-           (Index < 0 ? "Minus" + std::to_string(-Index) : std::to_string(Index));
-}
-
-INSTANTIATE_TEST_SUITE_P(Labels, TWin32TextBoxTest, ::testing::ValuesIn(Designed::TextBoxes), RowName);
+INSTANTIATE_TEST_SUITE_P(Labels, TWin32TextBoxTest, ::testing::ValuesIn(Designed::TextBoxes), Designed::RowName);
 
 // The result window's line: "A te züllöttséged értéke:", the score and "pont." side by side at every density, and
 // where they would overlap the later lies over the earlier, so the score is whole.

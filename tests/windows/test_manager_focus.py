@@ -19,21 +19,13 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 import unittest
+
+from winedesktop import wait_for
 
 PROGRAM = pathlib.Path(os.environ["KVIRBEL_PROGRAM"])
 TEXTS = pathlib.Path(os.environ["KVIRBEL_WIN32_TEXTS"])
 DESKTOP = "Managed"
-
-
-def wait_for(check, timeout=10):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = check()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
 
 
 class ManagerFocusTest(unittest.TestCase):

@@ -12,10 +12,10 @@ import pathlib
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 import winedesktop
+from winedesktop import wait_for
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent))
 import designed  # noqa: E402
@@ -25,16 +25,6 @@ TEXTS = pathlib.Path(os.environ["KVIRBEL_WIN32_TEXTS"])
 PICTURES = pathlib.Path(os.environ.get("KVIRBEL_WINDOWS_SCREENSHOTS", "."))
 
 FIRST_QUESTION = designed.QUESTIONS[0][0]
-
-
-def wait_for(check, timeout=10):
-    """The first true value of check(), asked until timeout; the last value when there is none."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = check()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.1)
 
 
 def shown(title):

@@ -68,14 +68,20 @@ class Program:
         self.process.stdout.close()
 
 
-def windows(name, timeout=15):
-    """The X windows that Wine made for the program's visible windows of that exact title, once there are any."""
+def wait_for(check, timeout=10):
+    """The first true value of check(), asked until timeout; the last value when there is none."""
     deadline = time.monotonic() + timeout
     while True:
-        found = x("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$").stdout.split()
-        if found or time.monotonic() > deadline:
-            return found
+        value = check()
+        if value or time.monotonic() > deadline:
+            return value
         time.sleep(0.1)
+
+
+def windows(name, timeout=15):
+    """The X windows that Wine made for the program's visible windows of that exact title, once there are any."""
+    return wait_for(lambda: x("xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$").stdout.split(),
+                    timeout)
 
 
 def geometry(window, timeout=5):

@@ -610,6 +610,8 @@ TEST(Label, AutoSizeKeepsThePlaceAndTakesTheSizeOfOneLine)
     EXPECT_NEAR(Label->Width(), Advances, 1.0);
     EXPECT_EQ(Label->Height(), LineHeight) << "a whole cell of the face high, taller than the 11 pixels of the font";
     EXPECT_GT(LineHeight, 11);
+    // The widget takes that size by the time its window is on the screen.
+    WidgetOf(*Form).show();
     EXPECT_EQ(WidgetOf(*Label).size(), QSize(Label->Width(), Label->Height()));
 
     Label->SetCaption("");

@@ -3,6 +3,7 @@
 // show is read back from their window handles, as a screen reader and a screenshot read them.
 #include "tests/program/Driver.h"
 #include "tests/program/Program.h"
+#include "tests/windows/Desktop.h"
 
 #include "forms/win32/Graphics.h"
 #include "forms/win32/LayoutResource.h"
@@ -519,28 +520,8 @@ public:
     // The client area as it is on the screen, painted first, its child windows included.
     TScreenPicture Picture(const std::string& Name) override
     {
-        HWND Window = MadeHandleOf(WindowNamed(Name));
-        RedrawWindow(Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_ERASE);
-        const RECT Client = ClientBox(Window);
-        TScreenPicture Picture{Client.right, Client.bottom, {}};
-        Picture.Pixels.resize(static_cast<std::size_t>(Picture.Width) * static_cast<std::size_t>(Picture.Height));
-        HDC Screen = GetDC(Window);
-        HDC Memory = CreateCompatibleDC(Screen);
-        BITMAPINFO Info{};
-        Info.bmiHeader = {sizeof(BITMAPINFOHEADER), Picture.Width, -Picture.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* Bits = nullptr;
-        HBITMAP Bitmap = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-        HGDIOBJ Old = SelectObject(Memory, Bitmap);
-        BitBlt(Memory, 0, 0, Picture.Width, Picture.Height, Screen, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto* Read = static_cast<const std::uint32_t*>(Bits);
-        for (std::size_t Index = 0; Index < Picture.Pixels.size(); ++Index)
-            Picture.Pixels[Index] = Read[Index] & 0xFFFFFFU;
-        SelectObject(Memory, Old);
-        DeleteObject(Bitmap);
-        DeleteDC(Memory);
-        ReleaseDC(Window, Screen);
-        return Picture;
+        const Desktop::TCapture Capture(MadeHandleOf(WindowNamed(Name)));
+        return {Capture.Width(), Capture.Height(), Capture.Pixels()};
     }
 
     std::uint32_t ScreenColor(const TColor& Color) override { return FromColorRef(Win32::ColorRef(Color)); }
