@@ -245,8 +245,8 @@ public:
             Ask(Object({{"do", val("key")}, {"key", val(KeyName(Key))}}));
     }
 
-    // Every action is aimed at its place when it is given, and all are given to the browser before the page
-    // handles the first.
+    // Every action is aimed at its place before the page has handled the first of them; the page then takes each
+    // in a task of its own, in the order given, as it takes a player's quick input.
     void GiveAtOnce(const std::vector<std::string>& Actions) override
     {
         val Given = val::array();
