@@ -60,6 +60,8 @@ LEVELS = [
                 "Peers",
                 "Published",
                 "Text",
+                "TitleBar",
+                "Wayland",
             ]
         },
     ),
@@ -92,7 +94,7 @@ BACKENDS = ("qt", "win32", "web")
 
 # What only one window system needs is named for it and stands with the backend on it: a reader sees from the file
 # name which code is X11's.
-WINDOW_SYSTEMS = {"X11": "qt"}
+WINDOW_SYSTEMS = {"X11": "qt", "Wayland": "qt"}
 
 # Includes of a backend from the common part that the split has not yet removed, with what is left to do.
 PENDING: dict[tuple[str, str], str] = {}

@@ -6,6 +6,7 @@
 #include "forms/qt/Graphics.h"
 #include "forms/qt/FormFrame.h"
 #include "forms/qt/Peers.h"
+#include "forms/qt/WaylandFrame.h"
 #include "forms/qt/X11.h"
 
 #include <QChildEvent>
@@ -218,7 +219,14 @@ void Backend::ApplyDesign(TForm& Form)
 void TFormPeer::ApplyDesign()
 {
     const TBorderStyle BorderStyle = Form_.BorderStyle();
-    setWindowFlags(FlagsFor(BorderStyle, Form_.BorderIcons()));
+    // Where the window draws its frame itself, Qt draws none. The buttons' flags would bring Qt's frame back.
+    if (BorderStyle != bsNone && Wayland::Running()) {
+        if (!OwnFrame_)
+            OwnFrame_ = new TWaylandFrame(*this, Form_);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    } else {
+        setWindowFlags(FlagsFor(BorderStyle, Form_.BorderIcons()));
+    }
     auto* Frame = static_cast<QVBoxLayout*>(layout());
     const bool Sizeable = BorderStyle == bsSizeable || BorderStyle == bsSizeToolWin;
     if (Sizeable && !Scroller_) {
@@ -232,6 +240,10 @@ void TFormPeer::ApplyDesign()
     } else if (!Sizeable && Frame->indexOf(Client_) < 0) {
         Frame->addWidget(Client_);
     }
+
+    // The window's margins keep its own frame clear of the menu bar and the client area.
+    const QMargins OwnFrame = OwnFrame_ ? OwnFrame_->ApplyDesign() : QMargins();
+    setContentsMargins(OwnFrame);
 
     const TMainMenu* Menu = Form_.Menu();
     const int MenuHeight = Menu ? Menu->Peer().sizeHint().height() : 0;
@@ -249,7 +261,8 @@ void TFormPeer::ApplyDesign()
         // The first guess; the frame's size is known only once the window manager has framed the window.
         resize(Designed.Width, Designed.Height);
     } else {
-        resize(Designed.Width, Designed.Height + MenuHeight);
+        resize(Designed.Width + OwnFrame.left() + OwnFrame.right(),
+               Designed.Height + MenuHeight + OwnFrame.top() + OwnFrame.bottom());
     }
     Frame->activate();
 }

@@ -17,9 +17,11 @@
 class QAction;
 class QMenu;
 class QScrollArea;
+class TWaylandFrame;
 
 // A window's top-level widget. Its layout holds the menu bar and, below it, the client area on which the controls
-// lie; in a resizable window the client area sits in a scroll area.
+// lie; in a resizable window the client area sits in a scroll area. Under Wayland the window draws its own frame
+// around them (TWaylandFrame).
 class TFormPeer final : public QWidget {
 public:
     explicit TFormPeer(TForm& Form);
@@ -45,6 +47,7 @@ private:
     TForm& Form_;
     QWidget* Client_;
     QScrollArea* Scroller_ = nullptr;
+    TWaylandFrame* OwnFrame_ = nullptr;
     bool FrameFitted_ = false;
     // The window manager has framed the window and told of it while Qt knew no frame yet.
     bool FrameAwaited_ = false;

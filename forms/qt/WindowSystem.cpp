@@ -3,6 +3,7 @@
 #include "forms/Dispatch.h"
 #include "forms/Form.h"
 #include "forms/qt/Peers.h"
+#include "forms/qt/WaylandFrame.h"
 #include "forms/qt/X11.h"
 #include "forms/qt/X11Input.h"
 #include "forms/qt/X11Stacking.h"
@@ -165,12 +166,18 @@ void TWindowSystem::StateChanged(TForm* Form)
         Stacking_.clear();
         NativeFocus_ = nullptr;
         TForm* Main = MainForm();
+        HeldMinimized_ = Wayland::Running();
         if (Form != Main) {
             Window(Form)->setWindowState(Window(Form)->windowState() & ~Qt::WindowMinimized);
             Window(Main)->showMinimized();
         }
         Follow();
     } else if (!Minimized && Form == MainForm() && Model_.Minimized()) {
+        // Under Wayland Qt reports the window restored as soon as it has asked for the minimising: the compositor
+        // tells no window of either. The program comes back when the compositor gives its main window, the one
+        // left on its list, the keyboard again (FocusWindowChanged).
+        if (HeldMinimized_)
+            return;
         Model_.Restore();
         InputActedOn();
         Follow();
@@ -194,6 +201,14 @@ void TWindowSystem::FocusWindowChanged(QWindow* Window)
     NativeFocus_ = Window;
     TForm* Form = FormOf(Window);
     const int Id = IdOf(Form);
+    if (HeldMinimized_ && Form && Form == MainForm()) {
+        qCDebug(Trace) << "focus" << Window->title() << "brings the minimised program back";
+        HeldMinimized_ = false;
+        Model_.Restore();
+        InputActedOn();
+        Follow();
+        return;
+    }
     const auto Native = Window ? static_cast<TFocusRules::TWindow>(Window->winId()) : TFocusRules::TWindow{0};
     const TFocusRules::TFocusChange Decision = Rules_.FocusChanged(Native, Id, State());
     static constexpr const char* Decisions[] = {"nothing", "user", "back", "lost"};
@@ -406,6 +421,12 @@ void TWindowSystem::Follow()
     }
     if (Main && Window(Main)->isMinimized()) {
         Window(Main)->showNormal(); // the program was brought back by a request of its own
+        Mapped = true;
+    }
+    if (Main && std::exchange(HeldMinimized_, false)) {
+        // A Wayland compositor gives back a window that it holds minimised only when the window is mapped anew.
+        Window(Main)->hide();
+        Window(Main)->show();
         Mapped = true;
     }
 

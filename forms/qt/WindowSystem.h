@@ -94,6 +94,8 @@ private:
     QWindow* NativeFocus_ = nullptr;
     // The program's windows front to back as the layer last asked the window manager to stack them.
     std::vector<int> Stacking_;
+    // Under Wayland: the program is minimised, and the compositor holds its main window so, which it tells nobody.
+    bool HeldMinimized_ = false;
     std::unique_ptr<X11::TInputWatch> Input_;
     TFocusRules Rules_;
     // What the layer told the rules of the server's state last, for the trace.

@@ -158,11 +158,15 @@ void TLabelPeer::Draw()
     Web::Place(Element, Label_.BoundsRect());
     Element.set("textContent", std::string());
 
-    // The page puts a line's baseline in the middle of its line box by the face's ascent and descent; the box
-    // puts it Baseline below the line's top.
+    // The box puts a line's baseline Baseline below the line's top. The page puts it in the middle of the line's
+    // box by the face's ascent and descent, rounded to a whole pixel, and (for text drawn with geometric precision,
+    // as the labels' is) one pixel higher, as Chromium was measured to lay it out for every face and size of the
+    // layouts; by the unrounded metrics alone, the page's baseline landed up to a pixel above the one that the other
+    // builds draw.
     const TFont& Font = Label_.Font();
     const TFaceMetrics Face = Backend::MeasureFace(Font);
-    const double Shift = Box.Baseline - ((Box.LineHeight - Face.Ascent - Face.Descent) / 2 + Face.Ascent);
+    const double PageBaseline = std::round((Box.LineHeight - Face.Ascent - Face.Descent) / 2 + Face.Ascent) - 1;
+    const double Shift = Box.Baseline - PageBaseline;
     // Where a line breaks, the spaces or the line break there belong to neither line; one space of them stays in
     // the page's text, so that a screen reader and a search of the page read the words on either side apart.
     const std::u32string Caption = CodePoints(Label_.Caption());

@@ -190,10 +190,12 @@ std::string Css(const TColor& Color)
 {
     if (Color.Kind == TColor::TKind::Rgb)
         return Hex(Color.Red, Color.Green, Color.Blue);
-    // The classic desktop's scheme, which the other builds draw their windows in as well.
+    // The classic desktop's scheme, but for the face of the windows' client areas and labels: that is the light
+    // face that the Linux build keeps in every theme, so that a window's inside looks the same in both; the frames
+    // around it keep the classic face of their own (page.css).
     switch (Color.Role) {
     case TSystemColor::BtnFace:
-        return "#d4d0c8";
+        return "#efefef";
     case TSystemColor::BtnText:
     case TSystemColor::WindowText:
     case TSystemColor::InfoText:

@@ -110,6 +110,7 @@ class Weston:
 
     def __init__(self, size="1280x1024"):
         width, height = size.split("x")
+        self.size = size
         self.outer = XSession(None, size)
         self.env = dict(self.outer.env)
         self.socket = "wayland-kvirbel"
@@ -161,6 +162,26 @@ class Weston:
     def press(self, *keys):
         """Keys typed on the keyboard of weston's seat."""
         self.outer.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def point(self, x, y):
+        """Puts the pointer of weston's seat at x, y of its output. weston's X11 backend moves its pointer by each
+        move's distance on the outer X server, from where its own pointer is: it is first pushed into the output's
+        top-left corner, where both pointers then are."""
+        width, height = (int(n) for n in self.size.split("x"))
+        for px, py in ((width - 1, height - 1), (0, 0), (x, y)):
+            self.outer.tool("xdotool", "mousemove", "--sync", str(px), str(py))
+
+    def drag(self, x, y, dx, dy, steps=10):
+        """A press at x, y of the output, a move by dx, dy in steps, as a hand moves, and the release."""
+        self.point(x, y)
+        self.outer.tool("xdotool", "mousedown", "1")
+        for step in range(1, steps + 1):
+            self.outer.tool("xdotool", "mousemove", str(x + dx * step // steps), str(y + dy * step // steps))
+        self.outer.tool("xdotool", "mouseup", "1")
+
+    def click(self, x, y):
+        self.point(x, y)
+        self.outer.tool("xdotool", "click", "1")
 
     def xwayland_windows(self, pid):
         """The mapped windows of the process on Xwayland; its hidden windows have native windows too, made ready for

@@ -25,6 +25,15 @@ BONUS_ANSWER = "handler Form5.Button"
 BONUS_OUTER = (333, 171, 435, 300)
 # The light greys of weston's frames, from the border's to the title bar's white.
 FRAME_GREY = 200
+# Under Wayland alone the program draws its windows' frames itself: the left ends of a title bar's shading, lit (an
+# active window's) and unlit, and the bar's height. The main window's client area is 640 pixels wide,
+# the result and the bonus windows' frames 435 with a border of 4 on each side (tests/DesignedWindows.h).
+LIT_TITLE = (10, 36, 106)
+UNLIT_TITLE = (128, 128, 128)
+TITLE_HEIGHT = 18
+MAIN_CLIENT_WIDTH = 640
+SIZEABLE_TITLE_WIDTH = 435 - 2 * 4
+TEAL = (0, 128, 128)
 
 
 def needs_program(cls):
@@ -63,6 +72,77 @@ def untraced(text):
             and not re.fullmatch(r"\[heap\]\s+\d+", line)]
 
 
+def title_bars(screen, colour):
+    """The title bars that the screen shows whose shading begins in colour, each as its top-left corner and its
+    width: a column TITLE_HEIGHT pixels high of that colour with none of it on its left, the bar reaching right as far
+    as its shading goes (every row of a bar is shaded alike: its top row, above the buttons, gives the shading)."""
+    found = []
+    wanted = bytes(colour)
+    at = screen.rgb.find(wanted)
+    while at >= 0:
+        if at % 3 == 0:
+            x, y = screen.left + at // 3 % screen.width, screen.top + at // 3 // screen.width
+            starts = not screen.contains(x - 1, y) or screen.pixel(x - 1, y) != colour
+            above = screen.contains(x, y - 1) and screen.pixel(x, y - 1) == colour
+            if starts and not above and all(screen.contains(x, y + row) and screen.pixel(x, y + row) == colour
+                                            for row in range(TITLE_HEIGHT)):
+                right = x
+                while screen.contains(right + 1, y) and shading(screen.pixel(right, y), screen.pixel(right + 1, y)):
+                    right += 1
+                found.append((x, y, right - x + 1))
+        at = screen.rgb.find(wanted, at + 1)
+    return found
+
+
+def shading(colour, next_colour):
+    """Whether next_colour follows colour in a title bar's shading, which brightens from left to right by a level
+    at most per pixel, towards a light blue or a light grey."""
+    return all(0 <= b - a <= 1 for a, b in zip(colour, next_colour))
+
+
+def title_buttons(screen, bar):
+    """The buttons in a lit title bar from left to right, each as its left edge and what its glyph shows: every
+    column of a button differs from the bar's shading in the same rows, from two below the bar's top edge to two
+    above its bottom edge, which the icon's and the caption's columns do not; a button's right edge, its shadow, is
+    a column of one colour, where the next button may begin."""
+    left, top, width = bar
+    rows = range(2, TITLE_HEIGHT - 2)
+    face = [row in rows for row in range(TITLE_HEIGHT)]
+    columns = [[screen.pixel(x, top + row) != screen.pixel(x, top) for row in range(TITLE_HEIGHT)] == face
+               for x in range(left, left + width)]
+    buttons, x = [], 0
+    while x < width:
+        if not columns[x]:
+            x += 1
+            continue
+        start = x
+        while x < width and columns[x]:
+            x += 1
+            if len({screen.pixel(left + x - 1, top + row) for row in rows}) == 1:
+                break
+        buttons.append((left + start, glyph(screen, left + start, top + rows.start, x - start, len(rows))))
+    return buttons
+
+
+def glyph(screen, left, top, width, height):
+    """What a title-bar button's black glyph shows, by its shape: "minimise", a bar low in the face; "maximise", a
+    box whose top edge is one stroke; "close", two strokes that start apart at the top and cross in the middle."""
+    ink = {(x - left, y - top) for x in range(left, left + width) for y in range(top, top + height)
+           if screen.pixel(x, y) == (0, 0, 0)}
+    if not ink:
+        return "blank"
+    rows = sorted({y for _, y in ink})
+    runs = lambda y: len([x for x in range(width) if (x, y) in ink and (x - 1, y) not in ink])
+    first, middle = rows[0], rows[len(rows) // 2]
+    if first >= height // 2 and all(runs(y) == 1 for y in rows):
+        return "minimise"
+    if runs(first) == 1 and runs(middle) == 2:
+        return "maximise"
+    if runs(first) == 2 and runs(middle) == 1:
+        return "close"
+    return "unknown"
+
+
 def first_key(press, trace, key, text):
     """The first key to a program just shown, typed again until it arrives: the compositor gives the new window
     the keyboard a moment after the program has shown it, and the program cannot tell when."""
@@ -76,13 +156,14 @@ def first_key(press, trace, key, text):
     trace.wait(text, timeout=0)
 
 
-def play_the_whole_quiz(press, trace):
+def play_the_whole_quiz(press, trace, at_result=None):
     """Every question answered Yes; every bonus declined with Return on the focused "Ez kimaradt!", the last one
     claimed with Tab and Return; then Return on the result's "Ok". Each key is waited for in the trace, so a key
     that does not arrive (the first one after a bonus window closes, say) fails the run where it is lost. After a
     window opens or closes the next key waits, as a person's eyes do, until the compositor has given the keyboard
     to the window the program activated: weston moves it on its own time (traced: the program's OnActivate and
-    its request, then "focus none" and only later the window), and a key typed in between reaches no window."""
+    its request, then "focus none" and only later the window), and a key typed in between reaches no window.
+    at_result, if given, looks at the result window once it has the keyboard, before its "Ok"."""
     first_key(press, trace, "Return", "handler Form1.Button1Click")
     bonuses = 0
     for position in range(QUESTION_COUNT):
@@ -105,6 +186,8 @@ def play_the_whole_quiz(press, trace):
     trace.wait(BONUS_ANSWER, bonuses)
     trace.wait("handler Form4.FormActivate")
     trace.wait_for_keyboard()
+    if at_result:
+        at_result()
     press("Return")
     trace.wait("handler Form4.Button1Click")
 
@@ -134,6 +217,43 @@ class WestonTestCase(unittest.TestCase):
         status = run.end()
         noise = untraced(run.trace.text())
         self.assertEqual((status, noise), (0, []), "status and what stderr says besides the trace")
+
+    def start_with_the_first_bonus(self, env=None):
+        """The program on Xwayland (or in env), its quiz started and answered No up to the first bonus position, Yes
+        there: the bonus window up, with the keyboard."""
+        run = self.start(env or self.weston.x_env())
+        press, trace = self.weston.press, run.trace
+        first_key(press, trace, "Return", "handler Form1.Button1Click")
+        bonus = min(BONUS_QUESTIONS)
+        for position in range(bonus + 1):
+            press("alt+i" if position == bonus else "alt+n")
+            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
+        trace.wait("handler Form5.FormActivate")
+        trace.wait_for_keyboard()
+        return run
+
+    def lit_title_bar(self, width, at=None):
+        """The screen and the one lit title bar that it shows, once that bar is width wide (and at x, y when at is
+        given) on two looks in a row: the program's own frames under Wayland alone, drawn a moment after the window
+        is shown or moved; weston fades a window that has gone, so that a program ended just before shows its own
+        for a moment."""
+        seen = []
+
+        def one_lit():
+            screen = self.weston.outer.grab()
+            before = seen[1] if seen else None
+            seen[:] = [screen, title_bars(screen, LIT_TITLE)]
+            bars = seen[1]
+            return (len(bars) == 1 and bars == before and bars[0][2] == width and
+                    (at is None or bars[0][:2] == at))
+
+        try:
+            self.weston.outer.wait_for(one_lit, WAIT)
+        except AssertionError:
+            path = seen[0].save(os.path.join(self.weston.outer.home, "lit.png")) if seen else None
+            raise self.failureException(f"the lit title bars (left, top, width): {seen[1] if seen else None}, "
+                                        f"wanted one {width} wide at {at}; the screen is in {path}") from None
+        return seen[0], seen[1][0]
 
 
 class WaylandSessionTests(WestonTestCase):
@@ -238,20 +358,6 @@ class WaylandSessionTests(WestonTestCase):
         outer_bottom = edge(middle_x, y + height - 1, 0, 1)[1]
         return outer_left, outer_top, outer_right - outer_left + 1, outer_bottom - outer_top + 1
 
-    def start_with_the_first_bonus(self):
-        """The program on Xwayland, its quiz started and answered No up to the first bonus position, Yes there: the
-        bonus window up, with the keyboard."""
-        run = self.start(self.weston.x_env())
-        press, trace = self.weston.press, run.trace
-        first_key(press, trace, "Return", "handler Form1.Button1Click")
-        bonus = min(BONUS_QUESTIONS)
-        for position in range(bonus + 1):
-            press("alt+i" if position == bonus else "alt+n")
-            trace.wait(ANSWER if position == bonus else ANSWER_NO, 1 if position == bonus else position + 1)
-        trace.wait("handler Form5.FormActivate")
-        trace.wait_for_keyboard()
-        return run
-
     def open_help(self, run):
         """Alt+H opens the Help menu, Return takes its first item."""
         self.weston.wait_for_keyboard(run.child.pid)
@@ -259,6 +365,62 @@ class WaylandSessionTests(WestonTestCase):
         time.sleep(0.3)  # the menu opens without a trace line
         self.weston.press("Return")
         run.trace.wait("show Form2")
+
+
+@needs_program
+class WaylandAloneTests(WestonTestCase):
+    """Without X the program draws its windows' frames itself. Not in the sanitized run: at the end of the process
+    Qt's Wayland platform leaves objects of libwayland-client and of Mesa's EGL, which LeakSanitizer reports."""
+
+    def test_the_main_windows_title_bar_offers_minimise_and_close_and_moves_the_window(self):
+        """The frame lies around the client area; the main window's title bar, lit while the window is active,
+        offers minimise and close and no maximise; dragged, it moves the window, and a double click does nothing;
+        its close button is a close request, which ends the program."""
+        run = self.start(self.weston.wayland_env())
+        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH)
+        left, top, width = bar
+        self.assertEqual([shown for _, shown in title_buttons(screen, bar)], ["minimise", "close"])
+
+        # By the caption's part of the bar, away from the icon and the buttons, and away from the output's nearer
+        # edges, so that the whole window stays in the output and below weston's panel.
+        dx, dy = -100 if left > 200 else 100, -50 if top > 100 else 50
+        self.weston.drag(left + width // 3, top + TITLE_HEIGHT // 2, dx, dy)
+        screen, bar = self.lit_title_bar(MAIN_CLIENT_WIDTH, at=(left + dx, top + dy))
+        # A double click on the bar of a window that cannot be maximised leaves it as it is. A change of its state
+        # is traced as the window takes it, before the click on the close button that follows is handled.
+        self.weston.point(bar[0] + width // 3, bar[1] + TITLE_HEIGHT // 2)
+        self.weston.outer.tool("xdotool", "click", "--repeat", "2", "--delay", "100", "1")
+        close = title_buttons(screen, bar)[-1][0]
+        self.weston.click(close + 8, bar[1] + TITLE_HEIGHT // 2)
+        run.trace.wait("close request Form1")
+        self.assertEqual(run.trace.count('state "Kvirbel"'), 0, "the double click changed the window's state")
+        self.assert_clean_end(run)
+
+    def test_a_minimised_program_comes_back_with_all_its_windows(self):
+        """The bonus window's minimise takes the program's windows off the screen together. The compositor tells no
+        window of its being minimised or brought back; when it gives the main window back with the keyboard
+        (weston's switcher, Super+Tab, lists only the main window), the bonus window comes back too, in front, and
+        takes the keys again."""
+        run = self.start_with_the_first_bonus(self.weston.wayland_env())
+        screen, bar = self.lit_title_bar(SIZEABLE_TITLE_WIDTH)
+        buttons = title_buttons(screen, bar)
+        self.assertEqual([shown for _, shown in buttons], ["minimise", "maximise", "close"])
+        self.weston.click(buttons[0][0] + 8, bar[1] + TITLE_HEIGHT // 2)
+
+        def off_the_screen():
+            screen = self.weston.outer.grab()
+            return not title_bars(screen, LIT_TITLE) and not [bar for bar in title_bars(screen, UNLIT_TITLE)
+                                                               if bar[2] == MAIN_CLIENT_WIDTH]
+
+        self.weston.outer.wait_for(off_the_screen, WAIT, "the program's windows stay on the screen")
+        self.weston.press("super+Tab")
+        run.trace.wait("brings the minimised program back")
+        self.lit_title_bar(SIZEABLE_TITLE_WIDTH)
+        run.trace.wait_for_keyboard()
+        self.weston.press("Return")
+        run.trace.wait(BONUS_ANSWER)
+        first_key(self.weston.press, run.trace, "alt+x", "handler Form1.Exit1Click")
+        self.assert_clean_end(run)
 
 
 @needs_program
@@ -271,8 +433,17 @@ class WaylandWholeRunTests(WestonTestCase):
         self.assert_clean_end(run)
 
     def test_a_whole_run_on_wayland_alone(self):
+        """The result window's title bar, drawn by the program, offers no button: its "Ok" is the only way on. It is
+        the one lit bar, over the teal client area."""
         run = self.start(self.weston.wayland_env())
-        play_the_whole_quiz(self.weston.press, run.trace)
+
+        def result_offers_no_button():
+            screen, bar = self.lit_title_bar(SIZEABLE_TITLE_WIDTH)
+            left, top, _ = bar
+            self.assertEqual(title_buttons(screen, bar), [])
+            self.assertEqual(screen.pixel(left + 4, top + TITLE_HEIGHT + 6), TEAL)
+
+        play_the_whole_quiz(self.weston.press, run.trace, result_offers_no_button)
         self.assert_clean_end(run)
 
 

@@ -1,10 +1,10 @@
-// The pixels of the PNGs that the browser writes, for the web build's tests in the browser (site.test.js and the
-// whole-program suite's host, tests/program/web/run.js).
+// The pixels of the PNG pictures that the web's tests read: Chromium's screenshots and the Linux build's, as
+// ImageMagick writes them.
 'use strict';
 
-const zlib = require('zlib');
+const zlib = require('node:zlib');
 
-// The pixels of a PNG as the browser writes its screenshots (8 bits a channel, RGB or RGBA, not interlaced): width,
+// The pixels of a PNG as the browser and ImageMagick write them (8 bits a channel, RGB or RGBA, not interlaced): width,
 // height and a function giving the pixel at x, y as 0xRRGGBB.
 function decodePng(png) {
   let at = 8;
@@ -14,7 +14,11 @@ function decodePng(png) {
     const length = png.readUInt32BE(at);
     const kind = png.toString('latin1', at + 4, at + 8);
     const body = png.subarray(at + 8, at + 8 + length);
-    if (kind === 'IHDR') header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), colour: body[9] };
+    if (kind === 'IHDR') {
+      header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), colour: body[9] };
+      if (body[8] !== 8 || (header.colour !== 2 && header.colour !== 6) || body[12] !== 0)
+        throw new Error('a PNG of another kind than 8-bit RGB or RGBA, not interlaced');
+    }
     if (kind === 'IDAT') data.push(body);
     at += 12 + length;
   }

@@ -12,7 +12,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
-const { decodePng } = require('./png');
+const { decodePng } = require('./png.js');
 
 const site = process.env.KVIRBEL_SITE;
 const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
@@ -210,6 +210,61 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
   await page.close();
 });
 
+// The positions of the questions whose Yes answers add up to the score, none at all for 0; null where no answers do.
+function answersFor(score) {
+  // Of the first n questions, the positions that reach each sum, by the sums reached before.
+  let reached = new Map([[0, []]]);
+  designed.questions.forEach(([, weight], position) => {
+    const next = new Map(reached);
+    for (const [sum, positions] of reached)
+      if (sum + weight <= score && !next.has(sum + weight)) next.set(sum + weight, [...positions, position]);
+    reached = next;
+  });
+  return reached.get(score) || null;
+}
+
+test('the result window shows each band\'s verdict and the scores with the table\'s text boxes', async () => {
+  const { page, failures } = await openSite();
+  // Each verdict's row by the score it is written for (the lowest band's, below every score there is, by 0, which is
+  // in that band too), and the score rows that a run reaches: every bonus declined, the scores lie between 0 and the
+  // weight of every question. A score below 0 or above the highest, and the layout's own captions that a run never
+  // shows, are held by the window layer's own test programs.
+  const verdicts = designed.text_boxes.filter((row) => row.source === 'Verdict');
+  const scores = designed.text_boxes.filter((row) => row.source === 'Score' && answersFor(row.index));
+  const runs = new Map();
+  for (const row of verdicts) runs.set(Math.max(row.index, 0), { verdict: row });
+  for (const row of scores) runs.set(row.index, { ...runs.get(row.index), score: row });
+  assert.ok(verdicts.length >= 8 && scores.length >= 3, 'the rows of the verdicts and of the reachable scores');
+  const result = windowOf(page, 'Eredmény');
+  const main = windowOf(page, 'Kvirbel');
+  for (const [score, rows] of runs) {
+    const yes = new Set(answersFor(score));
+    await main.getByRole('button', { name: 'Készen állok!' }).click();
+    for (let position = 0; position < designed.questions.length; ++position) {
+      await page.keyboard.press(yes.has(position) ? 'Alt+I' : 'Alt+N');
+      if (yes.has(position) && designed.bonus_remarks[String(position + 1)]) {
+        const bonus = windowOf(page, 'BONUS!');
+        await bonus.getByRole('button', { name: 'Ez kimaradt!' }).click();
+        await bonus.waitFor({ state: 'hidden' });
+      }
+    }
+    await result.waitFor();
+    const label = result.locator('.label').filter({ hasText: /^-?\d+$/ });
+    assert.equal(await label.textContent(), String(score));
+    if (rows.score) await assertTextBox(label, rows.score, `the score ${score}`);
+    if (rows.verdict) {
+      // The verdict is the one label whose text its layout does not give.
+      const verdict = result.locator('.label').filter({ hasNotText: /^(Kiértékelés:|A te züllöttséged értéke:|pont\.|-?\d+)$/ });
+      await assertTextBox(verdict, rows.verdict, `the verdict for ${score}`);
+    }
+    await result.getByRole('button', { name: 'Ok' }).click();
+    await page.getByRole('button', { name: 'Start Kvirbel again' }).click();
+    await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  }
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
 test('accented capitals are drawn whole, the accessibility tree, and the close button ends the program', async () => {
   const { page, failures } = await openSite();
   // The credits' first line holds an accented capital at the very top of its box ("Írta"). Drawn clipped at the
@@ -261,6 +316,19 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   }
   assert.equal(await help.count(), 1);
   await assertTextBox(help.locator('.label'), textBoxRow('Form2.Label1', 'Layout', 0), 'the help text');
+
+  // The about window, below the list's separator, with its three texts; its Ok brings the help window back in front.
+  await main.locator('.title').click({ position: { x: 100, y: 8 } });
+  await page.keyboard.press('Alt+H');
+  await main.getByRole('menuitem', { name: 'About' }).click();
+  const about = windowOf(page, 'Kvirbel 3.0 About:');
+  await about.waitFor();
+  for (const [name, start] of [['Label1', 'Kvirbel 3.0 Írta'], ['Label2', '(c) 2003'], ['Label3', 'Ha tudnám']]) {
+    await assertTextBox(about.locator('.label', { hasText: start }), textBoxRow(`Form3.${name}`, 'Layout', 0),
+                        `the about window's "${start}"`);
+  }
+  await about.getByRole('button', { name: 'Ok, Rokvan Király !' }).click();
+  await about.waitFor({ state: 'hidden' });
 
   // The main window's minimise button takes every window off the page; the taskbar's button brings them back,
   // with the window that was active.

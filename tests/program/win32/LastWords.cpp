@@ -3,7 +3,8 @@
 // file only once it judges the child: a parent that aborts meanwhile, on one of GoogleTest's own checks, leaves
 // nothing but the case's "[ RUN ]" line, and the check's message stays in the file. Here the parent keeps a handle to
 // the standard error it started with, and on its way out writes there the case it was in, what ended it, and the
-// end of that file. Nothing else changes: the process then ends as it would have without these words.
+// end of that file. The process then ends as it would have without these words, but for an exit in the middle of a
+// case, which fails the run.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -82,11 +83,14 @@ void LastWords(const std::string& What)
 }
 
 // exit() while a case runs, as the program's own end would from a handler run outside a death test's child: the
-// cases after it never run, and the status may be 0.
+// cases after it never run, and its status, often 0, would have the run taken for a pass. It ends with 1 instead.
 void OnExit()
 {
-    if (testing::UnitTest::GetInstance()->current_test_info())
-        LastWords("exited");
+    if (!testing::UnitTest::GetInstance()->current_test_info())
+        return;
+    LastWords("exited");
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 // abort() raises SIGABRT in the thread that calls it; the default action then ends the process with status 3.
