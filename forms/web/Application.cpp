@@ -154,6 +154,21 @@ void WebReports::MinimizePressed()
     ProgramWindows().Minimize();
 }
 
+void WebReports::MenuPressed(TMenuItem& Item)
+{
+    ProgramWindows().MenuPressed(Item);
+}
+
+void WebReports::MenuHovered(TMenuItem& Item)
+{
+    ProgramWindows().MenuHovered(Item);
+}
+
+void WebReports::MenuDismissed(TMainMenu& Menu)
+{
+    ProgramWindows().MenuDismissed(Menu);
+}
+
 bool WebReports::Ending()
 {
     return ProgramWindows().Ending();

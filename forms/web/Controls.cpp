@@ -272,10 +272,16 @@ TMenuPeer::TMenuPeer(TMainMenu& Menu) : Menu_(Menu)
     Bar_.set("className", std::string("bar"));
     Bar_.call<void>("setAttribute", std::string("role"), std::string("menubar"));
     Web::PageScript().call<void>("menuBar", Bar_);
+    Dismiss_ = Web::Listen(Bar_, "dismiss", [this](const Web::TEvent&) {
+        if (!WebReports::Ending())
+            WebReports::MenuDismissed(Menu_);
+        return false;
+    });
 }
 
 TMenuPeer::~TMenuPeer()
 {
+    Web::Forget(Dismiss_);
     Bar_.call<void>("remove");
 }
 
@@ -294,16 +300,23 @@ TMenuItemPeer::TMenuItemPeer(TMenuItem& Item) : Item_(Item)
     List_.set("className", std::string("list"));
     List_.call<void>("setAttribute", std::string("role"), std::string("menu"));
     List_.set("hidden", true);
+    // The page reports a press of the entry, and the pointer coming onto it; the window system decides what follows.
     Click_ = Web::Listen(Entry_, "choose", [this](const Web::TEvent&) {
         if (!WebReports::Ending())
-            BackendEvents::Chosen(Item_);
+            WebReports::MenuPressed(Item_);
         return true;
+    });
+    Hover_ = Web::Listen(Entry_, "mouseenter", [this](const Web::TEvent&) {
+        if (!WebReports::Ending())
+            WebReports::MenuHovered(Item_);
+        return false;
     });
 }
 
 TMenuItemPeer::~TMenuItemPeer()
 {
     Web::Forget(Click_);
+    Web::Forget(Hover_);
     Entry_.call<void>("remove");
 }
 

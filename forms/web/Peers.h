@@ -129,6 +129,7 @@ public:
 private:
     TMainMenu& Menu_;
     Web::val Bar_ = Web::val::undefined();
+    int Dismiss_ = 0;
 };
 
 // A menu item: an entry on the bar or in its parent's list, with a list of its own for its items.
@@ -150,4 +151,5 @@ private:
     Web::val Entry_ = Web::val::undefined();
     Web::val List_ = Web::val::undefined();
     int Click_ = 0;
+    int Hover_ = 0;
 };

@@ -4,6 +4,8 @@
 
 class TControl;
 class TForm;
+class TMainMenu;
+class TMenuItem;
 
 namespace WebReports {
 
@@ -13,6 +15,10 @@ void Pressed(TForm& Form);
 void Focused(TForm& Form, const TControl* Control);
 // The minimise button of a window's title bar.
 void MinimizePressed();
+// The main menu by the pointer: an entry or item pressed, the pointer over an item, a press elsewhere.
+void MenuPressed(TMenuItem& Item);
+void MenuHovered(TMenuItem& Item);
+void MenuDismissed(TMainMenu& Menu);
 // The program is ending: what the page reports is no longer acted on.
 bool Ending();
 

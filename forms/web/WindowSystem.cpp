@@ -7,6 +7,7 @@
 #include "forms/web/Peers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <numeric>
 #include <utility>
 
@@ -23,6 +24,55 @@ int TabIndexOf(const TForm& Form, const TControl* Control)
     const auto& Order = Form.TabOrder();
     const auto Found = std::find(Order.begin(), Order.end(), Control);
     return Found == Order.end() ? TActivationModel::None : static_cast<int>(Found - Order.begin());
+}
+
+// The menu as its keys see it: each entry's mnemonic, whether it can be chosen, and its list.
+std::vector<TMenuEntry> EntriesOf(const std::vector<TMenuItem*>& Items)
+{
+    std::vector<TMenuEntry> Entries;
+    for (const TMenuItem* Item : Items)
+        Entries.push_back(
+            {Web::Mnemonic(Item->Caption()), Item->Visible() && Item->Caption() != "-", EntriesOf(Item->Items())});
+    return Entries;
+}
+
+// The item's place: its entry on the bar, and its place in that entry's list (None for the entry itself).
+std::pair<int, int> PlaceOf(const TMenuItem& Item)
+{
+    const auto& Bar = Item.Bar().Items();
+    for (std::size_t Entry = 0; Entry < Bar.size(); ++Entry) {
+        if (Bar[Entry] == &Item)
+            return {static_cast<int>(Entry), TMenuState::None};
+        const auto& List = Bar[Entry]->Items();
+        const auto Found = std::find(List.begin(), List.end(), &Item);
+        if (Found != List.end())
+            return {static_cast<int>(Entry), static_cast<int>(Found - List.begin())};
+    }
+    return {TMenuState::None, TMenuState::None};
+}
+
+// The key as the menu takes it; a letter in lower case.
+std::pair<TMenuKey, char32_t> MenuKeyOf(const Web::TEvent& Event)
+{
+    const std::string& Key = Event.Key;
+    if (Key == "ArrowUp")
+        return {TMenuKey::Up, 0};
+    if (Key == "ArrowDown")
+        return {TMenuKey::Down, 0};
+    if (Key == "ArrowLeft")
+        return {TMenuKey::Left, 0};
+    if (Key == "ArrowRight")
+        return {TMenuKey::Right, 0};
+    if (Key == "Enter" || Key == " ")
+        return {TMenuKey::Enter, 0};
+    if (Key == "Escape")
+        return {TMenuKey::Escape, 0};
+    // The mnemonics of the layouts are ASCII letters and digits.
+    if (Key.size() == 1 && std::isalnum(static_cast<unsigned char>(Key[0]))) {
+        const auto Letter = static_cast<char32_t>(std::tolower(static_cast<unsigned char>(Key[0])));
+        return {Event.Alt ? TMenuKey::AltLetter : TMenuKey::Letter, Letter};
+    }
+    return {TMenuKey::Other, 0};
 }
 
 } // namespace
@@ -158,6 +208,13 @@ void TWindowSystem::Follow()
 {
     if (Ending_)
         return;
+    // A menu in use belongs to the active window: another window in front, the program minimised or the error box
+    // closes it, and the focus goes where the window system puts it.
+    if (Menu_.InUse() && (MenuForm_ != Active() || BoxUp() || Model_.ModalBoxUp())) {
+        Menu_ = {};
+        ShowMenu();
+        MenuForm_ = nullptr;
+    }
     // Shown, stacked front to back, lit and usable as the model says: the page does it at once, before it draws.
     const auto& Order = Model_.FrontToBack();
     const bool Minimized = Model_.Minimized();
@@ -200,6 +257,8 @@ bool TWindowSystem::Key(const Web::TEvent& Event)
     TForm* Form = Active();
     if (!Form)
         return false;
+    if (Menu_.InUse() && MenuForm_ == Form && MenuKey(*Form, Event))
+        return true;
     if (Event.Key == "Tab")
         return Tab(*Form, Event.Shift);
     if (Event.Alt && Event.Key.size() == 1) {
@@ -215,12 +274,16 @@ bool TWindowSystem::Key(const Web::TEvent& Event)
 
 bool TWindowSystem::Mnemonic(TForm& Form, char32_t Letter)
 {
-    if (Form.Menu())
-        for (TMenuItem* Item : Form.Menu()->Items())
-            if (Item->Visible() && Web::Mnemonic(Item->Caption()) == Letter) {
-                Web::PageScript().call<void>("chooseMenu", Item->Peer().Entry());
-                return true;
-            }
+    if (Form.Menu()) {
+        TMenuState State;
+        const TMenuOutcome Outcome = MenuMnemonic(EntriesOf(Form.Menu()->Items()), State, Letter);
+        if (Outcome.Taken) {
+            Menu_ = State;
+            MenuForm_ = &Form;
+            MenuDone(Form, Outcome);
+            return true;
+        }
+    }
     for (TComponent* Component : Form.Components())
         if (auto* Button = dynamic_cast<TButton*>(Component))
             if (Button->Visible() && Web::Mnemonic(Button->Caption()) == Letter) {
@@ -229,6 +292,103 @@ bool TWindowSystem::Mnemonic(TForm& Form, char32_t Letter)
                 return true;
             }
     return false;
+}
+
+bool TWindowSystem::MenuKey(TForm& Form, const Web::TEvent& Event)
+{
+    const auto [Key, Letter] = MenuKeyOf(Event);
+    // Alt, Shift and Control alone come before the key they go with.
+    if (Key == TMenuKey::Other && (Event.Key == "Alt" || Event.Key == "Shift" || Event.Key == "Control"))
+        return true;
+    const TMenuOutcome Outcome = ::MenuKey(EntriesOf(Form.Menu()->Items()), Menu_, Key, Letter);
+    MenuDone(Form, Outcome);
+    return Outcome.Taken;
+}
+
+void TWindowSystem::MenuDone(TForm& Form, const TMenuOutcome& Outcome)
+{
+    const std::vector<TMenuItem*>& Bar = Form.Menu()->Items();
+    TMenuItem* Opened = Outcome.Opened ? Bar[static_cast<std::size_t>(Menu_.Entry)] : nullptr;
+    TMenuItem* Chosen = nullptr;
+    if (Outcome.Chose()) {
+        Chosen = Bar[static_cast<std::size_t>(Outcome.Entry)];
+        if (Outcome.Item != TMenuState::None)
+            Chosen = Chosen->Items()[static_cast<std::size_t>(Outcome.Item)];
+    }
+    if (!Menu_.InUse())
+        MenuForm_ = nullptr;
+    ShowMenu();
+    // The focus goes back to the control that had it before the command runs, which may show another window.
+    if (Outcome.Left)
+        Change([this] { FocusDue_ = true; });
+    if (Opened)
+        BackendEvents::Chosen(*Opened);
+    if (Chosen)
+        BackendEvents::Chosen(*Chosen);
+}
+
+void TWindowSystem::ShowMenu()
+{
+    // Only one window's menu is in use at a time; every other bar shows nothing highlighted.
+    for (TForm* Form : Forms_) {
+        if (!Form->Menu())
+            continue;
+        const bool Here = Form == MenuForm_ && Menu_.InUse();
+        Web::PageScript().call<void>("showMenu", Form->Menu()->Peer().Bar(), Here ? Menu_.Entry : TMenuState::None,
+                                     Here && Menu_.Open, Here ? Menu_.Item : TMenuState::None);
+    }
+}
+
+void TWindowSystem::MenuPressed(TMenuItem& Item)
+{
+    TForm& Form = Item.Bar().Form();
+    if (Ending_ || &Form != Active() || Form.Menu() != &Item.Bar())
+        return;
+    const auto [Entry, Place] = PlaceOf(Item);
+    if (Entry == TMenuState::None)
+        return;
+    if (MenuForm_ != &Form)
+        Menu_ = {};
+    MenuForm_ = &Form;
+    const std::vector<TMenuEntry> Entries = EntriesOf(Form.Menu()->Items());
+    TMenuOutcome Outcome;
+    if (Place == TMenuState::None) {
+        Outcome = MenuEntryPressed(Entries, Menu_, Entry);
+    } else {
+        // An item of the open list; a separator takes the press and does nothing.
+        if (!Entries[static_cast<std::size_t>(Entry)].Items[static_cast<std::size_t>(Place)].Selectable)
+            return;
+        Menu_ = {};
+        Outcome.Entry = Entry;
+        Outcome.Item = Place;
+        Outcome.Left = true;
+    }
+    MenuDone(Form, Outcome);
+}
+
+void TWindowSystem::MenuHovered(TMenuItem& Item)
+{
+    const auto [Entry, Place] = PlaceOf(Item);
+    if (Ending_ || MenuForm_ != &Item.Bar().Form() || !MenuForm_->Menu() || Entry == TMenuState::None)
+        return;
+    if (Place == TMenuState::None) {
+        MenuDone(*MenuForm_, MenuEntryHovered(EntriesOf(MenuForm_->Menu()->Items()), Menu_, Entry));
+        return;
+    }
+    if (!Menu_.Open || Entry != Menu_.Entry || !Item.Visible() || Item.Caption() == "-")
+        return;
+    Menu_.Item = Place;
+    ShowMenu();
+}
+
+void TWindowSystem::MenuDismissed(TMainMenu& Menu)
+{
+    if (Ending_ || !Menu_.InUse() || !MenuForm_ || MenuForm_->Menu() != &Menu)
+        return;
+    TMenuOutcome Outcome;
+    Outcome.Left = true;
+    Menu_ = {};
+    MenuDone(*MenuForm_, Outcome);
 }
 
 bool TWindowSystem::Tab(TForm& Form, bool Backwards)
@@ -294,6 +454,9 @@ void TWindowSystem::End()
     if (Ending_)
         return;
     Ending_ = true;
+    Menu_ = {};
+    ShowMenu();
+    MenuForm_ = nullptr;
     for (TForm* Form : Forms_)
         Form->Peer().SetShown(false);
     if (BoxUp())

@@ -3,6 +3,7 @@
 
 #include "forms/ActivationModel.h"
 #include "forms/Backend.h"
+#include "forms/MenuKeys.h"
 #include "forms/web/Page.h"
 
 #include <functional>
@@ -11,6 +12,8 @@
 
 class TControl;
 class TForm;
+class TMainMenu;
+class TMenuItem;
 
 // The page has no window manager: nothing activates a window but the program. The layer decides which window is
 // visible, in front and active (TActivationModel) and runs OnActivate inside Show and Close; this class then makes
@@ -41,6 +44,12 @@ public:
     void Minimize();
     void Restore();
 
+    // The main menu by the pointer: a press of an entry on the bar or of an item in its list, the pointer over an
+    // item of the open list, a press anywhere else on the page while the menu is in use.
+    void MenuPressed(TMenuItem& Item);
+    void MenuHovered(TMenuItem& Item);
+    void MenuDismissed(TMainMenu& Menu);
+
     // The error box, a modal box on the page captioned with the program's title; Dismissed runs once its OK has
     // been pressed.
     void ShowErrorBox(const std::string& Text, std::function<void()> Dismissed);
@@ -64,6 +73,12 @@ private:
     void Activated(int Id);
     bool Key(const Web::TEvent& Event);
     bool Mnemonic(TForm& Form, char32_t Letter);
+    // A key while the window's menu is in use; false for a key that the menu leaves to the window.
+    bool MenuKey(TForm& Form, const Web::TEvent& Event);
+    // Carries out what the menu's keys or the pointer did: shows where the keyboard is in the menu, gives the focus
+    // back to the window once it has left, and runs what was opened or chosen.
+    void MenuDone(TForm& Form, const TMenuOutcome& Outcome);
+    void ShowMenu();
     bool Tab(TForm& Form, bool Backwards);
     void Follow();
     bool BoxUp() const { return !Box_.isUndefined(); }
@@ -73,6 +88,9 @@ private:
     std::vector<TForm*> Forms_;
     int Depth_ = 0;
     bool FocusDue_ = false;
+    // Where the keyboard is in the menu of MenuForm_, the one window whose menu can be in use.
+    TMenuState Menu_;
+    TForm* MenuForm_ = nullptr;
     bool Ending_ = false;
     int KeyListener_ = 0;
     int TaskListener_ = 0;

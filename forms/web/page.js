@@ -1,6 +1,7 @@
 // What the page does for the web backend without the program: it hands the page's events to the program, drags
-// windows by their title bars, opens and closes the menus' lists, turns pictures into addresses, and shows the page
-// of the end. It measures no text: the program lays its texts out by the served faces' metrics, compiled in. Put before emscripten's own script (--pre-js), so it is part of the module.
+// windows by their title bars, shows the menus' lists and highlights where the program says, turns pictures into
+// addresses, and shows the page of the end. It measures no text: the program lays its texts out by the served faces'
+// metrics, compiled in. Put before emscripten's own script (--pre-js), so it is part of the module.
 Module['kvirbelPage'] = (function () {
   'use strict';
 
@@ -29,35 +30,10 @@ Module['kvirbelPage'] = (function () {
                                           Math.round(event.clientX || 0), Math.round(event.clientY || 0)));
   }
 
-  let openEntry = null;
-
-  function closeMenu() {
-    if (!openEntry) return;
-    openEntry.classList.remove('open');
-    const list = openEntry.querySelector(':scope > .list');
-    if (list) list.hidden = true;
-    openEntry = null;
-  }
-
-  // An entry on the bar with a list opens it (and the item's own handler runs); an entry without one, on the bar
-  // or in a list, is a command.
-  function choose(entry) {
-    const list = entry.querySelector(':scope > .list');
-    if (entry.classList.contains('separator')) return;
-    if (list) {
-      const opening = openEntry !== entry;
-      closeMenu();
-      if (opening) {
-        openEntry = entry;
-        entry.classList.add('open');
-        list.hidden = false;
-        entry.dispatchEvent(new CustomEvent('choose'));
-      }
-      return;
-    }
-    closeMenu();
-    entry.dispatchEvent(new CustomEvent('choose'));
-  }
+  // The bar whose menu is in use, with an entry highlighted or its list open; the program says which (showMenu).
+  let menuInUse = null;
+  let lastId = 0;
+  const idOf = (element) => element.id || (element.id = 'kvirbel-menu-' + ++lastId);
 
   // The screen the windows were designed on. A smaller page (a phone's, in either orientation) shows that screen
   // whole, scaled to fit; a larger one gives the windows its own room.
@@ -76,21 +52,9 @@ Module['kvirbelPage'] = (function () {
   if (typeof document != 'undefined') {
     fit();
     window.addEventListener('resize', fit);
+    // A press anywhere off the bar whose menu is in use closes it, and the press goes on to what it pressed.
     document.addEventListener('pointerdown', (event) => {
-      if (openEntry && !openEntry.contains(event.target)) closeMenu();
-    }, true);
-    // An open list takes the keys first, as a desktop's menu does: Escape closes it, and Enter chooses its first
-    // item, rather than pressing the button that has the focus behind it.
-    document.addEventListener('keydown', (event) => {
-      if (openEntry && event.key === 'Escape') {
-        closeMenu();
-        event.preventDefault();
-      } else if (openEntry && event.key === 'Enter' && !event.repeat) {
-        const first = openEntry.querySelector(':scope > .list > .item:not(.separator):not([hidden])');
-        event.preventDefault();
-        event.stopPropagation();
-        if (first) choose(first);
-      }
+      if (menuInUse && !menuInUse.contains(event.target)) menuInUse.dispatchEvent(new CustomEvent('dismiss'));
     }, true);
   }
 
@@ -159,20 +123,49 @@ Module['kvirbelPage'] = (function () {
       });
     },
 
-    // Menus: a click on an entry chooses it, as its mnemonic does.
+    // Menus: a click on an entry or an item reports it to the program, which decides what opens or runs.
     menuBar(bar) {
+      bar.tabIndex = -1;
       bar.addEventListener('click', (event) => {
         const entry = event.target.closest('.item');
-        if (entry && bar.contains(entry)) choose(entry);
+        if (entry && bar.contains(entry)) entry.dispatchEvent(new CustomEvent('choose'));
       });
     },
-    chooseMenu(entry) {
-      choose(entry);
+
+    // Where the keyboard is in a bar's menu, as the program says: the entry (-1 for none) highlighted on the bar or
+    // with its list open, and the list's item highlighted (-1 for none). While the menu is in use the bar has the
+    // focus, and names the highlighted entry or item to a screen reader as its active descendant.
+    showMenu(bar, entryAt, open, itemAt) {
+      let active = null;
+      [...bar.children].forEach((entry, at) => {
+        const here = at === entryAt;
+        entry.classList.toggle('open', here && open);
+        entry.classList.toggle('highlight', here && !open);
+        if (here && !open) active = entry;
+        const list = entry.querySelector(':scope > .list');
+        if (!list) return;
+        list.hidden = !(here && open);
+        entry.setAttribute('aria-expanded', String(here && open));
+        [...list.children].forEach((item, place) => {
+          const lit = here && open && place === itemAt;
+          item.classList.toggle('highlight', lit);
+          if (lit) active = item;
+        });
+        if (here && open && !active) active = entry;
+      });
+      if (active) bar.setAttribute('aria-activedescendant', idOf(active));
+      else bar.removeAttribute('aria-activedescendant');
+      if (entryAt >= 0) {
+        menuInUse = bar;
+        if (document.activeElement !== bar) bar.focus({ preventScroll: true });
+      } else if (menuInUse === bar) {
+        menuInUse = null;
+      }
     },
 
     // The page once the program has ended: the windows are gone, and a button starts the program anew.
     ended() {
-      closeMenu();
+      menuInUse = null;
       window.removeEventListener('resize', fit);
       const screen = document.getElementById('screen');
       if (screen) screen.remove();

@@ -370,6 +370,117 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   await page.close();
 });
 
+// Where the keyboard is in the main window's menu: the bar's entry and the list's item highlighted, whether the list
+// is shown, what the bar names to a screen reader as its active item, and which element has the focus.
+async function menuOf(page) {
+  return windowOf(page, 'Kvirbel').locator('.bar').evaluate((bar) => {
+    const lit = [...bar.querySelectorAll('.highlight, .open')].map((item) => item.firstChild.textContent);
+    const active = document.getElementById(bar.getAttribute('aria-activedescendant') || '');
+    const list = bar.querySelector('.list');
+    const focused = document.activeElement;
+    const reader = active ? `${active.getAttribute('role')} ${active.firstChild.textContent}` : '';
+    return { lit, list: !list.hidden, reader, focus: focused === bar ? 'menu bar' : focused.textContent };
+  });
+}
+
+// Key sequences from the start, and the window that is active after them (the page of the end once the program
+// ended) with the menu's state, as the desktop builds answer the same keys. The menu's states: the Help list open
+// with that item highlighted, that entry highlighted on the bar without a list, and the menu left with the focus
+// on that control.
+const listAt = (item) => ({ lit: ['Help', item], list: true, reader: `menuitem ${item}`, focus: 'menu bar' });
+const barAt = (entry) => ({ lit: [entry], list: false, reader: `menuitem ${entry}`, focus: 'menu bar' });
+const left = (focus) => ({ lit: [], list: false, reader: '', focus });
+const menuKeys = [
+  { keys: ['Alt+H'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'Enter'], active: 'Help:' },
+  { keys: ['Alt+H', 'ArrowDown', 'Enter'], active: 'Kvirbel 3.0 About:' },
+  { keys: ['Alt+H', 'ArrowDown', ' '], active: 'Kvirbel 3.0 About:' },
+  { keys: ['Alt+H', 'ArrowDown', 'ArrowDown'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'ArrowUp'], active: 'Kvirbel', menu: listAt('About') },
+  // A letter that no item has, and Alt with the open entry's own, leave the list as it is.
+  { keys: ['Alt+H', 'ArrowDown', 'q', 'Alt+H'], active: 'Kvirbel', menu: listAt('About') },
+  // Escape closes the list and leaves Help highlighted on the bar, where Enter opens it again; a second Escape
+  // gives the focus back to the start button.
+  { keys: ['Alt+H', 'Escape'], active: 'Kvirbel', menu: barAt('Help') },
+  { keys: ['Alt+H', 'Escape', 'Enter'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'Escape', 'Escape'], active: 'Kvirbel', menu: left('Készen állok!') },
+  { keys: ['Alt+H', 'Escape', 'Escape', 'Enter'], active: 'Kvirbel', question: 0 },
+  // Right reaches Exit, a command, highlighted on the bar; Enter there, or Alt+X in the list, ends the program.
+  { keys: ['Alt+H', 'ArrowRight'], active: 'Kvirbel', menu: barAt('Exit') },
+  { keys: ['Alt+H', 'ArrowRight', 'ArrowRight'], active: 'Kvirbel', menu: listAt('Help') },
+  { keys: ['Alt+H', 'ArrowLeft', 'Enter'], active: 'ended' },
+  { keys: ['Alt+H', 'Alt+X'], active: 'ended' },
+  // A button's mnemonic closes the list and presses the button; eight answers and a bonus later, the bonus window
+  // is in front with no list left over the main window.
+  { keys: ['Enter', 'Alt+H', 'Alt+N'], active: 'Kvirbel', question: 1, menu: left('Nem') },
+  { keys: ['Enter', 'Alt+H', ...Array(8).fill('Alt+N'), 'Alt+I'], active: 'BONUS!', menu: left('Ez kimaradt!') },
+];
+
+test('the menu by keyboard: arrows past the separator, Enter, Space, letters, Escape, Left and Right', async () => {
+  const { page, failures } = await openSite();
+  for (const row of menuKeys) {
+    const what = row.keys.join(' ');
+    await page.goto(address);
+    await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+    for (const key of row.keys) await page.keyboard.press(key);
+    if (row.active === 'ended') {
+      await page.locator('#ended').waitFor();
+      continue;
+    }
+    assert.equal(await litCaption(page), row.active, what);
+    if (row.question !== undefined) {
+      const question = designed.questions[row.question][0];
+      await windowOf(page, 'Kvirbel').locator('.label:visible', { hasText: question }).waitFor();
+    }
+    if (row.menu) assert.deepEqual(await menuOf(page), row.menu, what);
+  }
+  // The highlighted item is drawn in the selection colour, light letters on dark blue, the other one as the list.
+  await page.goto(address);
+  await page.locator('.window.lit', { hasText: 'Készen állok!' }).waitFor();
+  await page.keyboard.press('Alt+H');
+  await page.keyboard.press('ArrowUp');
+  const list = windowOf(page, 'Kvirbel').locator('.list');
+  const colours = async (name) => {
+    const box = await list.getByRole('menuitem', { name, exact: true }).boundingBox();
+    const shot = decodePng(await page.screenshot({ clip: box }));
+    const counts = new Map();
+    for (let y = 0; y < shot.height; ++y)
+      for (let x = 0; x < shot.width; ++x) counts.set(shot.pixel(x, y), (counts.get(shot.pixel(x, y)) || 0) + 1);
+    // Its ground, the commonest colour, and how many of its pixels are nearly white or nearly black: the letters.
+    const channels = (colour) => [colour >> 16, (colour >> 8) & 255, colour & 255];
+    const share = (test) => [...counts].filter(([colour]) => test(channels(colour))).reduce((sum, [, n]) => sum + n, 0);
+    return { ground: [...counts].sort((a, b) => b[1] - a[1])[0][0], light: share((c) => Math.min(...c) >= 0xc0),
+             dark: share((c) => Math.max(...c) <= 0x40) };
+  };
+  // KVIRBEL_SHOTS names a folder for the picture, to look at.
+  if (process.env.KVIRBEL_SHOTS) await page.screenshot({ path: path.join(process.env.KVIRBEL_SHOTS, 'menu.png') });
+  const about = await colours('About');
+  assert.ok(about.ground === 0x0a246a && about.light > 10,
+            `About is highlighted, light letters on the selection colour: ${JSON.stringify(about)}`);
+  const help = await colours('Help');
+  assert.ok(help.ground === 0xd4d0c8 && help.dark > 10,
+            `Help is not: ${JSON.stringify(help)}`);
+  // The browser's accessibility tree, which a screen reader reads: the focused menu bar's active item is About.
+  const session = await page.context().newCDPSession(page);
+  const { nodes } = await session.send('Accessibility.getFullAXTree');
+  const property = (node, name) => (node.properties || []).find((each) => each.name === name);
+  const focusedBar = nodes.find((node) => node.role.value === 'menubar' && property(node, 'focused')?.value.value);
+  const target = property(focusedBar, 'activedescendant').value.relatedNodes[0].backendDOMNodeId;
+  const item = nodes.find((node) => node.backendDOMNodeId === target);
+  assert.equal(`${item.role.value} ${item.name.value}`, 'menuitem About');
+  // The pointer moves the same highlight.
+  await list.getByRole('menuitem', { name: 'Help', exact: true }).hover();
+  assert.deepEqual((await menuOf(page)).lit, ['Help', 'Help']);
+  // Along the bar the lists follow the pointer: Exit highlighted and the list closed, then the list open again.
+  const bar = windowOf(page, 'Kvirbel').locator('.bar');
+  await bar.getByRole('menuitem', { name: 'Exit' }).hover();
+  assert.deepEqual(await menuOf(page), barAt('Exit'));
+  await bar.locator(':scope > .item > .text').first().hover();
+  assert.deepEqual(await menuOf(page), { lit: ['Help'], list: true, reader: 'menuitem Help', focus: 'menu bar' });
+  assert.deepEqual(failures, []);
+  await page.close();
+});
+
 test('Tab moves the focus in the active window, the focus comes back with the window, and a key held down gives one answer', async () => {
   const { page, failures } = await openSite();
   const main = windowOf(page, 'Kvirbel');
