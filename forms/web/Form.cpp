@@ -128,8 +128,12 @@ void TFormPeer::ApplyDesign()
         });
         Web::val Maximize = Web::Make("button", "maximize", Buttons_);
         Maximize.set("tabIndex", -1);
-        Maximize.set("disabled", true);
+        Maximize.set("disabled", !(Icons & biMaximize));
         Maximize.call<void>("setAttribute", std::string("aria-label"), std::string("Maximise"));
+        // The window fills the desktop and is given back its place and size by the same button; its controls keep
+        // theirs, and nothing of the program hears of it, as on the desktop.
+        if (Icons & biMaximize)
+            Web::PageScript().call<void>("maximizable", Frame_, Maximize);
     }
     Web::val Close = Web::Make("button", "close", Buttons_);
     Close.set("tabIndex", -1);

@@ -100,6 +100,21 @@ Module['kvirbelPage'] = (function () {
       });
     },
 
+    // The maximise button: the frame fills the desktop, and the next press gives it back the place and size it had.
+    maximizable(frame, button) {
+      button.addEventListener('click', () => {
+        const style = frame.style;
+        if (frame.dataset.restore) {
+          Object.assign(style, JSON.parse(frame.dataset.restore));
+          delete frame.dataset.restore;
+        } else {
+          frame.dataset.restore = JSON.stringify({ left: style.left, top: style.top, width: style.width,
+                                                   height: style.height });
+          Object.assign(style, { left: '0px', top: '0px', width: '100%', height: '100%' });
+        }
+      });
+    },
+
     // A press into a window off its buttons (its title bar, a picture, a label) leaves the keyboard focus on the
     // control that has it, as on the desktop, rather than giving it to the window's frame.
     keepFocus(frame) {
