@@ -206,11 +206,12 @@ Module['kvirbelPage'] = (function () {
       place.top = top + 'px';
     },
 
-    // A press into a window off its buttons (its title bar, a picture, a label) leaves the keyboard focus on the
-    // control that has it, as on the desktop, rather than giving it to the window's frame.
+    // A press into a window off its buttons (its title bar and the title bar's buttons, greyed or not, a picture,
+    // a label) leaves the keyboard focus on the control that has it, as on the desktop, rather than giving it to
+    // the window's frame.
     keepFocus(frame) {
       frame.addEventListener('mousedown', (event) => {
-        if (!event.target.closest('button')) event.preventDefault();
+        if (!event.target.closest('.client button')) event.preventDefault();
       });
     },
 
