@@ -97,7 +97,10 @@ void ExpectLinesDrawn(const TTextBox& Box, const TPicture& Picture, const TRect&
     const double Slack = 2 * Scale;
     for (const TTextLine& Line : Box.Lines) {
         const std::size_t First = Line.Text.find_first_not_of(U' ');
-        const int Top = static_cast<int>(std::ceil(Line.Top * Scale));
+        // A letter that descends to the foot of its line's cell, as the p of a bold italic face, may shade the top
+        // row of the next line's cell, as Chromium's unhinted drawing does by half a pixel.
+        const bool Below = &Line != &Box.Lines.front();
+        const int Top = static_cast<int>(std::ceil(Line.Top * Scale)) + (Below ? 1 : 0);
         const int Bottom = static_cast<int>(std::floor((Line.Top + Box.LineHeight) * Scale));
         if (First == std::u32string::npos || Top >= Place.Height())
             continue;

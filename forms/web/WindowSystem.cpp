@@ -182,8 +182,12 @@ void TWindowSystem::Minimize()
 
 void TWindowSystem::Restore()
 {
-    if (!Ending_)
-        Change([&] { Model_.Restore(); });
+    if (Ending_)
+        return;
+    // The keyboard focus comes back with the windows, to the control of the active window that had it, rather
+    // than staying on the taskbar's button that the click gave it to, where a key would reach no window.
+    FocusDue_ = true;
+    Change([&] { Model_.Restore(); });
 }
 
 void TWindowSystem::Change(const std::function<void()>& Step)
@@ -393,8 +397,9 @@ bool TWindowSystem::Tab(TForm& Form, bool Backwards)
     if (Order.empty())
         return true;
     const int Count = static_cast<int>(Order.size());
-    const int Id = IdOf(&Form);
-    int Current = Model_.FocusTarget(Id);
+    // From the control that has the focus; from the window itself, as when its focused button has been hidden,
+    // Tab goes to the first control of the tab order, Shift+Tab to the last.
+    int Current = TActivationModel::None;
     const Web::val Focused = Web::val::global("document")["activeElement"];
     for (int Index = 0; Index < Count; ++Index)
         if (Order[static_cast<std::size_t>(Index)]->Peer().Element() == Focused)

@@ -1,6 +1,6 @@
 // What the whole-program suite asks of a backend: the program started inside the test process, played as a user
 // plays it, and what its windows show read back from the screen. Each backend gives one driver (QtDriver.cpp,
-// Win32Driver.cpp); the suite is written once against this.
+// Win32Driver.cpp, WebDriver.cpp); the suite is written once against this.
 #pragma once
 
 #include "forms/Geometry.h"
@@ -132,6 +132,13 @@ public:
     virtual std::string OwnAccount() = 0;
     // The name of the platform, as the failure messages give it.
     virtual std::string Platform() = 0;
+
+    // What a window system may have no sense of: another program's window for the focus to go to ("other"), a
+    // close request to a window whose title bar has no close button (the window manager's own, as Alt+F4), and a
+    // click that reaches a window after it has left the screen (TClickManner::Stale). Why it has none, for the cases
+    // that need it to skip with; empty where it has it.
+    enum class TFacility { OtherPrograms, CloseWithoutButton, StaleClicks };
+    virtual std::string Without(TFacility) { return {}; }
 };
 
 // The driver of the backend that the suite is built with.

@@ -40,7 +40,8 @@ struct TInventory {
     // Every menu item but the way out.
     std::vector<std::string> MenuItems;
     std::vector<std::string> Keys;
-    // The windows but the main one, which a close request would end the program by.
+    // The windows but the main one, which a close request would end the program by; where the window system takes
+    // close requests only from close buttons, those that have one.
     std::vector<std::string> Closable;
     // The windows whose frame offers to minimise them.
     std::vector<std::string> Minimizable;
@@ -76,7 +77,9 @@ TInventory TakeInventory()
             Taken.Keys.push_back(Key);
     }
     for (const TForm* Form : Application->Forms()) {
-        if (Form != Application->MainForm())
+        const bool Closes =
+            (Form->BorderIcons() & biSystemMenu) || Driver().Without(TDriver::TFacility::CloseWithoutButton).empty();
+        if (Form != Application->MainForm() && Closes)
             Taken.Closable.push_back(Form->Name());
         if ((Form->BorderIcons() & biSystemMenu) && (Form->BorderIcons() & biMinimize) &&
             Form->BorderStyle() != bsDialog && Form->BorderStyle() != bsNone)
@@ -455,7 +458,7 @@ public:
             return "minimize " + Pick(Inventory.Minimizable);
         if (Roll < 8700)
             return "restore";
-        if (Roll < 9700)
+        if (Roll < 9700 || !Driver().Without(TDriver::TFacility::OtherPrograms).empty())
             return "activate " + Pick(Inventory.Windows);
         return "activate other";
     }
@@ -469,7 +472,8 @@ private:
     std::string Manner()
     {
         const int Roll = Below(20);
-        return Roll < 5 ? " before focus" : Roll == 5 ? " stale" : "";
+        const bool Stale = Roll == 5 && Driver().Without(TDriver::TFacility::StaleClicks).empty();
+        return Roll < 5 ? " before focus" : Stale ? " stale" : "";
     }
 
     std::mt19937 Random_;
@@ -573,7 +577,11 @@ class MonkeyDeathTest : public testing::TestWithParam<TMonkeyRun> {};
 TEST_P(MonkeyDeathTest, KeepsTheRulesAndEndsWithStatusZero)
 {
     const TMonkeyRun& Run = GetParam();
-    EXPECT_EXIT(Play(Run.Name, Run.Seed, Run.Steps), testing::ExitedWithCode(0), std::string(EndMarker));
+    const bool Stale = std::any_of(Run.Steps.begin(), Run.Steps.end(),
+                                   [](const std::string& Step) { return Step.ends_with(" stale"); });
+    if (const std::string Without = Driver().Without(TDriver::TFacility::StaleClicks); Stale && !Without.empty())
+        GTEST_SKIP() << Without;
+    ExpectEndsWithStatusZero([&Run] { Play(Run.Name, Run.Seed, Run.Steps); }, std::string(EndMarker));
 }
 
 std::string RowName(const testing::TestParamInfo<TMonkeyRun>& Info)

@@ -3,6 +3,7 @@
 #include "tests/program/Program.h"
 
 #include "tests/DesignedQuestionnaire.h"
+#include "tests/DesignedWindows.h"
 
 #include "core/Quiz.h"
 #include "core/VerdictScale.h"
@@ -654,10 +655,10 @@ const std::vector<TRun> Runs{
     {"OkEndsTheProgramAtOnce", {"start", "no x54", "ok (ends)"}},
 };
 
-// The quiz is process-wide and never resets, so every run is a death test: the child creates the windows, plays
-// its script and must end with status 0 at the step marked "(ends)". The child reports every step that passed
-// on stderr; a step that fails ends the child with status 1 and a line saying what was expected and what was
-// found, which the death test shows. The toolkit is started only in the child, never in the parent, which must
+// The quiz is process-wide and never resets, so every run is a death test (on the web, a page of its own): the child
+// creates the windows, plays its script and must end with status 0 at the step marked "(ends)". The child reports every
+// step that passed on stderr; a step that fails ends the child with status 1 and a line saying what was expected and
+// what was found, which the death test shows. The toolkit is started only in the child, never in the parent, which must
 // not fork a running toolkit.
 class ScriptedRunDeathTest : public testing::TestWithParam<TRun> {};
 
@@ -667,7 +668,12 @@ TEST_P(ScriptedRunDeathTest, EndsWithStatusZeroWhereExpected)
     ASSERT_FALSE(Script.empty());
     ASSERT_TRUE(Ends(Script.back())) << "a run ends with the step that ends the program";
     ASSERT_EQ(std::count_if(Script.begin(), Script.end(), Ends), 1) << "only the last step ends the program";
-    EXPECT_EXIT(Play(Script), testing::ExitedWithCode(0), EndingMarker(Script.size() - 1));
+    for (const Designed::TWindowRow& Row : Designed::Windows)
+        if (!(Row.BorderIcons & biSystemMenu) &&
+            std::find(Script.begin(), Script.end(), "close " + std::string(Row.Name)) != Script.end())
+            if (const std::string Without = Driver().Without(TDriver::TFacility::CloseWithoutButton); !Without.empty())
+                GTEST_SKIP() << Without << ", and " << Row.Name << " has none";
+    ExpectEndsWithStatusZero([&Script] { Play(Script); }, EndingMarker(Script.size() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Quiz, ScriptedRunDeathTest, testing::ValuesIn(Runs),

@@ -159,6 +159,17 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
                           `the bonus remark after question ${position}`);
       await assertTextBox(bonus.locator('.label', { hasText: 'BONUS!!!' }), textBoxRow('Form5.Label1', 'Layout', 0),
                           'the bonus window\'s title');
+      if (claimed + declined === 0) {
+        // Maximised, the bonus window fills the desktop, its border just off it; the same button, Restore now,
+        // gives it back its place and size.
+        const placed = await bonus.boundingBox();
+        await bonus.getByRole('button', { name: 'Maximise' }).click();
+        const desktop = await page.locator('#desktop').boundingBox();
+        assert.deepEqual(await bonus.boundingBox(), { x: desktop.x - 4, y: desktop.y - 4, width: desktop.width + 8,
+                                                      height: desktop.height + 8 });
+        await bonus.getByRole('button', { name: 'Restore' }).click();
+        assert.deepEqual(await bonus.boundingBox(), placed);
+      }
       // Declined and claimed by turns. The last bonus comes after the last answer, with the result window already
       // up behind it: claimed, it counts in the score that the result window shows once it is active again.
       if ((claimed + declined) % 2 === 1) {
@@ -329,6 +340,8 @@ test('the menu, the help window, minimising and coming back, a drag by the title
   await page.locator('#task').click();
   assert.ok(await main.isVisible() && await help.isVisible(), 'every window is back');
   assert.equal(await litCaption(page), 'Kvirbel');
+  assert.ok(await page.evaluate(() => document.activeElement.closest('.window.lit') !== null),
+            'the keyboard focus is back in the active window, not on the taskbar\'s button');
 
   // Dragged by its title bar, the main window follows the pointer and uncovers the help window behind it.
   const before = await main.boundingBox();

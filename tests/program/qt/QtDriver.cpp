@@ -29,41 +29,10 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <set>
 
 namespace ProgramTest {
 
 namespace {
-
-[[noreturn]] void Abort(const std::string& Why)
-{
-    Say("FAILED on Qt: " + Why);
-    std::_Exit(1);
-}
-
-TForm& Window(const std::string& Name)
-{
-    TForm* Form = Application->FindForm(Name);
-    if (!Form)
-        Abort("there is no window " + Quoted(Name));
-    return *Form;
-}
-
-TControl& Control(const std::string& Name)
-{
-    TControl* Found = ComponentNamed<TControl>(Name);
-    if (!Found)
-        Abort("there is no control " + Quoted(Name));
-    return *Found;
-}
-
-TMenuItem& MenuItem(const std::string& Name)
-{
-    TMenuItem* Found = ComponentNamed<TMenuItem>(Name);
-    if (!Found)
-        Abort("there is no menu item " + Quoted(Name));
-    return *Found;
-}
 
 const TActivationModel& Model()
 {
@@ -72,12 +41,7 @@ const TActivationModel& Model()
 
 std::string NameOfId(int Id)
 {
-    if (Id == TActivationModel::None)
-        return "none";
-    for (const TForm* Form : Application->Forms())
-        if (Application->Windows().IdOf(Form) == Id)
-            return Form->Name();
-    return "window " + std::to_string(Id);
+    return ProgramTest::NameOfId(Application->Windows(), Id);
 }
 
 // On the screen, where the window system can deliver a click or a key to it: shown and not minimised.
@@ -135,7 +99,7 @@ public:
         for (const TForm* Form : Application->Forms())
             Shows_->Watch(&WidgetOf(*Form));
         for (const std::string& Name : ComponentNames<TMenuItem>())
-            if (QMenu* List = ActionOf(MenuItem(Name)).menu())
+            if (QMenu* List = ActionOf(MenuItemNamed(Name)).menu())
                 QObject::connect(List, &QMenu::aboutToShow, [this] { ListOpened_ = true; });
     }
 
@@ -161,7 +125,7 @@ public:
     void Click(const std::string& Name, TClickManner Manner) override
     {
         Begin();
-        QWidget& Target = WidgetOf(Control(Name));
+        QWidget& Target = WidgetOf(ControlNamed(Name));
         QWidget& Form = *Target.window();
         const bool Visible = WindowOnScreen(&Form);
         // A stale click reaches a window that has just been hidden; a window that the window manager minimises
@@ -178,7 +142,7 @@ public:
     void PressOrRelease(const std::string& Name, bool Press) override
     {
         Begin();
-        QWidget& Widget = WidgetOf(Control(Name));
+        QWidget& Widget = WidgetOf(ControlNamed(Name));
         if (Press)
             QTest::mousePress(&Widget, Qt::LeftButton, {}, Widget.rect().center());
         else
@@ -191,7 +155,7 @@ public:
     void DoubleClick(const std::string& Name) override
     {
         Begin();
-        QWidget& Widget = WidgetOf(Control(Name));
+        QWidget& Widget = WidgetOf(ControlNamed(Name));
         UserActivates(*Widget.window());
         QTest::mouseDClick(Widget.window()->windowHandle(), Qt::LeftButton, {}, PlaceInWindow(Widget));
         Settle();
@@ -202,7 +166,7 @@ public:
     void Choose(const std::string& Name, bool BeforeFocus) override
     {
         Begin();
-        TMenuItem& Item = MenuItem(Name);
+        TMenuItem& Item = MenuItemNamed(Name);
         QMenuBar* Bar = &WidgetOf(Item.Bar());
         QWidget* Form = Bar->window();
         if (!WindowOnScreen(Form)) {
@@ -261,7 +225,7 @@ public:
                         QTest::keyClick(Target, Key, Modifiers);
                 });
             } else {
-                QWidget& Widget = WidgetOf(Control(Argument));
+                QWidget& Widget = WidgetOf(ControlNamed(Argument));
                 UserActivates(*Widget.window());
                 QPointer<QWindow> Target = Widget.window()->windowHandle();
                 const QPoint Place = PlaceInWindow(Widget);
@@ -284,7 +248,7 @@ public:
         if (Name == "other") {
             Other_->activateWindow();
         } else {
-            QWidget& Form = WidgetOf(Window(Name));
+            QWidget& Form = WidgetOf(WindowNamed(Name));
             if (Form.windowHandle() && !WidgetOf(*Application->MainForm()).isMinimized())
                 Form.activateWindow();
         }
@@ -294,7 +258,7 @@ public:
     void CloseRequest(const std::string& Name) override
     {
         Begin();
-        TForm& Form = Window(Name);
+        TForm& Form = WindowNamed(Name);
         if (&Form != Application->MainForm()) {
             WidgetOf(Form).close();
             Settle();
@@ -311,7 +275,7 @@ public:
     void Minimize(const std::string& Name) override
     {
         Begin();
-        QWidget& Form = WidgetOf(Window(Name));
+        QWidget& Form = WidgetOf(WindowNamed(Name));
         if (WindowOnScreen(&Form)) {
             Form.windowHandle()->setWindowStates(Form.windowHandle()->windowStates() | Qt::WindowMinimized);
             if (Model().Minimized())
@@ -373,37 +337,31 @@ public:
         return "none";
     }
 
-    int Showings(const std::string& Name) override { return Shows_->Count(&WidgetOf(Window(Name))); }
+    int Showings(const std::string& Name) override { return Shows_->Count(&WidgetOf(WindowNamed(Name))); }
 
-    bool OnScreen(const std::string& Name) override { return WidgetOf(Control(Name)).isVisible(); }
-    bool Enabled(const std::string& Name) override { return WidgetOf(Control(Name)).isEnabled(); }
+    bool OnScreen(const std::string& Name) override { return WidgetOf(ControlNamed(Name)).isVisible(); }
+    bool Enabled(const std::string& Name) override { return WidgetOf(ControlNamed(Name)).isEnabled(); }
 
     std::string Text(const std::string& Name) override
     {
-        QWidget& Widget = WidgetOf(Control(Name));
+        QWidget& Widget = WidgetOf(ControlNamed(Name));
         QAccessibleInterface* Read = QAccessible::queryAccessibleInterface(&Widget);
         return Read ? Read->text(QAccessible::Name).toStdString() : std::string();
     }
 
     TRect Bounds(const std::string& Name) override
     {
-        TControl& Found = Control(Name);
+        TControl& Found = ControlNamed(Name);
         if (auto* Peer = dynamic_cast<TControlPeer*>(&WidgetOf(Found)))
             Peer->SettleSize();
         return FromQRect(WidgetOf(Found).geometry());
     }
 
-    TRect TextBounds(const std::string& Name) override
-    {
-        auto* Label = dynamic_cast<TLabel*>(&Control(Name));
-        if (!Label)
-            Abort(Name + " is not a label");
-        return Label->TextBounds();
-    }
+    TRect TextBounds(const std::string& Name) override { return LabelNamed(Name).TextBounds(); }
 
     std::pair<int, int> CaptionWidthAndRoom(const std::string& Name) override
     {
-        auto* Button = dynamic_cast<QPushButton*>(&WidgetOf(Control(Name)));
+        auto* Button = dynamic_cast<QPushButton*>(&WidgetOf(ControlNamed(Name)));
         if (!Button)
             Abort(Name + " is not a button");
         QStyleOptionButton Option;
@@ -416,28 +374,31 @@ public:
 
     TDrawnFont DrawnFont(const std::string& Name) override
     {
-        const QFont Font = WidgetOf(Control(Name)).font();
+        const QFont Font = WidgetOf(ControlNamed(Name)).font();
         const QFontInfo Resolved(Font);
         // A label's lines are cells of its face's design metrics, which the common part lays out.
-        const auto* Label = dynamic_cast<const TLabel*>(&Control(Name));
+        const auto* Label = dynamic_cast<const TLabel*>(&ControlNamed(Name));
         return {Resolved.family().toStdString(), Resolved.pixelSize(),
                 Label ? Label->TextBox().LineHeight : QFontMetrics(Font).height(), Resolved.bold(), Resolved.italic()};
     }
 
-    std::string Caption(const std::string& Name) override { return WidgetOf(Window(Name)).windowTitle().toStdString(); }
+    std::string Caption(const std::string& Name) override
+    {
+        return WidgetOf(WindowNamed(Name)).windowTitle().toStdString();
+    }
 
-    TRect Outer(const std::string& Name) override { return FromQRect(WidgetOf(Window(Name)).frameGeometry()); }
+    TRect Outer(const std::string& Name) override { return FromQRect(WidgetOf(WindowNamed(Name)).frameGeometry()); }
 
     TSize ClientSize(const std::string& Name) override
     {
-        const QSize Size = ClientOf(Window(Name)).size();
+        const QSize Size = ClientOf(WindowNamed(Name)).size();
         return {Size.width(), Size.height()};
     }
 
     unsigned TitleButtons(const std::string& Name) override
     {
         using namespace X11::Motif;
-        const auto Hints = FrameHints(Window(Name));
+        const auto Hints = FrameHints(WindowNamed(Name));
         if (!Hints)
             return 0;
         return ((Hints->Functions & FuncClose) ? biSystemMenu : 0U) |
@@ -447,21 +408,21 @@ public:
 
     bool Sizeable(const std::string& Name) override
     {
-        const auto Hints = FrameHints(Window(Name));
+        const auto Hints = FrameHints(WindowNamed(Name));
         return Hints && (Hints->Functions & X11::Motif::FuncResize);
     }
 
-    bool HasIcon(const std::string& Name) override { return !WidgetOf(Window(Name)).windowIcon().isNull(); }
+    bool HasIcon(const std::string& Name) override { return !WidgetOf(WindowNamed(Name)).windowIcon().isNull(); }
 
     std::vector<std::string> MenuCaptions(const std::string& Name) override
     {
         QList<QAction*> Actions;
         if (Name.find('.') == std::string::npos) {
-            TForm& Form = Window(Name);
+            TForm& Form = WindowNamed(Name);
             if (!Form.Menu())
                 return {};
             Actions = WidgetOf(*Form.Menu()).actions();
-        } else if (QMenu* List = ActionOf(MenuItem(Name)).menu()) {
+        } else if (QMenu* List = ActionOf(MenuItemNamed(Name)).menu()) {
             Actions = List->actions();
         }
         std::vector<std::string> Captions;
@@ -476,7 +437,7 @@ public:
 
     TScreenPicture Picture(const std::string& Name) override
     {
-        QWidget& Client = ClientOf(Window(Name));
+        QWidget& Client = ClientOf(WindowNamed(Name));
         const QImage Image = Client.grab().toImage().convertToFormat(QImage::Format_RGB32);
         TScreenPicture Picture{Image.width(), Image.height(), {}};
         Picture.Pixels.reserve(static_cast<std::size_t>(Image.width()) * static_cast<std::size_t>(Image.height()));
@@ -492,7 +453,7 @@ public:
     {
         // Qt keeps children in stacking order, bottom first: a later control is painted over an earlier one.
         std::vector<std::string> Painted;
-        for (QObject* Child : ClientOf(Window(Name)).children())
+        for (QObject* Child : ClientOf(WindowNamed(Name)).children())
             if (Child->isWidgetType())
                 Painted.push_back(Describe(static_cast<QWidget*>(Child)));
         return Painted;
@@ -520,31 +481,13 @@ public:
     // The layer's account of activation, and Qt's windows against it.
     std::string OwnAccount() override
     {
+        if (std::string Layer = ModelAccount(Application->Windows()); !Layer.empty())
+            return Layer;
         const TActivationModel& M = Model();
-        const auto& Order = M.FrontToBack();
         const int Count = static_cast<int>(Application->Forms().size());
-        std::set<int> Seen;
-        for (int Id : Order) {
-            if (!Seen.insert(Id).second)
-                return NameOfId(Id) + " stands twice in the layer's order of the windows";
-            if (!M.Visible(Id))
-                return NameOfId(Id) + " is in the layer's order of the windows but not visible";
-        }
-        for (int Id = 0; Id < Count; ++Id)
-            if (M.Visible(Id) != Seen.contains(Id))
-                return NameOfId(Id) + " is visible but not in the layer's order of the windows";
-        const int Active = M.Active();
-        if (Active == TActivationModel::None)
-            return "no window is active for the layer";
-        if (!M.Visible(Active) || !M.Enabled(Active))
-            return "the layer's active window " + NameOfId(Active) + " is not visible and enabled";
-        const int Target = M.FocusTarget(Active);
-        if (Target != TActivationModel::None &&
-            (Target < 0 || static_cast<std::size_t>(Target) >= Window(NameOfId(Active)).TabOrder().size()))
-            return "the layer's focus target of " + NameOfId(Active) + " is not one of its controls";
         int QtActive = 0;
         for (int Id = 0; Id < Count; ++Id) {
-            QWidget& Form = WidgetOf(Window(NameOfId(Id)));
+            QWidget& Form = WidgetOf(WindowNamed(NameOfId(Id)));
             QtActive += Form.isActiveWindow() ? 1 : 0;
             const bool Shown = M.Visible(Id) && (Id == 0 || !M.Minimized());
             if (Form.isVisible() != Shown)
@@ -601,7 +544,7 @@ private:
         for (int Waited = 0; Waited < 1000; Waited += 5) {
             bool Down = false;
             for (const std::string& Name : ComponentNames<TButton>())
-                Down = Down || static_cast<QPushButton&>(WidgetOf(Control(Name))).isDown();
+                Down = Down || static_cast<QPushButton&>(WidgetOf(ControlNamed(Name))).isDown();
             if (!Down)
                 return;
             QTest::qWait(5);
@@ -622,7 +565,7 @@ private:
             !Other_)
             return;
         Other_->activateWindow();
-        WidgetOf(Window(NameOfId(Model().Active()))).activateWindow();
+        WidgetOf(WindowNamed(NameOfId(Model().Active()))).activateWindow();
     }
 
     TShowCounter* Shows_ = nullptr;

@@ -22,41 +22,6 @@ namespace ProgramTest {
 
 namespace {
 
-[[noreturn]] void Abort(const std::string& Why)
-{
-    Say("FAILED on Win32: " + Why);
-    std::_Exit(1);
-}
-
-TForm& Window(const std::string& Name)
-{
-    TForm* Form = Application->FindForm(Name);
-    if (!Form)
-        Abort("there is no window " + Quoted(Name));
-    return *Form;
-}
-
-TForm& FormCalled(const std::string& Name)
-{
-    return Window(Name);
-}
-
-TControl& Control(const std::string& Name)
-{
-    TControl* Found = ComponentNamed<TControl>(Name);
-    if (!Found)
-        Abort("there is no control " + Quoted(Name));
-    return *Found;
-}
-
-TMenuItem& MenuItem(const std::string& Name)
-{
-    TMenuItem* Found = ComponentNamed<TMenuItem>(Name);
-    if (!Found)
-        Abort("there is no menu item " + Quoted(Name));
-    return *Found;
-}
-
 HWND HandleOf(const TForm& Form)
 {
     return WindowOf(Form).Handle();
@@ -187,7 +152,7 @@ public:
 
     void Click(const std::string& Name, TClickManner Manner) override
     {
-        TControl& Target = Control(Name);
+        TControl& Target = ControlNamed(Name);
         HWND Form = HandleOf(Target.Form());
         if (!Form)
             return;
@@ -209,14 +174,14 @@ public:
 
     void PressOrRelease(const std::string& Name, bool Press) override
     {
-        Send({Mouse(Centre(Control(Name)), Press ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)});
+        Send({Mouse(Centre(ControlNamed(Name)), Press ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP)});
         Settle();
     }
 
     void DoubleClick(const std::string& Name) override
     {
-        UserActivates(HandleOf(Control(Name).Form()));
-        const POINT At = Centre(Control(Name));
+        UserActivates(HandleOf(ControlNamed(Name).Form()));
+        const POINT At = Centre(ControlNamed(Name));
         Send({Mouse(At, MOUSEEVENTF_LEFTDOWN), Mouse(At, MOUSEEVENTF_LEFTUP), Mouse(At, MOUSEEVENTF_LEFTDOWN),
               Mouse(At, MOUSEEVENTF_LEFTUP)});
         Settle();
@@ -229,7 +194,7 @@ public:
     // are now and then taken for another item of the bar.
     void Choose(const std::string& Name, bool) override
     {
-        TMenuItem& Item = MenuItem(Name);
+        TMenuItem& Item = MenuItemNamed(Name);
         TForm& Form = Item.Bar().Form();
         HWND Window = HandleOf(Form);
         if (!Window || !IsWindowVisible(Window) || IsIconic(Window) || ProgramWindows().Minimized())
@@ -304,8 +269,8 @@ public:
                 for (const INPUT& Input : Chord(Argument))
                     Inputs.push_back(Input);
             } else {
-                UserActivates(HandleOf(Control(Argument).Form()));
-                const POINT At = Centre(Control(Argument));
+                UserActivates(HandleOf(ControlNamed(Argument).Form()));
+                const POINT At = Centre(ControlNamed(Argument));
                 Inputs.push_back(Mouse(At, MOUSEEVENTF_LEFTDOWN));
                 Inputs.push_back(Mouse(At, MOUSEEVENTF_LEFTUP));
             }
@@ -316,7 +281,7 @@ public:
 
     void Activate(const std::string& Name) override
     {
-        HWND Target = Name == "other" ? Other_ : HandleOf(Window(Name));
+        HWND Target = Name == "other" ? Other_ : HandleOf(WindowNamed(Name));
         // A click into it: none reaches a window that is off the screen, minimised among them.
         if (Target && IsWindowVisible(Target) && !IsIconic(Target) && !ProgramWindows().Minimized())
             BringToFront(Target);
@@ -325,7 +290,7 @@ public:
 
     void CloseRequest(const std::string& Name) override
     {
-        TForm& Form = Window(Name);
+        TForm& Form = WindowNamed(Name);
         HWND Handle = HandleOf(Form);
         if (!Handle || !IsWindowVisible(Handle))
             return;
@@ -338,7 +303,7 @@ public:
 
     void Minimize(const std::string& Name) override
     {
-        HWND Handle = HandleOf(Window(Name));
+        HWND Handle = HandleOf(WindowNamed(Name));
         if (Handle && IsWindowVisible(Handle) && !IsIconic(Handle))
             SendMessageW(Handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         Settle();
@@ -413,13 +378,13 @@ public:
 
     int Showings(const std::string& Name) override
     {
-        HWND Handle = HandleOf(Window(Name));
+        HWND Handle = HandleOf(WindowNamed(Name));
         return Handle ? Shows[Handle] : 0;
     }
 
     bool OnScreen(const std::string& Name) override
     {
-        TControl& Found = Control(Name);
+        TControl& Found = ControlNamed(Name);
         if (HWND Handle = WindowOf(Found))
             return IsWindowVisible(Handle);
         // A picture, which its window paints.
@@ -429,7 +394,7 @@ public:
 
     bool Enabled(const std::string& Name) override
     {
-        TControl& Found = Control(Name);
+        TControl& Found = ControlNamed(Name);
         HWND Form = HandleOf(Found.Form());
         HWND Handle = WindowOf(Found);
         return Form && IsWindowEnabled(Form) && (!Handle || IsWindowEnabled(Handle));
@@ -437,13 +402,13 @@ public:
 
     std::string Text(const std::string& Name) override
     {
-        HWND Handle = WindowOf(Control(Name));
+        HWND Handle = WindowOf(ControlNamed(Name));
         return Handle ? TextOf(Handle) : std::string();
     }
 
     TRect Bounds(const std::string& Name) override
     {
-        TControl& Found = Control(Name);
+        TControl& Found = ControlNamed(Name);
         HWND Form = MadeHandleOf(Found.Form());
         HWND Handle = WindowOf(Found);
         if (!Handle)
@@ -454,22 +419,14 @@ public:
         return {Box.left, Box.top, Box.right, Box.bottom};
     }
 
-    TRect TextBounds(const std::string& Name) override
-    {
-        auto* Label = dynamic_cast<TLabel*>(&Control(Name));
-        if (!Label)
-            Abort(Name + " is not a label");
-        return Label->TextBounds();
-    }
+    TRect TextBounds(const std::string& Name) override { return LabelNamed(Name).TextBounds(); }
 
     // The caption in the button's font, and the face inside its raised edge and the focus rectangle.
     std::pair<int, int> CaptionWidthAndRoom(const std::string& Name) override
     {
-        auto* Button = dynamic_cast<TButton*>(&Control(Name));
-        if (!Button)
-            Abort(Name + " is not a button");
-        HWND Handle = WindowOf(*Button);
-        std::wstring Caption = Win32::Utf16(Button->Caption());
+        TButton& Button = ButtonNamed(Name);
+        HWND Handle = WindowOf(Button);
+        std::wstring Caption = Win32::Utf16(Button.Caption());
         std::erase(Caption, L'&');
         HDC Context = GetDC(Handle);
         HGDIOBJ Old = SelectObject(Context, reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0)));
@@ -483,7 +440,7 @@ public:
 
     TDrawnFont DrawnFont(const std::string& Name) override
     {
-        TControl& Found = Control(Name);
+        TControl& Found = ControlNamed(Name);
         HWND Handle = WindowOf(Found);
         HFONT Made = nullptr;
         HFONT Font = dynamic_cast<TButton*>(&Found) && Handle
@@ -509,36 +466,36 @@ public:
                 Metrics.tmWeight >= FW_SEMIBOLD, Metrics.tmItalic != 0};
     }
 
-    std::string Caption(const std::string& Name) override { return TextOf(MadeHandleOf(Window(Name))); }
+    std::string Caption(const std::string& Name) override { return TextOf(MadeHandleOf(WindowNamed(Name))); }
 
     TRect Outer(const std::string& Name) override
     {
         RECT Box;
-        GetWindowRect(MadeHandleOf(Window(Name)), &Box);
+        GetWindowRect(MadeHandleOf(WindowNamed(Name)), &Box);
         return {Box.left, Box.top, Box.right, Box.bottom};
     }
 
     TSize ClientSize(const std::string& Name) override
     {
-        const RECT Box = ClientBox(MadeHandleOf(Window(Name)));
+        const RECT Box = ClientBox(MadeHandleOf(WindowNamed(Name)));
         return {Box.right, Box.bottom};
     }
 
     unsigned TitleButtons(const std::string& Name) override
     {
-        const auto Style = static_cast<DWORD>(GetWindowLongW(MadeHandleOf(Window(Name)), GWL_STYLE));
+        const auto Style = static_cast<DWORD>(GetWindowLongW(MadeHandleOf(WindowNamed(Name)), GWL_STYLE));
         return ((Style & WS_SYSMENU) ? biSystemMenu : 0U) | ((Style & WS_MINIMIZEBOX) ? biMinimize : 0U) |
                ((Style & WS_MAXIMIZEBOX) ? biMaximize : 0U);
     }
 
     bool Sizeable(const std::string& Name) override
     {
-        return (GetWindowLongW(MadeHandleOf(Window(Name)), GWL_STYLE) & WS_THICKFRAME) != 0;
+        return (GetWindowLongW(MadeHandleOf(WindowNamed(Name)), GWL_STYLE) & WS_THICKFRAME) != 0;
     }
 
     bool HasIcon(const std::string& Name) override
     {
-        HWND Handle = MadeHandleOf(Window(Name));
+        HWND Handle = MadeHandleOf(WindowNamed(Name));
         return SendMessageW(Handle, WM_GETICON, ICON_SMALL, 0) || SendMessageW(Handle, WM_GETICON, ICON_BIG, 0) ||
                GetClassLongPtrW(Handle, GCLP_HICONSM);
     }
@@ -547,9 +504,9 @@ public:
     {
         HMENU Menu = nullptr;
         if (Name.find('.') == std::string::npos) {
-            Menu = GetMenu(MadeHandleOf(Window(Name)));
+            Menu = GetMenu(MadeHandleOf(WindowNamed(Name)));
         } else {
-            TMenuItem& Item = MenuItem(Name);
+            TMenuItem& Item = MenuItemNamed(Name);
             HMENU Bar = GetMenu(MadeHandleOf(Item.Bar().Form()));
             const int Index = BarIndexOf(Bar, Item.Caption());
             Menu = Index < 0 ? nullptr : GetSubMenu(Bar, Index);
@@ -563,7 +520,7 @@ public:
     // The client area as it is on the screen, painted first, its child windows included.
     TScreenPicture Picture(const std::string& Name) override
     {
-        const Desktop::TCapture Capture(MadeHandleOf(FormCalled(Name)));
+        const Desktop::TCapture Capture(MadeHandleOf(WindowNamed(Name)));
         return {Capture.Width(), Capture.Height(), Capture.Pixels()};
     }
 
@@ -572,7 +529,7 @@ public:
     // The pictures are painted by the window itself, under its child windows; the child windows from the bottom.
     std::vector<std::string> PaintingOrder(const std::string& Name) override
     {
-        TForm& Form = Window(Name);
+        TForm& Form = WindowNamed(Name);
         std::vector<std::string> Painted;
         for (TComponent* Component : Form.Components())
             if (dynamic_cast<TImage*>(Component))
