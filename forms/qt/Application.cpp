@@ -5,6 +5,7 @@
 #include "forms/qt/Graphics.h"
 #include "forms/qt/Platform.h"
 #include "forms/qt/Peers.h"
+#include "forms/qt/WaylandFrame.h"
 #include "forms/qt/WindowSystem.h"
 #include "forms/qt/X11.h"
 #include "forms/qt/X11Connection.h"
@@ -568,9 +569,29 @@ TApplicationPeer::TApplicationPeer(const std::string& Title, void (*End)(), void
     Toolkit_->installEventFilter(FirstEvents);
 }
 
+namespace {
+
+// The status that exit() was given, from a handler that runs next, once the windows have gone.
+void EndNowWithStatus(int Status, void*)
+{
+    std::fflush(nullptr);
+    ::_exit(Status);
+}
+
+} // namespace
+
 TApplicationPeer::~TApplicationPeer()
 {
     Windows_.reset();
+    // Qt 6.4's Wayland platform, ended under load, waits for ever for its event thread, which waits in libwayland
+    // for a read that no thread makes (measured: 6 of 8 ends on two busy cores). The compositor forgets a client's
+    // windows when its connection closes, so there the process ends at once, with the status it was given, and the
+    // toolkit and the statics after it are never taken down. A handler registered while exit() runs them runs next.
+    if (Wayland::Running()) {
+        [[maybe_unused]] TToolkit* Kept = Toolkit_.release();
+        ::on_exit(&EndNowWithStatus, nullptr);
+        return;
+    }
     // Then the toolkit, though the message loop may still be on the stack when a handler calls exit(): it never
     // returns there. Its X event reader thread reads on until the toolkit ends; left running into the destructors
     // of the statics, it logged through Qt's logging as that was destroyed, and the process aborted on a corrupted
