@@ -45,7 +45,7 @@ public:
     virtual void Show(TForm* Form) = 0;
     virtual void Hide(TForm* Form) = 0;
 
-    // The user minimised or restored the window (BackendEvents::StateChanged).
+    // The user minimised, maximised or restored the window (BackendEvents::StateChanged).
     virtual void StateChanged(TForm* Form) = 0;
     // The process is ending and the windows are leaving the screen: nothing the window system reports is acted on.
     virtual bool Ending() const noexcept = 0;

@@ -20,7 +20,8 @@ void Chosen(TMenuItem& Item);
 // command): the path of Close, as a handler would take it. On the main window the message loop ends; another is
 // hidden, and what that activates runs through the dispatcher.
 void CloseRequested(TForm& Form);
-// The user minimised or restored the window, and its host decides what follows for the program's other windows.
+// The user minimised, maximised or restored the window, and its host decides what follows for the program's other
+// windows.
 void StateChanged(TForm& Form);
 // The window became the program's active window by the window system's own doing, as Windows activates a window
 // inside its calls: its OnActivate runs. A host that keeps the activation model runs OnActivate itself instead.

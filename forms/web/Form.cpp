@@ -4,6 +4,7 @@
 #include "forms/Backend.h"
 #include "forms/BackendEvents.h"
 #include "forms/Controls.h"
+#include "forms/TitleBar.h"
 #include "forms/web/Peers.h"
 #include "forms/web/Reports.h"
 
@@ -12,23 +13,7 @@
 
 namespace {
 
-// The classic frame's parts, in pixels: the border on each side, the title bar with the line under it, the menu bar.
-int BorderOf(TBorderStyle Style)
-{
-    switch (Style) {
-    case bsNone:
-        return 0;
-    case bsSizeable:
-    case bsSizeToolWin:
-        return 4;
-    default:
-        return 3;
-    }
-}
-int TitleOf(TBorderStyle Style)
-{
-    return Style == bsNone ? 0 : Style == bsToolWindow || Style == bsSizeToolWin ? 16 : 19;
-}
+// The menu bar's height, in pixels; the frame's other parts are the common part's (forms/TitleBar.h).
 constexpr int MenuBarHeight = 19;
 
 const char* FrameClass(TBorderStyle Style)
@@ -64,6 +49,12 @@ TFormPeer::TFormPeer(TForm& Form) : Form_(Form)
     MenuBar_.set("hidden", true);
     Client_ = Web::Make("div", "client", Frame_);
     Web::PageScript().call<void>("draggable", Frame_, TitleBar_);
+    Web::PageScript().call<void>("resizable", Frame_);
+    TitleToggle_ = Web::Listen(TitleBar_, "toggle", [this](const Web::TEvent&) {
+        if (Maximizable_ && !WebReports::Ending())
+            ToggleMaximized();
+        return true;
+    });
     Web::PageScript().call<void>("keepFocus", Frame_);
     Pressed_ = Web::Listen(Frame_, "pointerdown", [this](const Web::TEvent&) {
         WebReports::Pressed(Form_);
@@ -77,7 +68,7 @@ TFormPeer::TFormPeer(TForm& Form) : Form_(Form)
 
 TFormPeer::~TFormPeer()
 {
-    for (int Listener : {Pressed_, Focus_, Minimize_, Close_})
+    for (int Listener : {Pressed_, Focus_, Minimize_, Maximize_, TitleToggle_, Close_})
         Web::Forget(Listener);
     Frame_.call<void>("remove");
 }
@@ -85,64 +76,91 @@ TFormPeer::~TFormPeer()
 void TFormPeer::ApplyDesign()
 {
     const TBorderStyle Style = Form_.BorderStyle();
-    const int Border = BorderOf(Style);
-    const int Title = TitleOf(Style);
+    const TFrameParts Parts = FramePartsOf(Style);
     const int Menu = Form_.Menu() ? MenuBarHeight : 0;
-    const int Extra = Border * 2;
-    const int ExtraHeight = Border * 2 + Title + Menu;
+    const int Extra = Parts.Border * 2;
+    const int ExtraHeight = Parts.Border * 2 + Parts.TitleBar + Menu;
     TSize Outer;
-    TSize Client;
     if (const std::optional<TSize> Designed = Form_.DesignedOuterSize()) {
         Outer = *Designed;
-        Client = {Outer.Width - Extra, Outer.Height - ExtraHeight};
     } else {
-        Client = Form_.DesignedClientSize().value_or(TSize{});
+        const TSize Client = Form_.DesignedClientSize().value_or(TSize{});
         Outer = {Client.Width + Extra, Client.Height + ExtraHeight};
     }
+    // The client area takes what the frame leaves of its size (page.css), at its designed size, maximised or
+    // resized by the border alike; the controls keep the places the layout gives them.
     Frame_.set("className", std::string(FrameClass(Style)));
     Web::Place(Frame_, Bounds(Form_.Left(), Form_.Top(), Outer.Width, Outer.Height));
-    Web::Show(TitleBar_, Title > 0);
+    const TSize Minimum = MinimumFrameSize(Style, Menu);
+    Frame_["dataset"].set("minWidth", Minimum.Width);
+    Frame_["dataset"].set("minHeight", Minimum.Height);
+    Web::Show(TitleBar_, Parts.TitleBar > 0);
     Web::Show(MenuBar_, Menu > 0);
-    Client_["style"].set("width", std::to_string(Client.Width) + "px");
-    Client_["style"].set("height", std::to_string(Client.Height) + "px");
 
-    // The title bar's buttons, as the window table gives them: minimise and maximise (the one missing greyed) with
-    // the system menu, close with it.
-    for (int Listener : {Minimize_, Close_})
+    // The title bar's buttons as the common part decides them, minimise and maximise as a pair, the one not offered
+    // greyed.
+    for (int Listener : {Minimize_, Maximize_, Close_})
         Web::Forget(Listener);
-    Minimize_ = Close_ = 0;
+    Minimize_ = Maximize_ = Close_ = 0;
     Buttons_.set("textContent", std::string());
-    const TBorderIcons Icons = Form_.BorderIcons();
-    const bool SystemMenu = (Icons & biSystemMenu) && Style != bsNone;
-    Web::Show(Icon_, SystemMenu && Style != bsDialog && !Form_.FormIcon().IsNull());
-    if (!SystemMenu)
-        return;
-    if ((Icons & (biMinimize | biMaximize)) && Style != bsDialog && Style != bsToolWindow && Style != bsSizeToolWin) {
+    MaximizeButton_ = Web::val::undefined();
+    const TTitleBarButtons Offered = TitleBarButtonsOf(Style, Form_.BorderIcons());
+    Maximizable_ = Offered.Maximize;
+    Web::Show(Icon_, Offered.Icon && !Form_.FormIcon().IsNull());
+    if (Offered.Minimize || Offered.Pair) {
         Web::val Minimize = Web::Make("button", "minimize", Buttons_);
         Minimize.set("tabIndex", -1);
-        Minimize.set("disabled", !(Icons & biMinimize));
+        Minimize.set("disabled", !Offered.Minimize);
         Minimize.call<void>("setAttribute", std::string("aria-label"), std::string("Minimise"));
         Minimize_ = Web::Listen(Minimize, "click", [](const Web::TEvent&) {
             WebReports::MinimizePressed();
             return true;
         });
-        Web::val Maximize = Web::Make("button", "maximize", Buttons_);
-        Maximize.set("tabIndex", -1);
-        Maximize.set("disabled", !(Icons & biMaximize));
-        Maximize.call<void>("setAttribute", std::string("aria-label"), std::string("Maximise"));
-        // The window fills the desktop and is given back its place and size by the same button; its controls keep
-        // theirs, and nothing of the program hears of it, as on the desktop.
-        if (Icons & biMaximize)
-            Web::PageScript().call<void>("maximizable", Frame_, Maximize);
     }
-    Web::val Close = Web::Make("button", "close", Buttons_);
-    Close.set("tabIndex", -1);
-    Close.call<void>("setAttribute", std::string("aria-label"), std::string("Close"));
-    Close_ = Web::Listen(Close, "click", [this](const Web::TEvent&) {
-        if (!WebReports::Ending())
-            BackendEvents::CloseRequested(Form_);
-        return true;
-    });
+    if (Offered.Maximize || Offered.Pair) {
+        MaximizeButton_ = Web::Make("button", "maximize", Buttons_);
+        MaximizeButton_.set("tabIndex", -1);
+        MaximizeButton_.set("disabled", !Offered.Maximize);
+        Maximize_ = Web::Listen(MaximizeButton_, "click", [this](const Web::TEvent&) {
+            if (Maximizable_ && !WebReports::Ending())
+                ToggleMaximized();
+            return true;
+        });
+    }
+    if (Offered.Close) {
+        Web::val Close = Web::Make("button", "close", Buttons_);
+        Close.set("tabIndex", -1);
+        Close.call<void>("setAttribute", std::string("aria-label"), std::string("Close"));
+        Close_ = Web::Listen(Close, "click", [this](const Web::TEvent&) {
+            if (!WebReports::Ending())
+                BackendEvents::CloseRequested(Form_);
+            return true;
+        });
+    }
+    // A window maximised before keeps filling the screen, from its design's place and size now.
+    if (!Maximizable_)
+        Maximized_ = false;
+    Web::PageScript().call<void>("maximize", Frame_, Maximized_, Parts.Border);
+    ShowMaximized();
+}
+
+void TFormPeer::ToggleMaximized()
+{
+    Maximized_ = !Maximized_;
+    Web::PageScript().call<void>("maximize", Frame_, Maximized_, FramePartsOf(Form_.BorderStyle()).Border);
+    ShowMaximized();
+    // Reported as the desktop's window systems report it, for the window layer to decide what follows.
+    BackendEvents::StateChanged(Form_);
+}
+
+void TFormPeer::ShowMaximized()
+{
+    if (MaximizeButton_.isUndefined())
+        return;
+    // A maximised window's button restores it, and shows a window in front of another.
+    MaximizeButton_["classList"].call<void>("toggle", std::string("restore"), Maximized_);
+    MaximizeButton_.call<void>("setAttribute", std::string("aria-label"),
+                               std::string(Maximized_ ? "Restore" : "Maximise"));
 }
 
 void TFormPeer::SetCaption()
@@ -208,7 +226,8 @@ void Backend::ApplyDesign(TForm& Form)
 
 void Backend::PlaceChanged(TForm& Form)
 {
-    Web::PlaceAt(Form.Peer().Frame(), Form.Left(), Form.Top());
+    // A maximised window goes to its new place once it is restored.
+    Web::PageScript().call<void>("placeAt", Form.Peer().Frame(), Form.Left(), Form.Top());
 }
 
 void Backend::ColorChanged(TForm& Form)

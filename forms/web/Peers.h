@@ -35,18 +35,30 @@ public:
     void SetStacking(int Level);
     void SetLit(bool Lit);
     void SetEnabled(bool Enabled);
+    bool Maximized() const noexcept { return Maximized_; }
 
 private:
+    // The user's maximise button or double click on the title bar: the window fills the page's screen, or goes back
+    // to its place and size from before.
+    void ToggleMaximized();
+    // The maximise button's glyph and name for the window's state.
+    void ShowMaximized();
+
     TForm& Form_;
+    bool Maximizable_ = false;
+    bool Maximized_ = false;
     int Pressed_ = 0;
     int Focus_ = 0;
     int Minimize_ = 0;
+    int Maximize_ = 0;
+    int TitleToggle_ = 0;
     int Close_ = 0;
     Web::val Frame_ = Web::val::undefined();
     Web::val TitleBar_ = Web::val::undefined();
     Web::val Icon_ = Web::val::undefined();
     Web::val Caption_ = Web::val::undefined();
     Web::val Buttons_ = Web::val::undefined();
+    Web::val MaximizeButton_ = Web::val::undefined();
     Web::val MenuBar_ = Web::val::undefined();
     Web::val Client_ = Web::val::undefined();
 };

@@ -229,6 +229,14 @@ void TWindowSystem::Follow()
         Peer.SetEnabled(Model_.Enabled(static_cast<int>(Id)));
     }
     Taskbar_["classList"].call<void>("toggle", std::string("pressed"), !Minimized && Active() != nullptr);
+    // Minimised, the program has no keyboard: the control that had the focus leaves the page with its window (a
+    // press of a title-bar button leaves the focus where it was), and a key no longer reaches it. The focus comes
+    // back with the windows.
+    if (Minimized) {
+        const Web::val Focused = Web::val::global("document")["activeElement"];
+        if (!Focused.isNull() && Desktop_.call<bool>("contains", Focused))
+            Focused.call<void>("blur");
+    }
     if (!std::exchange(FocusDue_, false) || BoxUp())
         return;
     TForm* Form = Active();

@@ -35,6 +35,7 @@ public:
     void Hide(TForm* Form) override;
 
     // What the page reports, from the windows' frames.
+    // A window maximised or restored on the page leaves the others as they are.
     void StateChanged(TForm*) override {}
     // A press into the window, on its frame or on a control.
     void Pressed(TForm* Form);

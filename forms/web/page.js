@@ -35,6 +35,9 @@ Module['kvirbelPage'] = (function () {
   let lastId = 0;
   const idOf = (element) => element.id || (element.id = 'kvirbel-menu-' + ++lastId);
 
+  // Each maximised window's place and size from before it was maximised, its style's.
+  const normalPlaces = new WeakMap();
+
   // The screen the windows were designed on. A smaller page (a phone's, in either orientation) shows that screen
   // whole, scaled to fit; a larger one gives the windows its own room.
   const designedScreen = { width: 1024, height: 768 };
@@ -80,8 +83,13 @@ Module['kvirbelPage'] = (function () {
       // A browser moves a finger's press to the nearest element that answers clicks (on a scaled screen, the menu
       // bar under a thin title bar): the title bar answers them too, so the press stays on it.
       bar.addEventListener('click', () => {});
+      // A double click off the buttons asks the program to maximise or restore the window.
+      bar.addEventListener('dblclick', (event) => {
+        if (!event.target.closest('button')) bar.dispatchEvent(new CustomEvent('toggle'));
+      });
       bar.addEventListener('pointerdown', (event) => {
-        if (event.button !== 0 || event.target.closest('button')) return;
+        // A maximised window stays where it is, filling the screen.
+        if (event.button !== 0 || event.target.closest('button') || frame.classList.contains('maximized')) return;
         const scale = frame.getBoundingClientRect().width / frame.offsetWidth || 1;
         const start = { x: event.clientX, y: event.clientY, left: frame.offsetLeft, top: frame.offsetTop };
         bar.setPointerCapture(event.pointerId);
@@ -100,26 +108,110 @@ Module['kvirbelPage'] = (function () {
       });
     },
 
-    // The maximise button: the frame fills the desktop, and the next press gives it back the place and size it had.
-    maximizable(frame, button) {
-      button.addEventListener('click', () => {
-        const style = frame.style;
-        if (frame.dataset.restore) {
-          Object.assign(style, JSON.parse(frame.dataset.restore));
-          delete frame.dataset.restore;
-        } else {
-          frame.dataset.restore = JSON.stringify({ left: style.left, top: style.top, width: style.width,
-                                                   height: style.height });
-          Object.assign(style, { left: '0px', top: '0px', width: '100%', height: '100%' });
-        }
-      });
+    // A resizable frame's border follows the pointer that pressed it, by mouse, pen or touch: one edge, or near a
+    // corner the two edges that meet there, no smaller than the frame's minimum (its data-min-width and
+    // data-min-height), the opposite edges staying where they are. page.css shows the border's strips only on a
+    // resizable frame that is not maximised.
+    resizable(frame) {
+      const cornerReach = 16;
+      const edgesAt = (event) => {
+        const box = frame.getBoundingClientRect();
+        const scale = box.width / frame.offsetWidth || 1;
+        const x = (event.clientX - box.left) / scale;
+        const y = (event.clientY - box.top) / scale;
+        return { left: x < cornerReach, right: x >= frame.offsetWidth - cornerReach, top: y < cornerReach,
+                 bottom: y >= frame.offsetHeight - cornerReach };
+      };
+      for (const side of ['top', 'right', 'bottom', 'left']) {
+        const strip = document.createElement('div');
+        strip.className = 'edge edge-' + side;
+        frame.appendChild(strip);
+        // Along a side the strip moves that side only; within the corner's reach the neighbouring side too.
+        const edgesOf = (event) => {
+          const near = edgesAt(event);
+          const horizontal = side === 'top' || side === 'bottom';
+          return { left: side === 'left' || (horizontal && near.left), right: side === 'right' || (horizontal && near.right),
+                   top: side === 'top' || (!horizontal && near.top), bottom: side === 'bottom' || (!horizontal && near.bottom) };
+        };
+        strip.addEventListener('pointermove', (event) => {
+          if (event.buttons) return;
+          const edges = edgesOf(event);
+          const diagonal = (edges.left && edges.top) || (edges.right && edges.bottom);
+          const antidiagonal = (edges.right && edges.top) || (edges.left && edges.bottom);
+          strip.style.cursor = diagonal ? 'nwse-resize' : antidiagonal ? 'nesw-resize' : '';
+        });
+        strip.addEventListener('pointerdown', (event) => {
+          if (event.button !== 0 || frame.classList.contains('maximized')) return;
+          const edges = edgesOf(event);
+          const scale = frame.getBoundingClientRect().width / frame.offsetWidth || 1;
+          const start = { x: event.clientX, y: event.clientY, left: frame.offsetLeft, top: frame.offsetTop,
+                          width: frame.offsetWidth, height: frame.offsetHeight };
+          const least = { width: Number(frame.dataset.minWidth) || 0, height: Number(frame.dataset.minHeight) || 0 };
+          strip.setPointerCapture(event.pointerId);
+          const move = (moved) => {
+            const dx = Math.round((moved.clientX - start.x) / scale);
+            const dy = Math.round((moved.clientY - start.y) / scale);
+            // Emscripten's optimizer drops a destructuring declaration here: each is named on its own.
+            let left = start.left;
+            let top = start.top;
+            let width = start.width;
+            let height = start.height;
+            if (edges.right) width = Math.max(least.width, start.width + dx);
+            if (edges.bottom) height = Math.max(least.height, start.height + dy);
+            if (edges.left) {
+              width = Math.max(least.width, start.width - dx);
+              left = start.left + start.width - width;
+            }
+            if (edges.top) {
+              height = Math.max(least.height, start.height - dy);
+              top = start.top + start.height - height;
+            }
+            Object.assign(frame.style, { left: left + 'px', top: top + 'px', width: width + 'px',
+                                         height: height + 'px' });
+          };
+          const end = () => {
+            strip.removeEventListener('pointermove', move);
+            strip.removeEventListener('pointerup', end);
+            strip.removeEventListener('pointercancel', end);
+          };
+          strip.addEventListener('pointermove', move);
+          strip.addEventListener('pointerup', end);
+          strip.addEventListener('pointercancel', end);
+        });
+      }
     },
 
-    // A press into a window off its buttons (its title bar, a picture, a label) leaves the keyboard focus on the
-    // control that has it, as on the desktop, rather than giving it to the window's frame.
+    // Maximised, a window fills the page's screen above the taskbar, its border just off the screen as on a
+    // desktop; restored, it goes back to the place and size it had before (its last place, for a program's move
+    // while it was maximised).
+    maximize(frame, on, border) {
+      const was = frame.classList.contains('maximized');
+      if (on && !was) {
+        const style = frame.style;
+        normalPlaces.set(frame, { left: style.left, top: style.top, width: style.width, height: style.height });
+        frame.classList.add('maximized');
+      }
+      if (on) {
+        Object.assign(frame.style, { left: -border + 'px', top: -border + 'px', width: `calc(100% + ${2 * border}px)`,
+                                     height: `calc(100% + ${2 * border}px)` });
+      } else if (was) {
+        frame.classList.remove('maximized');
+        Object.assign(frame.style, normalPlaces.get(frame));
+      }
+    },
+
+    placeAt(frame, left, top) {
+      const place = frame.classList.contains('maximized') ? normalPlaces.get(frame) : frame.style;
+      place.left = left + 'px';
+      place.top = top + 'px';
+    },
+
+    // A press into a window off its buttons (its title bar and the title bar's buttons, greyed or not, a picture,
+    // a label) leaves the keyboard focus on the control that has it, as on the desktop, rather than giving it to
+    // the window's frame.
     keepFocus(frame) {
       frame.addEventListener('mousedown', (event) => {
-        if (!event.target.closest('button')) event.preventDefault();
+        if (!event.target.closest('.client button')) event.preventDefault();
       });
     },
 

@@ -160,11 +160,14 @@ test('a whole quiz by clicks and keys ends with the score of its answers and bon
       await assertTextBox(bonus.locator('.label', { hasText: 'BONUS!!!' }), textBoxRow('Form5.Label1', 'Layout', 0),
                           'the bonus window\'s title');
       if (claimed + declined === 0) {
-        // Maximised, the bonus window fills the desktop; the same button gives it back its place and size.
+        // Maximised, the bonus window fills the desktop, its border just off it; the same button, Restore now,
+        // gives it back its place and size.
         const placed = await bonus.boundingBox();
         await bonus.getByRole('button', { name: 'Maximise' }).click();
-        assert.deepEqual(await bonus.boundingBox(), await page.locator('#desktop').boundingBox());
-        await bonus.getByRole('button', { name: 'Maximise' }).click();
+        const desktop = await page.locator('#desktop').boundingBox();
+        assert.deepEqual(await bonus.boundingBox(), { x: desktop.x - 4, y: desktop.y - 4, width: desktop.width + 8,
+                                                      height: desktop.height + 8 });
+        await bonus.getByRole('button', { name: 'Restore' }).click();
         assert.deepEqual(await bonus.boundingBox(), placed);
       }
       // Declined and claimed by turns. The last bonus comes after the last answer, with the result window already
@@ -564,6 +567,123 @@ test('on a phone the designed screen is shown whole, in either orientation, taps
     assert.deepEqual(failures, []);
     await context.close();
   }
+});
+
+// The glyph of a title-bar button as the screen shows it, inside its bevel: '#' for black, 'g' for the grey of a
+// button that cannot be used, '.' for anything else.
+async function glyphOf(page, button) {
+  const shot = decodePng(await page.screenshot({ clip: await button.boundingBox() }));
+  const rows = [];
+  for (let y = 2; y <= 10; ++y) {
+    let row = '';
+    for (let x = 2; x <= 12; ++x) {
+      const colour = shot.pixel(x, y);
+      const channels = [colour >> 16, (colour >> 8) & 255, colour & 255];
+      row += Math.max(...channels) <= 0x40 ? '#' : colour === 0x808080 ? 'g' : '.';
+    }
+    rows.push(row);
+  }
+  return rows;
+}
+
+const box = (mark) => ['.' + mark.repeat(9) + '.', '.' + mark.repeat(9) + '.',
+                       ...Array(6).fill('.' + mark + '.'.repeat(7) + mark + '.'), '.' + mark.repeat(9) + '.'];
+const maximiseGlyph = box('#');
+const greyedMaximiseGlyph = box('g');
+// A window in front of another.
+const restoreGlyph = ['...######..', '...######..', '...#....#..', '.######.#..', '.########..', '.#....#....',
+                      '.#....#....', '.######....', '...........'];
+
+test('the bonus window maximises to the screen and back, the main window cannot, and a border drag resizes the result', async () => {
+  const { page, failures } = await openSite();
+  const main = windowOf(page, 'Kvirbel');
+  // The main window's maximise stands greyed beside its minimise, and neither it nor a double click on the title
+  // bar does anything.
+  const mainBox = await main.boundingBox();
+  const greyed = main.locator('.title .maximize');
+  assert.ok(await greyed.isDisabled());
+  assert.deepEqual(await glyphOf(page, greyed), greyedMaximiseGlyph);
+  await greyed.click({ force: true });
+  await main.locator('.title').dblclick({ position: { x: 200, y: 8 } });
+  assert.deepEqual(await main.boundingBox(), mainBox, 'the main window is where it was');
+
+  // The start button still has the keyboard: Enter, then eight answers and a yes bring the bonus window.
+  await page.keyboard.press('Enter');
+  for (let answer = 0; answer < 8; ++answer) await page.keyboard.press('Alt+N');
+  await page.keyboard.press('Alt+I');
+  const bonus = windowOf(page, 'BONUS!');
+  await bonus.waitFor();
+  const designedBox = await bonus.boundingBox();
+  const claim = bonus.getByRole('button', { name: 'Jaja, megvolt!' });
+  // A control's place in its window's client area.
+  const placeOf = async (control) => control.evaluate((element) => {
+    const client = element.closest('.client').getBoundingClientRect();
+    const own = element.getBoundingClientRect();
+    return [own.x - client.x, own.y - client.y, own.width, own.height];
+  });
+  const claimPlace = await placeOf(claim);
+  const maximise = bonus.locator('.title .maximize');
+  assert.deepEqual(await glyphOf(page, maximise), maximiseGlyph);
+  // Maximised by its button, and by a double click on the title bar, it fills the screen above the taskbar, its
+  // border just off it, with the restore glyph; restored either way, it is back at its designed place and size.
+  const desktop = await page.locator('#desktop').boundingBox();
+  const filled = { x: desktop.x - 4, y: desktop.y - 4, width: desktop.width + 8, height: desktop.height + 8 };
+  for (const [maximised, restored] of [[() => maximise.click(), () => maximise.click()],
+                                       [() => bonus.locator('.title').dblclick({ position: { x: 200, y: 8 } }),
+                                        () => bonus.locator('.title').dblclick({ position: { x: 200, y: 8 } })]]) {
+    await maximised();
+    assert.deepEqual(await bonus.boundingBox(), filled, 'maximised, the bonus window fills the screen');
+    assert.deepEqual(await glyphOf(page, maximise), restoreGlyph);
+    assert.equal(await maximise.getAttribute('aria-label'), 'Restore');
+    assert.deepEqual(await placeOf(claim), claimPlace, 'the controls stay where the layout puts them');
+    if (process.env.KVIRBEL_SHOTS) await page.screenshot({ path: path.join(process.env.KVIRBEL_SHOTS, 'maximised.png') });
+    // The title bar of a maximised window does not drag it.
+    await page.mouse.move(300, 8);
+    await page.mouse.down();
+    await page.mouse.move(400, 100, { steps: 2 });
+    await page.mouse.up();
+    assert.deepEqual(await bonus.boundingBox(), filled);
+    await restored();
+    assert.deepEqual(await bonus.boundingBox(), designedBox, 'restored to its designed place and size');
+    assert.deepEqual(await glyphOf(page, maximise), maximiseGlyph);
+  }
+  await bonus.getByRole('button', { name: 'Ez kimaradt!' }).click();
+
+  // No to the rest: the result window, resizable without buttons, which a double click does not maximise.
+  const result = windowOf(page, 'Eredmény');
+  while (!(await result.isVisible())) await page.keyboard.press('Alt+N');
+  assert.equal(await result.locator('.title button').count(), 0);
+  const start = await result.boundingBox();
+  await result.locator('.title').dblclick({ position: { x: 200, y: 8 } });
+  assert.deepEqual(await result.boundingBox(), start);
+  const ok = result.getByRole('button', { name: 'Ok' });
+  const okPlace = await placeOf(ok);
+  const drag = async (from, by) => {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + by.x, from.y + by.y, { steps: 3 });
+    await page.mouse.up();
+    return result.boundingBox();
+  };
+  // The bottom right corner, by either edge's strip near it, takes both edges along; the frame is drawn at its new
+  // size, its dark outer edge at the new right and bottom.
+  const grown = await drag({ x: start.x + start.width - 2, y: start.y + start.height - 10 }, { x: 100, y: 50 });
+  assert.deepEqual(grown, { x: start.x, y: start.y, width: start.width + 100, height: start.height + 50 });
+  const shot = decodePng(await page.screenshot());
+  assert.equal(shot.pixel(grown.x + grown.width - 1, grown.y + 200), 0x404040, 'the frame\'s right edge');
+  assert.equal(shot.pixel(grown.x + 200, grown.y + grown.height - 1), 0x404040, 'the frame\'s bottom edge');
+  assert.deepEqual(await placeOf(ok), okPlace, 'the Ok button stays where the layout puts it');
+  // The left edge and the top edge, dragged past the other side, stop at the least size, the opposite edges where
+  // they were; the client area then scrolls its controls.
+  const narrow = await drag({ x: grown.x + 1, y: grown.y + 150 }, { x: 1000, y: 0 });
+  assert.deepEqual(narrow, { x: grown.x + grown.width - 112, y: grown.y, width: 112, height: grown.height });
+  const low = await drag({ x: narrow.x + 60, y: narrow.y + 1 }, { x: 0, y: 1000 });
+  assert.deepEqual(low, { x: narrow.x, y: narrow.y + narrow.height - 95, width: 112, height: 95 });
+  assert.ok(await result.locator('.client').evaluate((client) => client.scrollWidth > client.clientWidth &&
+                                                                  client.scrollHeight > client.clientHeight));
+  if (process.env.KVIRBEL_SHOTS) await page.screenshot({ path: path.join(process.env.KVIRBEL_SHOTS, 'resized.png') });
+  assert.deepEqual(failures, []);
+  await page.close();
 });
 
 test('after one visit the site plays with the network gone, and it can be installed', async () => {
