@@ -30,6 +30,19 @@ ANSWER_MS = 4.0
 GROWTH_KB = 1024.0
 # A ratio this close to 1 is within what the rounds vary by: no cost at all, as far as the run can tell.
 NOISE = 0.03
+# The web row: the program's site and the floor page, first visits in headless Chromium (bench/web/measure.js). The
+# goals: the main window drawn within 10 % of the floor page's time; a first visit at most 450 KB compressed (1 KB =
+# 1000 bytes); every answer on the page in the first frame after its click, the program's own work for it at most
+# 1 ms, the worst included.
+WEB = ["kvirbel-web", "web-floor"]
+WEB_DESCRIPTIONS = {
+    "kvirbel-web": "the program's site (build-web/site): its page, script, WebAssembly, faces and pictures",
+    "web-floor": "the floor page (bench/web): the main window of plain page elements, built by a program of the same "
+                 "toolchain, with the same picture and faces",
+}
+WEB_LOAD_OVER_FLOOR = 1.10
+WEB_FIRST_VISIT_KB = 450.0
+WEB_ANSWER_MS = 1.0
 
 
 def load(path):
@@ -56,6 +69,30 @@ def summarise(runs):
             "first_damage": median([r["first_damage_ms"] for r in good if r.get("first_damage_ms") is not None]),
             "rss_mib": median([r["maxrss_kb"] / 1024 for r in good]),
             "errors": sorted({r.get("error", "") for r in mine if not r.get("ok")}),
+        }
+    return summary
+
+
+def web_summary(runs):
+    summary = {}
+    for name in WEB:
+        mine = [r for r in runs if r.get("label") == name]
+        good = [r for r in mine if r.get("ok")]
+        answers = [a for r in good for a in r.get("answers") or []]
+        summary[name] = {
+            "runs": len(mine),
+            "failed": len(mine) - len(good),
+            "drawn": median([r["drawn_ms"] for r in good]),
+            "drawn_min": min((r["drawn_ms"] for r in good), default=None),
+            "drawn_max": max((r["drawn_ms"] for r in good), default=None),
+            "first_paint": median([r["first_paint_ms"] for r in good if r.get("first_paint_ms") is not None]),
+            "kb": median([r["loaded_bytes"] / 1000 for r in good if r.get("loaded_bytes") is not None]),
+            "kb_max": max((r["loaded_bytes"] / 1000 for r in good if r.get("loaded_bytes") is not None), default=None),
+            "phases": {key: median([r[key] for r in good if isinstance(r.get(key), (int, float))])
+                       for key in ("html_ms", "script_ms", "wasm_ms", "fonts_ms", "background_ms", "picture_ms")},
+            "files": next((r["loaded_files"] for r in reversed(good) if r.get("loaded_files")), {}),
+            "answers": answers,
+            "errors": sorted({r.get("error", "") or "; ".join(r.get("failures") or []) for r in mine if not r.get("ok")}),
         }
     return summary
 
@@ -163,6 +200,8 @@ def command(args, machine):
     words = ["bench/run", "--rounds", str(args.rounds), "--settle-ms", str(args.settle_ms)]
     if machine.get("display"):
         words += ["--display", machine["display"]]
+    if machine.get("web") is False:
+        words += ["--no-web"]
     allowed = machine.get("allowed_cores") or []
     if allowed and len(allowed) != machine.get("cores"):
         words = ["taskset", "-c", ranges(allowed).replace(" ", "")] + words
@@ -255,6 +294,53 @@ def main():
     goals.append(f"| help window: RSS growth over {showings} showings ≤ 1 MB | {number(growth, 0)} KiB | "
                  f"{verdict(None if growth is None else growth <= GROWTH_KB)} |")
 
+    w = web_summary(runs)
+    web_rows = []
+    web_ratio = None
+    web_answer_note = ""
+    if machine.get("web") or any(w[name]["runs"] for name in WEB):
+        web_rows = ["| Page | Main window drawn, median (ms) | min to max (ms) | First paint (ms) "
+                    "| First visit, compressed (KB) | Runs (failed) |",
+                    "|---|---:|---:|---:|---:|---:|"]
+        for name in WEB:
+            row = w[name]
+            web_rows.append(f"| {name} | {number(row['drawn'])} | {number(row['drawn_min'])} to "
+                            f"{number(row['drawn_max'])} | {number(row['first_paint'])} | {number(row['kb'])} | "
+                            f"{row['runs']} ({row['failed']}) |")
+        web_ratio = ratio(w["kvirbel-web"]["drawn"], w["web-floor"]["drawn"])
+        largest = w["kvirbel-web"]["kb_max"]
+        answers = w["kvirbel-web"]["answers"]
+        works = [a["work_ms"] for a in answers]
+        late = sum(1 for a in answers if not a.get("next_in_first_frame"))
+        work_median = median(works)
+        work_worst = max(works, default=None)
+        goals.append(f"| web: main window drawn ≤ {WEB_LOAD_OVER_FLOOR:.2f} × the floor page | {number(web_ratio, 2)} × | "
+                     f"{verdict(None if web_ratio is None else web_ratio <= WEB_LOAD_OVER_FLOOR)} |")
+        goals.append(f"| web: a first visit ≤ {WEB_FIRST_VISIT_KB:.0f} KB compressed (the largest of the rounds) | "
+                     f"{number(largest)} KB | "
+                     f"{verdict(None if largest is None else largest <= WEB_FIRST_VISIT_KB)} |")
+        goals.append(f"| web: every answer on the page in the first frame after its click | "
+                     f"{len(answers) - late} of {len(answers)} | {verdict(None if not answers else late == 0)} |")
+        goals.append(f"| web: the program's work for an answer ≤ {WEB_ANSWER_MS:.0f} ms, the worst included "
+                     f"(median / worst) | {number(work_median, 2)} / {number(work_worst, 2)} ms | "
+                     f"{verdict(None if work_worst is None else work_worst <= WEB_ANSWER_MS)} |")
+        if works:
+            heavy = [a for a in answers if a["work_ms"] > WEB_ANSWER_MS]
+            slowest = sorted(answers, key=lambda a: -a["work_ms"])[:5]
+            focus = [a["focus_ms"] for a in heavy if isinstance(a.get("focus_ms"), (int, float))]
+            web_answer_note = (f"\nThe web's answers: {len(answers)} over the rounds, "
+                               f"{len(heavy)} of them over {WEB_ANSWER_MS:.0f} ms; the five slowest "
+                               f"{', '.join(number(a['work_ms'], 2) + ' ms' for a in slowest)}, of which "
+                               f"{', '.join(number(a.get('focus_ms'), 2) + ' ms' for a in slowest)} inside focus(), "
+                               "where the browser brings the page's style and layout up to date for the control that "
+                               "takes the focus.")
+            if focus:
+                web_answer_note += (f" Without that time the answers over {WEB_ANSWER_MS:.0f} ms take "
+                                    f"{number(median([a['work_ms'] - a['focus_ms'] for a in heavy]), 2)} ms "
+                                    f"(median), the worst {number(max(a['work_ms'] - a['focus_ms'] for a in heavy), 2)}"
+                                    " ms.")
+            web_answer_note += "\n"
+
     gnome_note = gnome_sentence(gnome_startup, gnome_memory,
                                 ratio(s["floor-gnome"]["startup"], s["floor"]["startup"]),
                                 ratio(s["floor-gnome"]["rss_mib"], s["floor"]["rss_mib"]))
@@ -265,16 +351,88 @@ def main():
     print()
     print("\n".join(desktops))
     print()
+    if web_rows:
+        print()
+        print("\n".join(web_rows))
+    print()
     print("\n".join(goals))
 
     failures = [f"- {name}: {', '.join(s[name]['errors'])}" for name in PROGRAMS if s[name]["errors"]]
     raw = [f"- `{entry['target']}`: `{json.dumps(entry.get('result'))}`" for entry in inprocess] or \
           ["- not built in this tree, so not run"]
     m = machine
+    web_doc = ""
+    if web_rows:
+        k = w["kvirbel-web"]
+        f = w["web-floor"]
+        phases = " | ".join(number(k["phases"][key]) + " / " + number(f["phases"][key])
+                            for key in ("html_ms", "script_ms", "wasm_ms", "fonts_ms", "background_ms"))
+        files = sorted(k["files"].items(), key=lambda item: -item[1])
+        web_failures = [f"- {name}: {', '.join(w[name]['errors'])}" for name in WEB if w[name]["errors"]]
+        # Where the time goes: from the last of the page's parts in (its WebAssembly or its faces) to the main window
+        # drawn is what the program, or the floor's few lines, does in the page.
+        starts = {}
+        for name in WEB:
+            phase = w[name]["phases"]
+            parts = [phase[key] for key in ("wasm_ms", "fonts_ms") if phase[key] is not None]
+            if parts and w[name]["drawn"] is not None:
+                starts[name] = (max(parts), w[name]["drawn"] - max(parts))
+        web_start = ""
+        if len(starts) == 2:
+            (k_in, k_start), (f_in, f_start) = starts["kvirbel-web"], starts["web-floor"]
+            web_start = (f"\nThe program's site had its WebAssembly and faces in at {number(k_in)} ms and its main "
+                         f"window drawn {number(k_start)} ms later; the floor page had its own in at {number(f_in)} ms "
+                         f"and drawn {number(f_start)} ms later (medians).")
+            if web_ratio is not None and web_ratio > WEB_LOAD_OVER_FLOOR:
+                web_start += (" What the program does in the page before its window is drawn is "
+                              f"{number(k_start - f_start)} ms more than the floor's, and the fetches "
+                              f"{number(k_in - f_in)} ms more.")
+        web_doc = f"""
+## The web page
+
+In each round, after the programs above, headless Chromium (the tests' own, driven by playwright-core;
+bench/web/measure.js) makes a first visit to each of these pages, in a new browser context each time (nothing
+cached, no service worker), with a viewport of 1024 by 768:
+
+{chr(10).join(f"- {name}: {WEB_DESCRIPTIONS[name]}" for name in WEB)}
+
+- Main window drawn: from the start of the navigation to the last paint of the page's screen before it stays
+  unchanged for {args.settle_ms} ms, by the render times that Chromium's element timing gives for every picture
+  and every element with text of its own (marked by a script that runs before the page's). "First paint" is the
+  first contentful paint.
+- First visit: every byte of every body that the server sent the visit, the service worker's own fetches of
+  the site included, until the worker is in place. The server serves the files as a static host such as GitHub
+  Pages does: the page, its style, the scripts, the WebAssembly and the manifest compressed with gzip at its
+  best level (`gzip -9`), the PNG pictures and WOFF2 faces as they are (they are compressed already, and hosts
+  send them so), with an ETag and a cache lifetime of ten minutes. 1 KB is 1000 bytes.
+- Answers: on the program's site, after the screen settled, "Készen állok!" and then each question's "Igen"
+  clicked as playwright clicks (the pointer moved there, pressed and released), until the result; a bonus
+  window is closed, untimed, before the next answer. For each answer that brings the next question: the
+  program's own work, the time inside the program's handlers (performance.now around each call into it) for the
+  events of that click, and whether the question's label shows the next question in the first animation frame
+  after the click. The pages are cross-origin isolated, so that performance.now counts in microseconds.
+
+{chr(10).join(web_rows)}
+
+The program's page against the floor page: {number(web_ratio, 2)} × the floor's time to the main window drawn.
+{web_start}
+
+When each part of the page was in (the medians of the response ends, ms, the program's site / the floor page):
+
+| The page itself | Script | WebAssembly | Faces | Background picture |
+|---|---:|---:|---:|---:|
+| {phases} |
+
+What the program's first visit loaded, by file (the last round, bytes as sent):
+
+| File | Bytes |
+|---|---:|
+{chr(10).join(f"| {name} | {size:,} |" for name, size in files)}
+{chr(10) + "Visits that failed:" + chr(10) + chr(10).join(web_failures) + chr(10) if web_failures else ""}"""
     doc = f"""# Benchmarks
 
-How long Kvirbel takes to put its main window on the screen, how much memory it needs, and what a few
-operations cost inside it. Written by `bench/run --write`; run it again to measure this machine:
+How long Kvirbel takes to put its main window on the screen, how much memory it needs, what a few operations
+cost inside it, and what the web build's first visit costs in a browser. Written by `bench/run --write`; run it again to measure this machine:
 
     bench/run --write
 
@@ -309,7 +467,7 @@ alike, since they take turns; the ratios are fairer than the absolute times.
 ## Goals
 
 {chr(10).join(goals)}
-{answer_note}{zenity_note}
+{answer_note}{web_answer_note}{zenity_note}{web_doc}
 ## Inside the program
 
 The in-process benchmarks (bench/inprocess), run on the same X server:
@@ -322,6 +480,7 @@ The in-process benchmarks (bench/inprocess), run on the same X server:
 - X server: {m.get('display') or "a private Xvfb"}, window manager {m.get('window_manager') or "none"}
 - Linux {m['kernel']}, Debian {m['debian']}
 - Qt {m['qt']}, Xvfb {m['xvfb']}, icewm {m['icewm']}, zenity {m['zenity']}, qt6-gtk-platformtheme {m['gtk_theme'] or "not installed"}
+- Chromium {m.get('chromium') or "not installed"}, emscripten {m.get('emscripten') or "not installed"}
 - Build type: {m['build_type']}
 - Measured: {m['date']}
 - Command: `{command(args, m)}`

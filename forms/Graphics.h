@@ -71,12 +71,18 @@ struct TPicture {
     // blending.
     bool HasAlpha = false;
     std::shared_ptr<const std::vector<std::uint32_t>> Pixels;
+    // Where a backend that shows pictures as files of their own finds this one (the web's: its address beside the
+    // page, from which the browser fetches and decodes it); the program then carries no pixels of it. Only such a
+    // backend makes these pictures. Empty for a picture given by its pixels.
+    std::string Address;
 
-    // No picture: nothing to draw, or fewer pixels than its size needs.
+    // No picture: nothing to draw, neither an address nor as many pixels as its size needs.
     bool IsNull() const noexcept
     {
-        return Width <= 0 || Height <= 0 || !Pixels ||
-               Pixels->size() / static_cast<std::size_t>(Width) < static_cast<std::size_t>(Height);
+        if (Width <= 0 || Height <= 0)
+            return true;
+        return Address.empty() &&
+               (!Pixels || Pixels->size() / static_cast<std::size_t>(Width) < static_cast<std::size_t>(Height));
     }
 };
 

@@ -146,7 +146,7 @@ std::optional<TPicture> FromPlainBmp(const uchar* Data, qint64 Size)
             Target[X] = 0xFF000000U | (qFromLittleEndian<quint32>(Source) & 0x00FFFFFFU);
         Target[Width - 1] = qRgb(Source[2], Source[1], Source[0]);
     }
-    return TPicture{static_cast<int>(Width), static_cast<int>(Rows), false, std::move(Pixels)};
+    return TPicture{static_cast<int>(Width), static_cast<int>(Rows), false, std::move(Pixels), {}};
 }
 
 // The pixels of an image that Qt's readers decoded.
@@ -160,7 +160,7 @@ TPicture FromImage(const QImage& Image)
         const auto* Source = reinterpret_cast<const std::uint32_t*>(Plain.constScanLine(Row));
         std::copy(Source, Source + Width, Pixels->begin() + static_cast<std::ptrdiff_t>(Width * std::size_t(Row)));
     }
-    return TPicture{Plain.width(), Plain.height(), HasAlpha, std::move(Pixels)};
+    return TPicture{Plain.width(), Plain.height(), HasAlpha, std::move(Pixels), {}};
 }
 
 std::optional<TPicture> ReadPicture(const QString& Path)

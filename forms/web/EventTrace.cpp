@@ -12,6 +12,9 @@ bool EventTraceEnabled()
 
 void TraceEvent(std::string_view Line)
 {
-    if (EventTraceEnabled())
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(Line.size()), Line.data());
+    // Written as it is rather than through printf, whose formatting would otherwise be in the program.
+    if (!EventTraceEnabled())
+        return;
+    std::fwrite(Line.data(), 1, Line.size(), stderr);
+    std::fputc('\n', stderr);
 }

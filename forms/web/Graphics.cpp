@@ -1,51 +1,48 @@
-// The pictures compiled into the page's program: each layout's picture as its pixels, made at build time.
+// The pictures of the page's program: each is a PNG file of the site, which the browser fetches and decodes; the
+// program carries only a note of each, made at build time, of its address and size.
 #include "forms/Graphics.h"
 
-#include <cstdint>
-#include <fstream>
-#include <iterator>
+#include "forms/web/ProgramFiles.h"
+
+#include <charconv>
 #include <map>
 #include <string>
-#include <vector>
+#include <utility>
 
 namespace {
 
-std::uint32_t Word(const std::vector<unsigned char>& Bytes, std::size_t At)
+// The note resources/web/pictures.py writes: "WIDTH HEIGHT ALPHA ADDRESS" and the line's end.
+std::optional<TPicture> ReadNote(const std::string& Path)
 {
-    return static_cast<std::uint32_t>(Bytes[At]) | static_cast<std::uint32_t>(Bytes[At + 1]) << 8 |
-           static_cast<std::uint32_t>(Bytes[At + 2]) << 16 | static_cast<std::uint32_t>(Bytes[At + 3]) << 24;
-}
-
-// The file resources/web/pictures.py writes: "KVPX", the width, the height, whether alpha counts, then each pixel
-// as 0xAARRGGBB, all little-endian words.
-std::optional<TPicture> ReadPixels(const std::string& Path)
-{
-    std::ifstream File(Path, std::ios::binary);
-    if (!File)
+    const std::optional<std::string> Note = Web::ReadProgramFile(Path);
+    if (!Note)
         return std::nullopt;
-    const std::vector<unsigned char> Bytes{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-    constexpr std::size_t Header = 16;
-    if (Bytes.size() < Header || std::string(Bytes.begin(), Bytes.begin() + 4) != "KVPX")
+    const char* At = Note->data();
+    const char* const End = At + Note->size();
+    int Numbers[3] = {};
+    for (int& Number : Numbers) {
+        const auto [Next, Fault] = std::from_chars(At, End, Number);
+        if (Fault != std::errc{} || Next == End || *Next != ' ')
+            return std::nullopt;
+        At = Next + 1;
+    }
+    std::string Address(At, End);
+    while (!Address.empty() && (Address.back() == '\n' || Address.back() == '\r'))
+        Address.pop_back();
+    const auto [Width, Height, Alpha] = Numbers;
+    if (Width <= 0 || Height <= 0 || Width > 1 << 14 || Height > 1 << 14 || Address.empty())
         return std::nullopt;
-    const std::uint32_t Width = Word(Bytes, 4);
-    const std::uint32_t Height = Word(Bytes, 8);
-    const std::size_t Count = static_cast<std::size_t>(Width) * Height;
-    if (Width == 0 || Height == 0 || Width > 1 << 14 || Height > 1 << 14 || (Bytes.size() - Header) / 4 < Count)
-        return std::nullopt;
-    auto Pixels = std::make_shared<std::vector<std::uint32_t>>(Count);
-    for (std::size_t Index = 0; Index < Count; ++Index)
-        (*Pixels)[Index] = Word(Bytes, Header + Index * 4);
-    return TPicture{static_cast<int>(Width), static_cast<int>(Height), Word(Bytes, 12) != 0, std::move(Pixels)};
+    return TPicture{Width, Height, Alpha != 0, nullptr, std::move(Address)};
 }
 
 } // namespace
 
 std::optional<TPicture> ResourcePicture(std::string_view Path)
 {
-    // Read once: every window's layout names the same icon, and a picture's copies share its pixels.
+    // Read once: every window's layout names the same icon.
     static std::map<std::string, std::optional<TPicture>, std::less<>> Read;
     const auto Found = Read.find(Path);
     if (Found != Read.end())
         return Found->second;
-    return Read.emplace(std::string(Path), ReadPixels("/resources/" + std::string(Path) + ".pixels")).first->second;
+    return Read.emplace(std::string(Path), ReadNote("/resources/" + std::string(Path) + ".picture")).first->second;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <vector>
 #include <utility>
@@ -54,10 +53,15 @@ const char* FamilyOf(const TServedFace& Face)
     return Face.Serif ? "'Kvirbel Serif'" : "'Kvirbel Sans'";
 }
 
+// By hand rather than by printf, whose formatting of every kind of number would otherwise be in the program.
 std::string Hex(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue)
 {
-    char Text[8];
-    std::snprintf(Text, sizeof Text, "#%02x%02x%02x", Red, Green, Blue);
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string Text = "#";
+    for (const std::uint8_t Part : {Red, Green, Blue}) {
+        Text += Digits[Part >> 4];
+        Text += Digits[Part & 0xF];
+    }
     return Text;
 }
 
@@ -242,6 +246,8 @@ std::string PictureUrl(const TPicture& Picture)
 {
     if (Picture.IsNull())
         return {};
+    if (!Picture.Address.empty())
+        return Picture.Address;
     // The copies of a picture share its pixels, which never change: one address serves them all.
     static std::map<const void*, std::string> Made;
     const auto Found = Made.find(Picture.Pixels.get());

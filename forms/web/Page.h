@@ -35,7 +35,8 @@ void SetMnemonicText(val Element, std::string_view Caption);
 // The mnemonic's letter in lower case, or 0 when the caption has none.
 char32_t Mnemonic(std::string_view Caption);
 
-// A picture as the page shows it: the address of its pixels, made once for each picture.
+// A picture as the page shows it: the address of its file on the site, or for one given by its pixels, an address
+// of them made once for each picture.
 std::string PictureUrl(const TPicture& Picture);
 
 // A CSS colour for a layout's colour; the system's colours are the classic desktop's.

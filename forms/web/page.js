@@ -268,5 +268,14 @@ Module['kvirbelPage'] = (function () {
   };
 })();
 
+// The program starts once the page's faces and background picture are in (index.html loads them beside the
+// program's script), so that its windows are drawn whole, in their faces, from the first frame.
+if (typeof kvirbelReady != 'undefined') {
+  Module['preRun'] = [].concat(Module['preRun'] || [], () => {
+    addRunDependency('kvirbel-page');
+    kvirbelReady.finally(() => removeRunDependency('kvirbel-page'));
+  });
+}
+
 // The runtime's own abort ends the program too, with the same page.
 Module['onAbort'] = () => Module['kvirbelPage'].ended();

@@ -96,7 +96,7 @@ std::optional<TPicture> DecodeTrueColour(const void* Bytes, DWORD Size)
             Out[X] = 0xFF000000u | static_cast<std::uint32_t>(Row[2]) << 16 | static_cast<std::uint32_t>(Row[1]) << 8 |
                      Row[0];
     }
-    return TPicture{static_cast<int>(Width), static_cast<int>(Height), false, std::move(Pixels)};
+    return TPicture{static_cast<int>(Width), static_cast<int>(Height), false, std::move(Pixels), {}};
 }
 
 // The resource's name for a picture's path under the resource root: the path in capitals, as resource names are
@@ -244,7 +244,7 @@ std::optional<TPicture> PictureOfBitmap(HBITMAP Bitmap)
     // A bitmap has no transparency: its fourth byte, if any, is no alpha.
     for (std::uint32_t& Pixel : *Read->Pixels)
         Pixel |= 0xFF000000;
-    return TPicture{Read->Width, Read->Height, false, std::move(Read->Pixels)};
+    return TPicture{Read->Width, Read->Height, false, std::move(Read->Pixels), {}};
 }
 
 std::optional<TPicture> PictureOfIcon(HICON Icon)
@@ -269,7 +269,7 @@ std::optional<TPicture> PictureOfIcon(HICON Icon)
             (*Pixels)[Index] = ((*Pixels)[Index] & 0xFFFFFF) | (Clear ? 0u : 0xFF000000u);
         }
     }
-    return TPicture{Read->Width, Read->Height, true, std::move(Pixels)};
+    return TPicture{Read->Width, Read->Height, true, std::move(Pixels), {}};
 }
 
 } // namespace Win32

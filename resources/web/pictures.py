@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The web program's pictures, made at build time from the ones the Linux program uses, as plain pixels that the
-program reads without a decoder: "KVPX", the width, the height, whether alpha counts, then each pixel as 0xAARRGGBB,
-all little-endian 32-bit words.
+"""The web program's pictures, made at build time from the ones the Linux program uses. The page shows each as a
+PNG file of the site, fetched and decoded by the browser; the program carries only a note of where it is and how
+large: one line, "WIDTH HEIGHT ALPHA ADDRESS", ALPHA 1 where the picture's alpha counts, 0 where it is opaque.
 
-    pictures.py OUT.pixels IN.xpm|IN.png
+    pictures.py OUT.png OUT.picture ADDRESS IN.xpm|IN.png   the picture as a PNG of the same pixels, and its note
     pictures.py OUT.png IN.xpm SIZE        the XPM as a PNG of SIZE by SIZE, each of its pixels a square of whole
                                            pixels (SIZE a multiple of its width), for the site's icons
 """
@@ -21,42 +21,83 @@ convert = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(convert)
 
 
-def write_pixels(out, path):
-    if path.endswith(".xpm"):
-        width, height, rows = convert.read_xpm(path)
-        alpha = True
-        words = [a << 24 | r << 16 | g << 8 | b for row in rows for r, g, b, a in row]
-    else:
-        width, height, rows = convert.read_png(path)
-        alpha = False
-        words = [0xFF000000 | row[3 * x] << 16 | row[3 * x + 1] << 8 | row[3 * x + 2]
-                 for row in rows for x in range(width)]
-    with open(out, "wb") as file:
-        file.write(b"KVPX" + struct.pack("<III", width, height, int(alpha)) + struct.pack(f"<{len(words)}I", *words))
+def filtered(kind, line, previous, channels):
+    """A row under one of PNG's five filters."""
+    out = bytearray(len(line))
+    for x, value in enumerate(line):
+        left = line[x - channels] if x >= channels else 0
+        up = previous[x]
+        corner = previous[x - channels] if x >= channels else 0
+        if kind == 0:
+            predicted = 0
+        elif kind == 1:
+            predicted = left
+        elif kind == 2:
+            predicted = up
+        elif kind == 3:
+            predicted = (left + up) >> 1
+        else:
+            p = left + up - corner
+            pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+            predicted = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+        out[x] = (value - predicted) & 255
+    return out
 
 
-def write_png(out, path, size):
-    width, height, rows = convert.read_xpm(path)
-    if width != height or size % width:
-        raise SystemExit(f"{path}: {width} by {height} does not scale to {size} by {size} in whole pixels")
-    factor = size // width
-    raw = b""
-    for row in rows:
-        line = b"".join(bytes(pixel) * factor for pixel in row)
-        raw += (b"\0" + line) * factor
+def png(width, height, lines, channels, filters=range(5)):
+    """A PNG of 8-bit RGB (three channels) or RGBA (four) rows. Each row takes the one of the filters whose bytes are
+    smallest as signed numbers, the usual guess at what deflate packs best: the site's largest file is a photograph,
+    and that choice makes it a twentieth smaller than one filter for every row."""
+    raw = bytearray()
+    previous = bytes(width * channels)
+    for line in lines:
+        candidates = {kind: filtered(kind, line, previous, channels) for kind in filters}
+        kind = min(candidates, key=lambda k: sum(v if v < 128 else 256 - v for v in candidates[k]))
+        raw += bytes([kind]) + candidates[kind]
+        previous = line
+    packer = zlib.compressobj(9, zlib.DEFLATED, 15, 9)
+    data = packer.compress(bytes(raw)) + packer.flush()
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
+    colour = 2 if channels == 3 else 6
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour, 0, 0, 0))
+            + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+
+
+def write_site_picture(out_png, out_note, address, path):
+    if path.endswith(".xpm"):
+        width, height, rows = convert.read_xpm(path)
+        alpha = True
+        lines = [bytes(channel for pixel in row for channel in pixel) for row in rows]
+    else:
+        width, height, rows = convert.read_png(path)
+        alpha = False
+        lines = [bytes(row) for row in rows]
+    with open(out_png, "wb") as file:
+        file.write(png(width, height, lines, 4 if alpha else 3))
+    with open(out_note, "w", encoding="ascii") as file:
+        file.write(f"{width} {height} {int(alpha)} {address}\n")
+
+
+def write_icon(out, path, size):
+    width, height, rows = convert.read_xpm(path)
+    if width != height or size % width:
+        raise SystemExit(f"{path}: {width} by {height} does not scale to {size} by {size} in whole pixels")
+    factor = size // width
+    lines = []
+    for row in rows:
+        lines += [b"".join(bytes(pixel) * factor for pixel in row)] * factor
+    # Unfiltered: the squares of few colours pack well as they are, and the large icon builds quickly.
     with open(out, "wb") as file:
-        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-                   + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        file.write(png(size, size, lines, 4, filters=[0]))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 4:
-        write_png(sys.argv[1], sys.argv[2], int(sys.argv[3]))
-    elif len(sys.argv) == 3:
-        write_pixels(sys.argv[1], sys.argv[2])
+    if len(sys.argv) == 5:
+        write_site_picture(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4])
+    elif len(sys.argv) == 4:
+        write_icon(sys.argv[1], sys.argv[2], int(sys.argv[3]))
     else:
         raise SystemExit(__doc__)

@@ -28,7 +28,7 @@ const { decodePng } = require('./png.js');
 
 const site = process.env.KVIRBEL_SITE;
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.ttf': 'font/ttf', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+                '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 // How far a channel of a pixel off the text may lie from the Linux one: the same picture and colours give the same
 // pixels, but for the background picture's smoothing at ratio 2 (Qt's and Chromium's filters differ by a level or

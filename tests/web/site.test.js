@@ -17,7 +17,7 @@ const { decodePng } = require('./png.js');
 const site = process.env.KVIRBEL_SITE;
 const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.ttf': 'font/ttf', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+                '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 let server;
 let address;
@@ -728,7 +728,10 @@ test('a failure that escapes the program ends it with the page of the end', asyn
   await page.close();
 });
 
-test('the background picture is sharp at device pixel ratios 1, 2 and 3', async () => {
+test('the background picture is the program\'s own, and sharp at device pixel ratios 1, 2 and 3', async () => {
+  // The picture that the desktop builds compile in: the page's, fetched as a file of the site, shows its pixels.
+  const original = decodePng(fs.readFileSync(path.join(__dirname, '..', '..', 'resources', 'pictures',
+                                                       'background.png')));
   for (const ratio of [1, 2, 3]) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: ratio });
     const page = await context.newPage();
@@ -747,6 +750,10 @@ test('the background picture is sharp at device pixel ratios 1, 2 and 3', async 
       }
     }
     assert.equal(blurred, 0, `at ${ratio}, ${blurred} screen pixels differ within a picture's pixel`);
+    let changed = 0;
+    for (let y = 0; y < 40; ++y)
+      for (let x = 0; x < 40; ++x) changed += shot.pixel(x * ratio, y * ratio) !== original.pixel(4 + x, 300 + y);
+    assert.equal(changed, 0, `at ${ratio}, ${changed} of the picture's pixels are not the program's picture's`);
     await context.close();
   }
 });

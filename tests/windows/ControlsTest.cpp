@@ -158,7 +158,7 @@ TEST_F(TWin32ControlsTest, WindowHasItsCaptionFrameAndIcon)
     Win32::TFormWindow& Form =
         MakeForm({L"Eredmény", bsSizeable, biSystemMenu | biMinimize | biMaximize, 10, 10, 435, 300, true});
     const std::vector<std::uint32_t> Red(16 * 16, 0xFFFF0000);
-    Form.SetIcon({16, 16, false, std::make_shared<const std::vector<std::uint32_t>>(Red)});
+    Form.SetIcon({16, 16, false, std::make_shared<const std::vector<std::uint32_t>>(Red), {}});
     wchar_t Caption[32]{};
     GetWindowTextW(Form.Handle(), Caption, 32);
     EXPECT_STREQ(Caption, L"Eredmény");
@@ -193,7 +193,7 @@ TPicture Gradient(int Width, int Height)
     for (int Y = 0; Y < Height; ++Y)
         for (int X = 0; X < Width; ++X)
             Pixels->push_back(0xFF000040u | static_cast<std::uint32_t>((X & 0xFF) << 16 | (Y & 0xFF) << 8));
-    return {Width, Height, false, Pixels};
+    return {Width, Height, false, Pixels, {}};
 }
 
 TEST_F(TWin32ControlsTest, PictureIsDrawnUnscaledFromItsTopLeftAndClipped)

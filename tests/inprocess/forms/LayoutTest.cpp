@@ -811,7 +811,7 @@ TEST(Image, APicturesPixelsOutliveItInItsPixmap)
     for (const TPictureRow& Row : Rows) {
         QPixmap Pixmap;
         {
-            const TPicture Picture{3, 2, Row.HasAlpha, std::make_shared<std::vector<std::uint32_t>>(Row.Pixels)};
+            const TPicture Picture{3, 2, Row.HasAlpha, std::make_shared<std::vector<std::uint32_t>>(Row.Pixels), {}};
             Pixmap = ToQPixmap(Picture);
         }
         ASSERT_EQ(Pixmap.size(), QSize(3, 2));
@@ -826,8 +826,8 @@ TEST(Image, APicturesPixelsOutliveItInItsPixmap)
 TEST(Image, APictureOfNoPixelsOrTooFewIsNone)
 {
     const auto Five = std::make_shared<std::vector<std::uint32_t>>(5, 0xFF000000U);
-    for (const TPicture& Picture :
-         {TPicture{}, TPicture{3, 2, false, Five}, TPicture{0, 2, false, Five}, TPicture{3, 2, false, nullptr}}) {
+    for (const TPicture& Picture : {TPicture{}, TPicture{3, 2, false, Five, {}}, TPicture{0, 2, false, Five, {}},
+                                    TPicture{3, 2, false, nullptr, {}}}) {
         EXPECT_TRUE(Picture.IsNull());
         EXPECT_TRUE(ToQPixmap(Picture).isNull());
     }
