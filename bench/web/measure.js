@@ -26,13 +26,11 @@ const readline = require('node:readline');
 const zlib = require('node:zlib');
 const crypto = require('node:crypto');
 const { chromium } = require('playwright-core');
+const { siteFile, contentType, chromiumArguments } = require(path.join(__dirname, '..', '..', 'tests', 'web', 'host.js'));
 
 const roots = { 'kvirbel-web': path.resolve(process.env.KVIRBEL_SITE),
                 'web-floor': path.resolve(process.env.KVIRBEL_FLOOR) };
 const settleMs = Number(process.env.KVIRBEL_SETTLE_MS || 300);
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-                '.json': 'application/json' };
 // The kinds of file that hosts compress; the others are compressed already.
 const compressed = new Set(['.html', '.js', '.wasm', '.css', '.webmanifest', '.json', '']);
 
@@ -60,13 +58,13 @@ const server = http.createServer((request, response) => {
   const [, visit, kind, rest] = match;
   const root = roots[kind];
   const name = decodeURIComponent(rest) || 'index.html';
-  const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
-  if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+  const file = siteFile(root, name);
+  if (!file) {
     response.writeHead(404).end();
     return;
   }
   const kept = body(file);
-  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'ETag': kept.etag,
+  const headers = { 'Content-Type': contentType(file), 'ETag': kept.etag,
                     'Cache-Control': 'max-age=600',
                     // Isolated, so that performance.now() in the page counts in microseconds rather than in the
                     // tenths of a millisecond that Chromium rounds to otherwise.
@@ -259,7 +257,7 @@ async function answers(page) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   browser = await chromium.launch({
     executablePath: process.env.KVIRBEL_CHROMIUM,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    args: chromiumArguments,
   });
   const lines = readline.createInterface({ input: process.stdin });
   for await (const line of lines) {

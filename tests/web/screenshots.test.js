@@ -25,10 +25,9 @@ const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { decodePng } = require('./png.js');
+const { siteFile, contentType, chromiumArguments } = require('./host.js');
 
 const site = process.env.KVIRBEL_SITE;
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
 
 // How far a channel of a pixel off the text may lie from the Linux one: the same picture and colours give the same
 // pixels, but for the background picture's smoothing at ratio 2 (Qt's and Chromium's filters differ by a level or
@@ -57,20 +56,19 @@ const linuxRuns = new Map();
 before(async () => {
   server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = siteFile(site, name);
+    if (!file) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': contentType(file) });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   address = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({
     executablePath: process.env.KVIRBEL_CHROMIUM,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync'],
+    args: chromiumArguments,
   });
   folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kvirbel-shots-'));
   // The Linux runs, which wait for the program at a person's pace, go on beside the web's, both ratios at once.

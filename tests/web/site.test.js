@@ -13,12 +13,10 @@ const http = require('node:http');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { decodePng } = require('./png.js');
+const { siteFile, contentType, chromiumArguments } = require('./host.js');
 
 const site = process.env.KVIRBEL_SITE;
 const designed = JSON.parse(fs.readFileSync(process.env.KVIRBEL_DESIGNED, 'utf8'));
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
-                '.woff2': 'font/woff2', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
-
 let server;
 let address;
 let browser;
@@ -34,12 +32,12 @@ before(async () => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const broken = name.startsWith('/broken/');
     if (broken) name = name.slice('/broken'.length);
-    const file = path.join(site, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    const file = siteFile(site, name);
+    if (!file) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': contentType(file) });
     if (broken && file.endsWith('.wasm')) {
       const image = fs.readFileSync(file);
       const at = image.indexOf(goodLayoutLine);
@@ -53,8 +51,7 @@ before(async () => {
   address = `http://127.0.0.1:${server.address().port}/`;
   browser = await chromium.launch({
     executablePath: process.env.KVIRBEL_CHROMIUM,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync'],
+    args: chromiumArguments,
   });
 });
 

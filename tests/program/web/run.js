@@ -11,6 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
 const { decodePng } = require(path.join(__dirname, '..', '..', 'web', 'png'));
+const { siteFile, contentType } = require(path.join(__dirname, '..', '..', 'web', 'host'));
 
 const [programScript, ...testArguments] = process.argv.slice(2);
 const site = process.env.KVIRBEL_SITE;
@@ -36,13 +37,11 @@ function serve(context) {
   const programName = path.basename(programScript, '.js');
   return context.route(origin + '**', (route) => {
     const wanted = decodeURIComponent(new URL(route.request().url()).pathname.slice(1)) || 'index.html';
-    let file = path.join(site, wanted);
+    let file = siteFile(site, wanted);
     if (wanted === 'kvirbel.js') file = programScript;
     else if (wanted === programName + '.wasm') file = path.join(programFolder, wanted);
-    if (!file.startsWith(site) && !file.startsWith(programFolder)) return route.fulfill({ status: 404 });
-    if (!fs.existsSync(file)) return route.fulfill({ status: 404 });
-    const types = { '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css', '.html': 'text/html' };
-    return route.fulfill({ path: file, contentType: types[path.extname(file)] || 'application/octet-stream' });
+    if (!file || !fs.existsSync(file)) return route.fulfill({ status: 404 });
+    return route.fulfill({ path: file, contentType: contentType(file) });
   });
 }
 
