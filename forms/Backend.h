@@ -106,6 +106,9 @@ void BoundsChanged(TControl& Control);
 void BoundsGiven(TControl& Control);
 void VisibleChanged(TControl& Control);
 void FontChanged(TControl& Control);
+// The control of the active window takes the keyboard focus as the user's Tab gives it, its focus shown
+// (BackendEvents::ArrowPressed).
+void Focus(TControl& Control);
 
 // Labels. The common part lays out a label's text box (forms/TextBox.h) and the backend draws its lines where the
 // box puts them. A label's peer is told when its caption changed (it repaints, an auto-sized one takes its new

@@ -6,6 +6,8 @@
 // (TFormHost::Ending).
 #pragma once
 
+#include "forms/FocusKeys.h"
+
 class TControl;
 class TForm;
 class TMenuItem;
@@ -14,6 +16,11 @@ namespace BackendEvents {
 
 // The user clicked the control, or pressed the button by its mnemonic, Enter or Space: its OnClick runs.
 void Clicked(TControl& Control);
+// The user pressed an arrow key in the window, From having the keyboard focus (nullptr: the window itself), and no
+// menu of it was open: the focus moves in the window's tab order, as Tab and Shift+Tab move it, to the next or the
+// previous control that can take it, going round, never out of the window. It moves only the focus and answers
+// nothing, so a key held down may move it on with each of its repeats.
+void ArrowPressed(TForm& Form, const TControl* From, TArrowKey Key);
 // The user chose the menu command, or opened the item's drop-down list: its OnClick runs.
 void Chosen(TMenuItem& Item);
 // The window system asked the window to close (its close button, its system menu, Alt+F4, the taskbar's close

@@ -27,6 +27,7 @@ LEVELS = [
             "EnumNames": ["EnumNames"],
             "EventTrace": ["EventTrace"],
             "Exception": ["Exception"],
+            "FocusKeys": ["FocusKeys"],
             "Graphics": ["FontFaces", "FontStyles", "Geometry", "Graphics"],
             "Layout": ["Layout."],
             "Page": ["Page"],

@@ -281,8 +281,37 @@ bool TButtonPeer::event(QEvent* Event)
     return QPushButton::event(Event);
 }
 
+std::optional<TArrowKey> ArrowKeyOf(const QKeyEvent& Event)
+{
+    if (Event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    switch (Event.key()) {
+    case Qt::Key_Left:
+        return TArrowKey::Left;
+    case Qt::Key_Up:
+        return TArrowKey::Up;
+    case Qt::Key_Right:
+        return TArrowKey::Right;
+    case Qt::Key_Down:
+        return TArrowKey::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+void Backend::Focus(TControl& Control)
+{
+    // The user's Tab, as the activation model keeps it: the control is the window's focused one from now on.
+    WidgetOf(Control).setFocus(Qt::TabFocusReason);
+}
+
 void TButtonPeer::keyPressEvent(QKeyEvent* Event)
 {
+    // The arrows go by the window's tab order, as Tab does; Qt's own would move Left back and the others on.
+    if (const std::optional<TArrowKey> Arrow = ArrowKeyOf(*Event)) {
+        BackendEvents::ArrowPressed(Button_.Form(), &Button_, *Arrow);
+        return;
+    }
     // Outside a dialog Qt leaves Enter to a default button; here every button takes it while it has the focus.
     const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
     if (Enter && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {

@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWindow>
 
 void Backend::EndLoop()
@@ -33,6 +34,14 @@ bool TFormPeer::event(QEvent* Event)
         FitFrame();
         if (!FrameFitted_ && !FrameAwaited_ && X11::Reparented(this))
             FrameAwaited_ = true;
+        break;
+    case QEvent::KeyPress:
+        // The window itself has the focus, as when its focused button has been hidden: an arrow goes to the first
+        // or the last control in tab order, as Tab and Shift+Tab do.
+        if (const std::optional<TArrowKey> Arrow = ArrowKeyOf(*static_cast<QKeyEvent*>(Event))) {
+            BackendEvents::ArrowPressed(Form_, nullptr, *Arrow);
+            return true;
+        }
         break;
     case QEvent::WindowActivate:
         // A manager that tells the window nothing once it has framed it (weston's) has framed it by the time it

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/Controls.h"
+#include "forms/FocusKeys.h"
 #include "forms/Form.h"
 
 #include <QFont>
@@ -14,7 +15,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QScrollArea;
 class TWaylandFrame;
@@ -52,6 +56,10 @@ private:
     // The window manager has framed the window and told of it while Qt knew no frame yet.
     bool FrameAwaited_ = false;
 };
+
+// The arrow key of a press that moves the focus between a window's controls (BackendEvents::ArrowPressed): one
+// without Ctrl, Alt or Meta; nothing for every other key.
+std::optional<TArrowKey> ArrowKeyOf(const QKeyEvent& Event);
 
 // What every control's widget shares: the control it belongs to.
 class TControlPeer {

@@ -100,6 +100,12 @@ void Backend::FontChanged(TControl& Control)
     Control.Peer().SetFont();
 }
 
+void Backend::Focus(TControl& Control)
+{
+    // The page tells the window system of the focus, which keeps it as the window's focused control.
+    Control.Peer().Element().call<void>("focus");
+}
+
 // Labels: the text box is laid out in the common part, by the served faces' design metrics, which are compiled in
 // from the font files (resources/web/advances.py): no text is measured in the page.
 

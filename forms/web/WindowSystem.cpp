@@ -3,12 +3,14 @@
 #include "forms/BackendEvents.h"
 #include "forms/Controls.h"
 #include "forms/Dispatch.h"
+#include "forms/FocusKeys.h"
 #include "forms/Form.h"
 #include "forms/web/Peers.h"
 
 #include <algorithm>
 #include <cctype>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -73,6 +75,22 @@ std::pair<TMenuKey, char32_t> MenuKeyOf(const Web::TEvent& Event)
         return {Event.Alt ? TMenuKey::AltLetter : TMenuKey::Letter, Letter};
     }
     return {TMenuKey::Other, 0};
+}
+
+// The arrow key that moves the focus between the window's controls; Alt with an arrow is the browser's.
+std::optional<TArrowKey> ArrowKeyOf(const Web::TEvent& Event)
+{
+    if (Event.Alt)
+        return std::nullopt;
+    if (Event.Key == "ArrowLeft")
+        return TArrowKey::Left;
+    if (Event.Key == "ArrowUp")
+        return TArrowKey::Up;
+    if (Event.Key == "ArrowRight")
+        return TArrowKey::Right;
+    if (Event.Key == "ArrowDown")
+        return TArrowKey::Down;
+    return std::nullopt;
 }
 
 } // namespace
@@ -269,6 +287,10 @@ bool TWindowSystem::Key(const Web::TEvent& Event)
         return true;
     if (Event.Key == "Tab")
         return Tab(*Form, Event.Shift);
+    if (const std::optional<TArrowKey> Arrow = ArrowKeyOf(Event)) {
+        BackendEvents::ArrowPressed(*Form, Focused(*Form), *Arrow);
+        return true;
+    }
     if (Event.Alt && Event.Key.size() == 1) {
         char Letter = Event.Key[0];
         if (Letter >= 'A' && Letter <= 'Z')
@@ -399,29 +421,22 @@ void TWindowSystem::MenuDismissed(TMainMenu& Menu)
     MenuDone(*MenuForm_, Outcome);
 }
 
+TControl* TWindowSystem::Focused(const TForm& Form) const
+{
+    const Web::val Element = Web::val::global("document")["activeElement"];
+    for (TControl* Control : Form.TabOrder())
+        if (Control->Peer().Element() == Element)
+            return Control;
+    return nullptr;
+}
+
 bool TWindowSystem::Tab(TForm& Form, bool Backwards)
 {
     const auto& Order = Form.TabOrder();
-    if (Order.empty())
-        return true;
-    const int Count = static_cast<int>(Order.size());
-    // From the control that has the focus; from the window itself, as when its focused button has been hidden,
-    // Tab goes to the first control of the tab order, Shift+Tab to the last.
-    int Current = TActivationModel::None;
-    const Web::val Focused = Web::val::global("document")["activeElement"];
-    for (int Index = 0; Index < Count; ++Index)
-        if (Order[static_cast<std::size_t>(Index)]->Peer().Element() == Focused)
-            Current = Index;
-    for (int Step = 1; Step <= Count; ++Step) {
-        const int Next = ((Current == TActivationModel::None ? (Backwards ? 0 : -1) : Current) +
-                          (Backwards ? -Step : Step) + Count * 2) %
-                         Count;
-        TControl* Control = Order[static_cast<std::size_t>(Next)];
-        if (Control->Visible()) {
-            Control->Peer().Element().call<void>("focus");
-            return true;
-        }
-    }
+    const int Next = StepFocus(static_cast<int>(Order.size()), TabIndexOf(Form, Focused(Form)), Backwards,
+                               [&Order](int Place) { return Order[static_cast<std::size_t>(Place)]->Visible(); });
+    if (Next != NoFocusPlace)
+        Order[static_cast<std::size_t>(Next)]->Peer().Element().call<void>("focus");
     return true;
 }
 

@@ -80,7 +80,10 @@ private:
     // back to the window once it has left, and runs what was opened or chosen.
     void MenuDone(TForm& Form, const TMenuOutcome& Outcome);
     void ShowMenu();
+    // Tab and Shift+Tab, and the arrows through the common part, move the focus by the window's tab order, from the
+    // control of it that has the page's focus (nullptr: the window itself or nothing of it).
     bool Tab(TForm& Form, bool Backwards);
+    TControl* Focused(const TForm& Form) const;
     void Follow();
     bool BoxUp() const { return !Box_.isUndefined(); }
 

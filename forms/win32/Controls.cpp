@@ -44,6 +44,15 @@ void Backend::VisibleChanged(TControl& Control)
     Control.Peer().SetVisible(Control.Visible());
 }
 
+void Backend::Focus(TControl& Control)
+{
+    if (HWND Window = WindowOf(Control)) {
+        SetFocus(Window);
+        // The focused button shows its focus rectangle, as after Tab in a dialog.
+        SendMessageW(GetAncestor(Window, GA_ROOT), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    }
+}
+
 void Backend::FontChanged(TControl& Control)
 {
     Control.Peer().SetFont(Control.Font());

@@ -221,6 +221,13 @@ bool TWindowSystem::DispatchOne(MSG& Message)
                 return true;
             }
         }
+        // The arrows move the focus by the window's tab order too: the dialog manager would move it through the
+        // stacking order, the reverse of it, Right and Down back.
+        if (Message.message == WM_KEYDOWN && Message.wParam >= VK_LEFT && Message.wParam <= VK_DOWN &&
+            !(GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000) && Callbacks_.Arrow) {
+            Callbacks_.Arrow(Form, GetFocus(), static_cast<UINT>(Message.wParam));
+            return true;
+        }
         // Esc does nothing: the dialog manager would send the window IDCANCEL.
         if ((Message.message == WM_KEYDOWN || Message.message == WM_CHAR) &&
             Message.wParam == (Message.message == WM_KEYDOWN ? VK_ESCAPE : 0x1B))

@@ -33,6 +33,9 @@ public:
         std::function<void(HWND)> CloseRequested;
         // Every other message of a window of the program; returns true when it has answered it in Result.
         std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& Result)> Message;
+        // An arrow key (VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN) pressed in the window, the second window having the
+        // focus (the window itself or one of its controls): the focus moves where the callback puts it.
+        std::function<void(HWND, HWND, UINT)> Arrow;
     };
 
     // The window class of the program's windows.
@@ -73,9 +76,9 @@ public:
 
     // Takes the program's messages one at a time and dispatches them until the quit request (WM_QUIT) arrives.
     // The keyboard works the windows as dialogs do: Tab and Shift+Tab move between the controls that take the
-    // focus, Alt with a caption's mnemonic and Enter or Space on a focused button press it, each a WM_COMMAND to
-    // the window as a click is. Esc does nothing: no button is a cancel button. Controls take ids from 100 up, as
-    // the dialog manager sends IDOK and IDCANCEL for keys that no control claims.
+    // focus, the arrow keys go to the Arrow callback, Alt with a caption's mnemonic and Enter or Space on a focused
+    // button press it, each a WM_COMMAND to the window as a click is. Esc does nothing: no button is a cancel button.
+    // Controls take ids from 100 up, as the dialog manager sends IDOK and IDCANCEL for keys that no control claims.
     void Run();
     // What Run does with one message; false for the quit request.
     bool DispatchOne(MSG& Message);

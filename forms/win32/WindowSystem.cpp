@@ -8,6 +8,33 @@
 
 #include <algorithm>
 
+namespace {
+
+TArrowKey ArrowKeyOf(UINT Key)
+{
+    switch (Key) {
+    case VK_LEFT:
+        return TArrowKey::Left;
+    case VK_UP:
+        return TArrowKey::Up;
+    case VK_RIGHT:
+        return TArrowKey::Right;
+    default:
+        return TArrowKey::Down;
+    }
+}
+
+// The control of the window whose window Focus is; nullptr for the window itself.
+const TControl* ControlOf(const TForm& Form, HWND Focus)
+{
+    for (const TControl* Control : Form.TabOrder())
+        if (Focus && WindowOf(*Control) == Focus)
+            return Control;
+    return nullptr;
+}
+
+} // namespace
+
 TWindowSystem::TWindowSystem(const std::string& Title, HICON Icon)
     : System_(Win32::Utf16(Title), Icon,
               {.Activated =
@@ -20,7 +47,12 @@ TWindowSystem::TWindowSystem(const std::string& Title, HICON Icon)
                        if (TForm* Form = FormOf(Window))
                            BackendEvents::CloseRequested(*Form);
                    },
-               .Message = Win32::FormMessage})
+               .Message = Win32::FormMessage,
+               .Arrow =
+                   [this](HWND Window, HWND Focus, UINT Key) {
+                       if (TForm* Form = FormOf(Window))
+                           BackendEvents::ArrowPressed(*Form, ControlOf(*Form, Focus), ArrowKeyOf(Key));
+                   }})
 {
 }
 

@@ -35,8 +35,9 @@ struct TScreenPicture {
 enum class TClickManner { Plain, BeforeFocus, Stale };
 
 // Windows are named as the program names them ("Form5"), controls and menu items with their window
-// ("Form5.Button2"); keys as "Alt+I", "Enter", "Tab", "Shift+Tab", "Space", "Esc". A window that no window is is
-// "none"; another program's window, which the driver keeps for the focus to go to, is "other".
+// ("Form5.Button2"); keys as "Alt+I", "Enter", "Tab", "Shift+Tab", "Space", "Esc", "Left", "Up", "Right", "Down". A
+// window that no window is is "none"; another program's window, which the driver keeps for the focus to go to, is
+// "other".
 class TDriver {
 public:
     virtual ~TDriver() = default;

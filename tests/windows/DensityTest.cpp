@@ -107,8 +107,10 @@ protected:
     {
         System = std::make_unique<Win32::TWindowSystem>(
             L"Project1", nullptr,
-            Win32::TWindowSystem::TCallbacks{
-                .Activated = [this](HWND) { ++Activations; }, .CloseRequested = {}, .Message = Win32::FormMessage});
+            Win32::TWindowSystem::TCallbacks{.Activated = [this](HWND) { ++Activations; },
+                                             .CloseRequested = {},
+                                             .Message = Win32::FormMessage,
+                                             .Arrow = {}});
     }
     void TearDown() override
     {

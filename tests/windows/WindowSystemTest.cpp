@@ -71,7 +71,8 @@ protected:
                                                          Commands.push_back(NameOf(Form) + ":" +
                                                                             std::to_string(LOWORD(W)));
                                                      return false;
-                                                 }});
+                                                 },
+                                             .Arrow = {}});
         for (int Index = 0; Index < 3; ++Index) {
             RECT Outer{100 + 60 * Index, 100 + 40 * Index, 400 + 60 * Index, 300 + 40 * Index};
             HWND Form =

@@ -55,7 +55,9 @@ std::pair<Qt::Key, Qt::KeyboardModifiers> KeyCode(const std::string& Name)
     static const std::map<std::string, std::pair<Qt::Key, Qt::KeyboardModifiers>> Plain{
         {"Enter", {Qt::Key_Return, Qt::NoModifier}}, {"Space", {Qt::Key_Space, Qt::NoModifier}},
         {"Tab", {Qt::Key_Tab, Qt::NoModifier}},      {"Shift+Tab", {Qt::Key_Backtab, Qt::ShiftModifier}},
-        {"Esc", {Qt::Key_Escape, Qt::NoModifier}},
+        {"Esc", {Qt::Key_Escape, Qt::NoModifier}},   {"Left", {Qt::Key_Left, Qt::NoModifier}},
+        {"Up", {Qt::Key_Up, Qt::NoModifier}},        {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"Down", {Qt::Key_Down, Qt::NoModifier}},
     };
     if (const auto It = Plain.find(Name); It != Plain.end())
         return It->second;

@@ -152,7 +152,9 @@ TForm* FormHolding(const val& Element)
 std::string KeyName(const std::string& Name)
 {
     static const std::map<std::string, std::string> Plain{
-        {"Enter", "Enter"}, {"Space", "Space"}, {"Tab", "Tab"}, {"Shift+Tab", "Shift+Tab"}, {"Esc", "Escape"}};
+        {"Enter", "Enter"},         {"Space", "Space"},      {"Tab", "Tab"},
+        {"Shift+Tab", "Shift+Tab"}, {"Esc", "Escape"},       {"Left", "ArrowLeft"},
+        {"Up", "ArrowUp"},          {"Right", "ArrowRight"}, {"Down", "ArrowDown"}};
     if (const auto Found = Plain.find(Name); Found != Plain.end())
         return Found->second;
     if (Name.size() == 5 && Name.starts_with("Alt+") && Name[4] >= 'A' && Name[4] <= 'Z')

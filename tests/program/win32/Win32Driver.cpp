@@ -91,6 +91,12 @@ std::vector<INPUT> Chord(const std::string& Name)
         Keys = {VK_SHIFT, VK_TAB};
     else if (Name == "Esc")
         Keys = {VK_ESCAPE};
+    else if (Name == "Left")
+        Keys = {VK_LEFT};
+    else if (Name == "Up")
+        Keys = {VK_UP};
+    else if (Name == "Right")
+        Keys = {VK_RIGHT};
     else if (Name == "Down")
         Keys = {VK_DOWN};
     else if (Name.size() == 5 && Name.starts_with("Alt+") && Name[4] >= 'A' && Name[4] <= 'Z')

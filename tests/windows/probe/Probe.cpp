@@ -46,7 +46,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
                                          if (Message == WM_COMMAND && LOWORD(W) == ShowSecond)
                                              Windows->Show(Window(*Windows, 2));
                                          return false;
-                                     }});
+                                     },
+                                 .Arrow = {}});
     Windows = &System;
     System.CreateForm(L"Form1", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, {100, 100, 500, 400}, nullptr,
                       nullptr);
